@@ -1,0 +1,35 @@
+# Shared build settings for the project's own targets.
+
+set(KAVRO_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Default asset folder")
+
+if(KAVRO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings are errors in our own code only; third-party headers come in as system includes.
+function(kavro_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+                         -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+endfunction()
+
+# One static library per top-level folder, from every .cpp below it (minus the excluded folders).
+function(kavro_layer name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    kavro_warnings(${name})
+    set(KAVRO_LINK_SCOPE PUBLIC PARENT_SCOPE)
+  else()
+    # A layer with headers only so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    set(KAVRO_LINK_SCOPE INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,0 +1,132 @@
+// Component: a behaviour attached to a scene object. The engine calls the hooks below in the
+// order written down in engine/core/lifecycle.h; every hook is empty by default.
+//
+// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which gives it its
+// type name (the key of the type factory) and lets the engine skip hooks it does not override.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/fields.h"
+#include "engine/core/message.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct Collision2D;
+class Collider2D;
+
+enum HookBits : uint32_t {
+  kHookUpdate = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+};
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  virtual const char* TypeName() const = 0;
+  // A new, default-constructed behaviour of the same type (for instantiating copies).
+  virtual std::unique_ptr<Component> NewInstance() const = 0;
+  virtual uint32_t HookMask() const = 0;
+
+  // Scene-set fields (see engine/core/fields.h).
+  virtual void Fields(FieldIO&) {}
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationQuit() {}
+
+  // Contacts, delivered after the physics step that found them.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+  // A broadcast message; return true when this behaviour has a receiver for `name`.
+  virtual bool OnMessage(std::string_view /*name*/, const MessageArg& /*arg*/) { return false; }
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool awake() const { return awoken_; }
+  bool started() const { return started_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Resumable routines owned by this behaviour; they stop when its object is deactivated or it
+  // is destroyed. The routine runs at once up to its first wait.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Delayed and repeating calls by name (scaled time). A repeat rate of 0 calls once.
+  void Invoke(const std::string& name, float delay, std::function<void()> fn);
+  void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class SceneBuilder;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enable_called_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroy_called_ = false;
+};
+
+template <class T>
+constexpr uint32_t HookMaskOf() {
+  uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    m |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    m |= kHookLateUpdate;
+  return m;
+}
+
+}  // namespace engine
+
+#define KAVRO_COMPONENT(ClassName)                                                        \
+ public:                                                                                  \
+  static constexpr const char* kTypeName = #ClassName;                                    \
+  const char* TypeName() const override { return kTypeName; }                             \
+  std::unique_ptr<::engine::Component> NewInstance() const override {                     \
+    return std::make_unique<ClassName>();                                                 \
+  }                                                                                       \
+  uint32_t HookMask() const override { return ::engine::HookMaskOf<ClassName>(); }        \
+                                                                                          \
+ private:

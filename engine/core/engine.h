@@ -1,0 +1,207 @@
+// Engine: the running game world. It owns the live objects, the active scene, the clock, the
+// routine and delayed-call schedulers and the modules (physics, input, rendering) that later
+// layers plug in, and runs frames in the order of engine/core/lifecycle.h.
+//
+// One engine is current at a time (the one constructed last and not yet destroyed); behaviours
+// reach it through Engine::Get(). Tests make their own engine and drive it with Frame().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+// A plug-in of the frame loop. Hooks run in the order the modules were added.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void BeforeFrame() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void AfterFixedStep() {}
+  virtual void Render() {}
+  // Called for each object before its behaviours get OnDestroy (immediate or deferred).
+  virtual void OnObjectDestroyed(GameObject&) {}
+  virtual void OnSceneLoaded() {}
+};
+
+struct EngineConfig {
+  std::filesystem::path assets;  // empty: the build's asset folder, or $KAVRO_ASSETS
+  uint32_t seed = 1;
+  int screen_width = 1080;
+  int screen_height = 1920;
+};
+
+struct SceneInfo {
+  std::string name;
+  int build_index = -1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+  static Engine& Get();
+
+  // The frame loop.
+  void Frame(float dt);
+  void RunFrames(int frames, float dt = 1.0f / 60.0f);
+  void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+
+  // Objects.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // A live copy of `original` (a template or a live object).
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  void Destroy(Object* target, float delay = 0);
+  void DestroyImmediate(Object* target);
+  void DontDestroyOnLoad(GameObject* root_or_child);
+
+  // Active objects by name, or by path when the name has a '/' ("GameLevel/Balls").
+  GameObject* Find(std::string_view name_or_path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const {
+    for (auto& r : roots_)
+      if (r->alive())
+        if (auto* t = r->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (auto& r : roots_)
+      if (r->alive()) r->GetComponentsInChildren<T>(out, include_inactive);
+    return out;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+  // Scenes. The build list comes from assets/project.json ("scenes": [names]).
+  const std::vector<std::string>& buildList() const { return build_list_; }
+  void SetBuildList(std::vector<std::string> names) { build_list_ = std::move(names); }
+  // Loads at the end of this frame; false (and a logged error) for an unknown scene.
+  bool LoadScene(int build_index);
+  bool LoadScene(const std::string& name);
+  // Loads at once, outside the frame loop (start-up, tests); throws LoadError.
+  void LoadSceneNow(const std::string& name);
+  void LoadSceneNow(int build_index);
+  const SceneInfo& activeScene() const { return active_scene_; }
+  bool sceneLoadPending() const { return pending_scene_.has_value(); }
+
+  // Services.
+  Resources& resources() { return *resources_; }
+  TypeRegistry& types() { return types_; }
+  Random& random() { return random_; }
+  void AddModule(EngineModule* module);
+  void RemoveModule(EngineModule* module);
+  int screenWidth() const { return screen_width_; }
+  int screenHeight() const { return screen_height_; }
+  void SetScreenSize(int w, int h) {
+    screen_width_ = w;
+    screen_height_ = h;
+  }
+  // Sends OnApplicationPause to every live behaviour.
+  void SetApplicationPaused(bool paused);
+  void Quit() { quit_requested_ = true; }
+  bool quitRequested() const { return quit_requested_; }
+
+  // Used by Component.
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(Component* owner);
+  void AddInvoke(Component* owner, const std::string& name, float delay, float rate,
+                 std::function<void()> fn);
+  void CancelInvokes(Component* owner, const std::string* name);
+  bool HasInvoke(const Component* owner, const std::string& name) const;
+  void OnComponentAttached(Component* c);
+  void OnComponentEnabledChanged(Component* c);
+  void OnActivationChanged(GameObject* o);
+  void Reparent(GameObject* child, GameObject* new_parent);
+
+ private:
+  struct RoutineEntry {
+    RoutineId id;
+    Ref<Component> owner;
+    Routine::Handle handle;
+  };
+  struct InvokeEntry {
+    Ref<Component> owner;
+    std::string name;
+    double due;
+    float rate;
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    std::shared_ptr<LifeToken> target;
+    double due;
+  };
+
+  GameObject* AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent);
+  void MakeLive(GameObject* root);
+  void WakeTree(GameObject* root);
+  void Activate(GameObject* o);
+  void Deactivate(GameObject* o);
+  void CallAwake(Component* c);
+  void CallEnable(Component* c);
+  void CallDisable(Component* c);
+  void DestroyNow(Object* target);
+  void DestroyObjectTree(GameObject* o);
+  void DestroyComponent(Component* c);
+  void RunStarts();
+  void RunUpdates(uint32_t hook);
+  void RunInvokes();
+  void RunRoutines(bool end_of_frame);
+  bool ResumeRoutine(RoutineEntry& e, bool end_of_frame);
+  void CollectGarbage();
+  void ApplyPendingSceneLoad();
+  void LoadProjectFile();
+
+  EngineConfig config_;
+  Engine* previous_ = nullptr;
+  Clock clock_;
+  double accumulator_ = 0;
+  TypeRegistry types_;
+  std::unique_ptr<Resources> resources_;
+  Random random_;
+  std::vector<EngineModule*> modules_;
+  int screen_width_, screen_height_;
+  bool quit_requested_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> component_graveyard_;
+  std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
+  std::vector<Ref<Component>> start_queue_;
+  std::vector<std::shared_ptr<LifeToken>> destroy_queue_;
+  std::vector<DelayedDestroy> delayed_destroys_;
+  std::vector<RoutineEntry> routines_;
+  RoutineId next_routine_id_ = 1;
+  std::vector<InvokeEntry> invokes_;
+  bool lists_dirty_ = false;
+
+  std::vector<std::string> build_list_;
+  SceneInfo active_scene_;
+  std::optional<std::string> pending_scene_;
+};
+
+}  // namespace engine

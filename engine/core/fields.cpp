@@ -1,0 +1,78 @@
+#include "engine/core/fields.h"
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+FieldIO::FieldIO(const Json& in, std::string where, RefResolver* resolver,
+                 const std::unordered_map<uint64_t, GameObject*>* clone_map)
+    : mode_(Mode::Read),
+      in_(&in),
+      where_(std::move(where)),
+      resolver_(resolver),
+      clone_map_(clone_map) {
+  if (!in.is_object()) Fail(where_, "expected an object of fields");
+}
+
+FieldIO::FieldIO(Json& out) : mode_(Mode::Write), out_(&out) {
+  if (!out_->is_object()) *out_ = Json::object();
+}
+
+void FieldIO::Fail(const std::string& where, const std::string& what) {
+  throw LoadError(where + ": " + what);
+}
+
+Json FieldIO::WriteObjectRef(const GameObject* target) {
+  if (!target) return nullptr;
+  return Json{{"$id", target->id()}};
+}
+
+void FieldIO::ReadObjectRef(const Json& j, const std::string& where,
+                            std::function<void(GameObject*)> assign) {
+  if (j.is_object() && j.contains("$id")) {
+    // A clone: inside the copied hierarchy the reference moves to the copy, outside it stays.
+    uint64_t id = j["$id"].get<uint64_t>();
+    if (clone_map_) {
+      auto it = clone_map_->find(id);
+      if (it != clone_map_->end()) {
+        assign(it->second);
+        return;
+      }
+    }
+    if (auto* o = dynamic_cast<GameObject*>(Object::FindById(id))) assign(o);
+    return;
+  }
+  if (!j.is_string()) Fail(where, "expected an object path (a string) or null");
+  if (!resolver_) Fail(where, "references cannot be resolved here");
+  resolver_->Defer(j.get<std::string>(), std::move(assign), where);
+}
+
+namespace detail {
+
+void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
+  if (j.is_array()) {
+    if (static_cast<int>(j.size()) != n)
+      FieldIO::Fail(where, "expected " + std::to_string(n) + " numbers, found " +
+                               std::to_string(j.size()));
+    for (int i = 0; i < n; ++i) {
+      if (!j[i].is_number()) FieldIO::Fail(where, "expected a number at index " + std::to_string(i));
+      out[i] = j[i].get<float>();
+    }
+    return;
+  }
+  if (j.is_object()) {
+    static const char* kNames[2][4] = {{"x", "y", "z", "w"}, {"r", "g", "b", "a"}};
+    const auto& names = kNames[j.contains("r") ? 1 : 0];
+    for (int i = 0; i < n; ++i) {
+      auto it = j.find(names[i]);
+      if (it == j.end()) continue;
+      if (!it->is_number()) FieldIO::Fail(where, std::string("expected a number for ") + names[i]);
+      out[i] = it->get<float>();
+    }
+    return;
+  }
+  FieldIO::Fail(where, "expected a list of " + std::to_string(n) + " numbers");
+}
+
+}  // namespace detail
+}  // namespace engine

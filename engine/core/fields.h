@@ -1,0 +1,242 @@
+// FieldIO: one description of a behaviour's scene-set fields, used to read them from scene and
+// template JSON and to copy them when an object is instantiated.
+//
+// A behaviour lists its fields once:
+//   void Fields(FieldIO& io) override { io("Rowno", Rowno)("MYBALL", MYBALL)("boxes", boxes); }
+// Values: bool, integers, floats, strings, enums (as integers), Vec2/Vec3/Color (arrays),
+// std::vector of any of these, records that have `void Fields(FieldIO&)`, and references
+// (Ref<GameObject>, Ref<SomeBehaviour>). A reference is written in a file as an object path: in a
+// scene from the scene's root objects ("GameLevel/Balls"), in a template from the template's root
+// ("" is the root itself, "bevel" a child); "template:Name" names a template resource. A field
+// missing from the JSON keeps its default.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+using Json = nlohmann::json;
+
+// Any failure to load a scene, template or data file; the message names file, object and field.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where references read from a file are resolved, once every object of the file exists.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  // `assign` receives the object at `path` (never null; unresolved paths are load errors).
+  virtual void Defer(const std::string& path, std::function<void(GameObject*)> assign,
+                     const std::string& where) = 0;
+};
+
+class FieldIO {
+ public:
+  enum class Mode { Read, Write };
+
+  // Reading from `in` (a JSON object); refs go to `resolver`, or through `clone_map` when the
+  // values were written by a Write pass of a clone.
+  FieldIO(const Json& in, std::string where, RefResolver* resolver,
+          const std::unordered_map<uint64_t, GameObject*>* clone_map = nullptr);
+  // Writing into `out`; refs are written as object ids for a clone.
+  explicit FieldIO(Json& out);
+
+  Mode mode() const { return mode_; }
+  bool reading() const { return mode_ == Mode::Read; }
+  const std::string& where() const { return where_; }
+
+  template <class T>
+  FieldIO& operator()(const char* name, T& value);
+
+  // A reader for a nested record, sharing this reader's resolver.
+  FieldIO Nested(const Json& j, const std::string& where) const {
+    return FieldIO(j, where, resolver_, clone_map_);
+  }
+
+  // Used by the value codecs below.
+  void ReadObjectRef(const Json& j, const std::string& where,
+                     std::function<void(GameObject*)> assign);
+  static Json WriteObjectRef(const GameObject* target);
+  [[noreturn]] static void Fail(const std::string& where, const std::string& what);
+
+ private:
+  Mode mode_;
+  const Json* in_ = nullptr;
+  Json* out_ = nullptr;
+  std::string where_;
+  RefResolver* resolver_ = nullptr;
+  const std::unordered_map<uint64_t, GameObject*>* clone_map_ = nullptr;
+};
+
+namespace detail {
+GameObject* ObjectOf(Component* c);
+Component* FindComponent(GameObject* o, const std::function<Component*(Component*)>& cast);
+std::string ObjectPath(const GameObject* o);
+}  // namespace detail
+
+// Codec<T>: how one value type is read and written.
+template <class T, class = void>
+struct Codec;
+
+template <class T>
+concept HasFields = requires(T t, FieldIO& io) { t.Fields(io); };
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void Read(const Json& j, T& v, FieldIO&, const std::string& where) {
+    if (!j.is_number()) FieldIO::Fail(where, "expected a number, found " + std::string(j.type_name()));
+    v = j.get<T>();
+  }
+  static Json Write(const T& v) { return v; }
+};
+
+template <>
+struct Codec<bool> {
+  static void Read(const Json& j, bool& v, FieldIO&, const std::string& where) {
+    if (j.is_boolean()) v = j.get<bool>();
+    else if (j.is_number_integer()) v = j.get<int>() != 0;
+    else FieldIO::Fail(where, "expected a boolean, found " + std::string(j.type_name()));
+  }
+  static Json Write(const bool& v) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+  static void Read(const Json& j, std::string& v, FieldIO&, const std::string& where) {
+    if (!j.is_string()) FieldIO::Fail(where, "expected a string, found " + std::string(j.type_name()));
+    v = j.get<std::string>();
+  }
+  static Json Write(const std::string& v) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static void Read(const Json& j, T& v, FieldIO&, const std::string& where) {
+    if (!j.is_number_integer()) FieldIO::Fail(where, "expected an enumeration number");
+    v = static_cast<T>(j.get<int>());
+  }
+  static Json Write(const T& v) { return static_cast<int>(v); }
+};
+
+namespace detail {
+void ReadFloats(const Json& j, float* out, int n, const std::string& where);
+}
+
+template <>
+struct Codec<Vec2> {
+  static void Read(const Json& j, Vec2& v, FieldIO&, const std::string& w) {
+    detail::ReadFloats(j, &v.x, 2, w);
+  }
+  static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct Codec<Vec3> {
+  static void Read(const Json& j, Vec3& v, FieldIO&, const std::string& w) {
+    detail::ReadFloats(j, &v.x, 3, w);
+  }
+  static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct Codec<Color> {
+  static void Read(const Json& j, Color& v, FieldIO&, const std::string& w) {
+    if (j.is_array() && j.size() == 3) {
+      detail::ReadFloats(j, &v.r, 3, w);
+      v.a = 1;
+    } else {
+      detail::ReadFloats(j, &v.r, 4, w);
+    }
+  }
+  static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static void Read(const Json& j, std::vector<T>& v, FieldIO& io, const std::string& where) {
+    if (!j.is_array()) FieldIO::Fail(where, "expected a list, found " + std::string(j.type_name()));
+    // Sized first: deferred references keep pointers to the elements.
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      Codec<T>::Read(j[i], v[i], io, where + "[" + std::to_string(i) + "]");
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(Codec<T>::Write(e));
+    return a;
+  }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>> {
+  static void Read(const Json& j, T& v, FieldIO& io, const std::string& where);
+  static Json Write(const T& v) {
+    Json out = Json::object();
+    FieldIO w(out);
+    const_cast<T&>(v).Fields(w);
+    return out;
+  }
+};
+
+template <class T>
+struct Codec<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& v, FieldIO& io, const std::string& where) {
+    v.reset();
+    if (j.is_null()) return;
+    io.ReadObjectRef(j, where, [&v, where](GameObject* o) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        v = o;
+      } else {
+        Component* c =
+            detail::FindComponent(o, [](Component* x) -> Component* { return dynamic_cast<T*>(x); });
+        if (!c)
+          FieldIO::Fail(where, "object '" + detail::ObjectPath(o) + "' has no behaviour of the "
+                                   "referenced type");
+        v = static_cast<T*>(dynamic_cast<T*>(c));
+      }
+    });
+  }
+  static Json Write(const Ref<T>& v) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return FieldIO::WriteObjectRef(v.get());
+    } else {
+      return FieldIO::WriteObjectRef(v ? detail::ObjectOf(v.get()) : nullptr);
+    }
+  }
+};
+
+template <class T>
+FieldIO& FieldIO::operator()(const char* name, T& value) {
+  if (mode_ == Mode::Write) {
+    (*out_)[name] = Codec<T>::Write(value);
+    return *this;
+  }
+  auto it = in_->find(name);
+  if (it == in_->end()) return *this;
+  Codec<T>::Read(*it, value, *this, where_ + "." + name);
+  return *this;
+}
+
+template <class T>
+void Codec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Read(
+    const Json& j, T& v, FieldIO& io, const std::string& where) {
+  if (!j.is_object()) FieldIO::Fail(where, "expected an object, found " + std::string(j.type_name()));
+  FieldIO nested = io.Nested(j, where);
+  v.Fields(nested);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/object.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> g_next_id{1};
+
+// Objects are made and destroyed on the main thread; the lock only guards tests that build
+// objects on several threads at once.
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<uint64_t, Object*>& Registry() {
+  static std::unordered_map<uint64_t, Object*> r;
+  return r;
+}
+
+}  // namespace
+
+Object::Object() : id_(g_next_id++), token_(std::make_shared<LifeToken>()) {
+  token_->object = this;
+  std::lock_guard lock(RegistryMutex());
+  Registry().emplace(id_, this);
+}
+
+Object::~Object() {
+  token_->object = nullptr;
+  std::lock_guard lock(RegistryMutex());
+  Registry().erase(id_);
+}
+
+void Object::Invalidate() { token_->object = nullptr; }
+
+Object* Object::FindById(uint64_t id) {
+  std::lock_guard lock(RegistryMutex());
+  auto it = Registry().find(id);
+  if (it == Registry().end()) return nullptr;
+  return it->second->alive() ? it->second : nullptr;
+}
+
+}  // namespace engine

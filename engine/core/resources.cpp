@@ -1,0 +1,87 @@
+#include "engine/core/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_builder.h"
+
+namespace engine {
+
+Resources::Resources(std::filesystem::path root, const TypeRegistry* types)
+    : root_(std::move(root)), types_(types) {}
+
+Resources::~Resources() = default;
+
+std::optional<std::filesystem::path> Resources::PathFor(const std::string& relative) const {
+  if (relative.empty() || relative.find('\\') != std::string::npos ||
+      relative.find('\0') != std::string::npos)
+    return std::nullopt;
+  std::filesystem::path rel(relative);
+  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+  for (auto& part : rel)
+    if (part == "..") return std::nullopt;
+  return root_ / rel;
+}
+
+bool Resources::Exists(const std::string& relative) const {
+  auto p = PathFor(relative);
+  std::error_code ec;
+  return p && std::filesystem::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& relative) const {
+  auto p = PathFor(relative);
+  if (!p) return std::nullopt;
+  std::ifstream in(*p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Json Resources::LoadJson(const std::string& relative) const {
+  auto p = PathFor(relative);
+  if (!p) throw LoadError(relative + ": not a resource name inside the asset folder");
+  auto text = LoadText(relative);
+  if (!text) throw LoadError(p->string() + ": cannot be read");
+  try {
+    return Json::parse(*text);
+  } catch (const Json::parse_error& e) {
+    throw LoadError(p->string() + ": not valid JSON: " + e.what());
+  }
+}
+
+const GameObject* Resources::LoadTemplateOrThrow(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+  const std::string rel = "templates/" + name + ".json";
+  if (!Exists(rel)) return nullptr;
+  ++template_file_loads_;
+  Json doc = LoadJson(rel);
+  const std::string file = PathFor(rel)->string();
+  if (!doc.is_object() || doc.value("format", "") != "kavro-template")
+    throw LoadError(file + ": format: expected \"kavro-template\"");
+  if (!doc.contains("version") || doc["version"] != 1) throw LoadError(file + ": version: expected 1");
+  if (!doc.contains("root") || !doc["root"].is_object())
+    throw LoadError(file + ": root: expected the template's object");
+  SceneBuilder builder(file, SceneBuilder::RefBase::TemplateRoot, *types_, this);
+  auto root = builder.Build(doc["root"]);
+  builder.ResolveAll({root.get()});
+  GameObject* raw = root.get();
+  templates_[name] = std::move(root);
+  return raw;
+}
+
+const GameObject* Resources::LoadTemplate(const std::string& name) {
+  try {
+    return LoadTemplateOrThrow(name);
+  } catch (const std::exception& e) {
+    Log::Error("template '{}': {}", name, e.what());
+    return nullptr;
+  }
+}
+
+void Resources::ClearTemplates() { templates_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Resources by name from the asset folder. Names come from data files, so a name is only ever a
+// relative path inside the asset folder: ".." parts, absolute paths and backslashes are refused.
+//
+//   templates   assets/templates/<name>.json    scene-object templates (instantiated as copies)
+//   scenes      assets/scenes/<name>.json       one per scene; build indexes in assets/project.json
+//   data        assets/data/<name>.json         plain records (theme pack, catalogues)
+//   other files assets/<relative path>          textures, sounds, databases
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/fields.h"
+
+namespace engine {
+
+class GameObject;
+class TypeRegistry;
+
+class Resources {
+ public:
+  Resources(std::filesystem::path root, const TypeRegistry* types);
+  ~Resources();
+
+  const std::filesystem::path& root() const { return root_; }
+  // The file for a resource name, or nothing when the name is not a safe relative path.
+  std::optional<std::filesystem::path> PathFor(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+
+  // The template named `name`, loaded on first request and kept; null when there is none or it
+  // fails to load (the error is logged with the file, object and field).
+  const GameObject* LoadTemplate(const std::string& name);
+  // Like LoadTemplate but throws LoadError instead of logging.
+  const GameObject* LoadTemplateOrThrow(const std::string& name);
+  int templateFileLoads() const { return template_file_loads_; }
+  void ClearTemplates();
+
+  // Parses a JSON file under the asset folder; throws LoadError naming the file on failure.
+  Json LoadJson(const std::string& relative) const;
+  std::optional<std::string> LoadText(const std::string& relative) const;
+
+ private:
+  std::filesystem::path root_;
+  const TypeRegistry* types_;
+  std::map<std::string, std::unique_ptr<GameObject>> templates_;
+  int template_file_loads_ = 0;
+};
+
+}  // namespace engine

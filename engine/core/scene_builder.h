@@ -1,0 +1,67 @@
+// Builds object hierarchies from scene and template JSON, and copies hierarchies (Instantiate).
+//
+// Object JSON:
+//   { "name": "Ball", "tag": "SANDBALL", "layer": 8 | "soil", "active": true,
+//     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//     "components": [ { "type": "BALLcolor", "enabled": true, <fields> }, ... ],
+//     "children": [ <object>, ... ] }
+// An object with "template": "Name" starts as a copy of that template; its "components" entries
+// then override the fields of the copy's behaviour of the same type (or add one), and its
+// "children" are added to the copy's own.
+//
+// Nothing built here is live: the engine wakes it once the whole file has been read and every
+// reference resolved. Every error is a LoadError naming file, object path and field.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/fields.h"
+
+namespace engine {
+
+class GameObject;
+class Resources;
+class TypeRegistry;
+
+class SceneBuilder : public RefResolver {
+ public:
+  enum class RefBase { SceneRoots, TemplateRoot };
+
+  SceneBuilder(std::string file, RefBase base, const TypeRegistry& types, Resources* resources);
+
+  // Builds one object (and its subtree) from JSON.
+  std::unique_ptr<GameObject> Build(const Json& object_json, const std::string& parent_path = "");
+  // Resolves every deferred reference; call once all objects of the file are built.
+  void ResolveAll(const std::vector<GameObject*>& roots);
+
+  void Defer(const std::string& path, std::function<void(GameObject*)> assign,
+             const std::string& where) override;
+
+  // A deep copy of `source`, not live; references inside the copy point into the copy.
+  static std::unique_ptr<GameObject> Clone(const GameObject& source);
+
+  static int LayerFromJson(const Json& j, const std::string& where);
+
+ private:
+  struct Pending {
+    std::string path;
+    std::function<void(GameObject*)> assign;
+    std::string where;
+  };
+  static void CloneInto(const GameObject& src, GameObject& dst,
+                        std::unordered_map<uint64_t, GameObject*>& map,
+                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
+  void ApplyObjectFields(GameObject& o, const Json& j, const std::string& where);
+  void ApplyComponents(GameObject& o, const Json& list, const std::string& where);
+
+  std::string file_;
+  RefBase base_;
+  const TypeRegistry& types_;
+  Resources* resources_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace engine
