@@ -51,8 +51,10 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   // Tear the world down with the usual callbacks, kept objects included.
+  std::vector<GameObject*> roots;
   for (auto& r : roots_)
-    if (r->alive()) DestroyNow(r.get());
+    if (r->alive()) roots.push_back(r.get());
+  for (GameObject* r : roots) DestroyNow(r);
   for (auto& e : routines_)
     if (e.handle) e.handle.destroy();
   routines_.clear();

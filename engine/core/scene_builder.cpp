@@ -173,20 +173,25 @@ std::unique_ptr<GameObject> SceneBuilder::Clone(const GameObject& source) {
   std::unordered_map<uint64_t, GameObject*> map;
   std::vector<std::pair<const GameObject*, GameObject*>> pairs;
   CloneInto(source, *root, map, pairs);
-  // Fields go across once every copy exists, so references inside can be remapped.
+  // Behaviours are copied in two passes: every copy exists before any field is read, so a
+  // reference to a behaviour elsewhere in the copy finds its copy.
+  std::vector<std::pair<const Component*, Component*>> copies;
   for (auto& [src, dst] : pairs) {
     for (auto& sc : src->components_) {
       if (!sc->alive()) continue;
       auto copy = sc->NewInstance();
       copy->object_ = dst;
       copy->enabled_ = sc->enabled_;
-      Json fields = Json::object();
-      FieldIO writer(fields);
-      sc->Fields(writer);
-      FieldIO reader(fields, dst->name_ + ": " + sc->TypeName(), nullptr, &map);
-      copy->Fields(reader);
+      copies.emplace_back(sc.get(), copy.get());
       dst->components_.push_back(std::move(copy));
     }
+  }
+  for (auto& [sc, copy] : copies) {
+    Json fields = Json::object();
+    FieldIO writer(fields);
+    const_cast<Component*>(sc)->Fields(writer);
+    FieldIO reader(fields, copy->object_->name_ + ": " + sc->TypeName(), nullptr, &map);
+    copy->Fields(reader);
   }
   std::vector<GameObject*> on, off;
   root->UpdateHierarchyActivation(on, off);

@@ -1,0 +1,192 @@
+// The frame order written down in engine/core/lifecycle.h, checked through a journal of calls.
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.h"
+
+using testing_support::IndexOf;
+using testing_support::Journal;
+using testing_support::JournalOf;
+using testing_support::Recorder;
+
+namespace {
+
+class LifecycleTest : public testing_support::EngineTest {};
+
+TEST_F(LifecycleTest, EveryBehaviourWakesBeforeAnyStartsAndStartsBeforeItsFirstFrame) {
+  eng().LoadSceneNow("first");
+  // Nothing starts inside the load itself.
+  EXPECT_TRUE(JournalOf("Start").empty());
+  const int last_awake = IndexOf("B/Inner.Awake");
+  Step();
+  const auto awakes = JournalOf("Awake");
+  // The inactive object sleeps; the disabled behaviour wakes but neither enables nor starts.
+  EXPECT_EQ(awakes.size(), 5u);
+  EXPECT_NE(IndexOf("Disabled.Awake"), -1);
+  EXPECT_EQ(IndexOf("Disabled.OnEnable"), -1);
+  EXPECT_EQ(IndexOf("Disabled.Start"), -1);
+  EXPECT_EQ(IndexOf("Off.Awake"), -1);
+  for (auto& a : awakes) EXPECT_LT(IndexOf(a), IndexOf("A.Start")) << a;
+  EXPECT_LT(last_awake, IndexOf("A.Start"));
+  for (const char* who : {"A", "B", "B/Inner", "A/Child"}) {
+    const std::string w = who;
+    EXPECT_LT(IndexOf(w + ".Awake"), IndexOf(w + ".OnEnable")) << w;
+    EXPECT_LT(IndexOf(w + ".OnEnable"), IndexOf(w + ".Start")) << w;
+    EXPECT_LT(IndexOf(w + ".Start"), IndexOf(w + ".Update")) << w;
+  }
+}
+
+TEST_F(LifecycleTest, FrameRunsFixedStepsThenUpdateThenLateUpdate) {
+  auto* o = eng().CreateObject("solo");
+  o->AddComponent<Recorder>("solo");
+  // 0.05 s holds two fixed steps of 0.02 s; the remainder carries into the next frame.
+  eng().Frame(0.05f);
+  std::vector<std::string> frame1(Journal().begin(), Journal().end());
+  EXPECT_EQ(frame1, (std::vector<std::string>{"solo.Awake", "solo.OnEnable", "solo.Start",
+                                              "solo.FixedUpdate", "solo.FixedUpdate",
+                                              "solo.Update", "solo.LateUpdate"}));
+  Journal().clear();
+  eng().Frame(0.01f);  // 0.01 + 0.01 left over = one more step
+  EXPECT_EQ(JournalOf("FixedUpdate").size(), 1u);
+}
+
+TEST_F(LifecycleTest, AddedBehaviourStartsAtTheNextStartPassNotInsideTheCreatingCall) {
+  auto* host = eng().CreateObject("host");
+  auto* r = host->AddComponent<Recorder>("host");
+  Recorder* spawned = nullptr;
+  r->on_update = [&](Recorder&) {
+    if (spawned) return;
+    auto* o = eng().CreateObject("spawned");
+    spawned = o->AddComponent<Recorder>("spawned");
+    // Awake and OnEnable ran inside AddComponent; Start must not have.
+    EXPECT_NE(IndexOf("spawned.Awake"), -1);
+    EXPECT_EQ(IndexOf("spawned.Start"), -1);
+  };
+  Step();
+  EXPECT_EQ(IndexOf("spawned.Start"), -1);
+  Step();
+  EXPECT_NE(IndexOf("spawned.Start"), -1);
+  EXPECT_LT(IndexOf("spawned.Start"), IndexOf("spawned.Update"));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesAndReactivationEnablesWithoutWakingAgain) {
+  eng().LoadSceneNow("first");
+  Step();
+  auto* b = eng().Find("B");
+  ASSERT_NE(b, nullptr);
+  Journal().clear();
+  b->SetActive(false);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"B.OnDisable", "B/Inner.OnDisable"}));
+  EXPECT_FALSE(eng().Find("B/Inner")) << "inactive objects are not found";
+  Journal().clear();
+  Step();
+  EXPECT_TRUE(JournalOf("Update").size() == 2u) << "only A and A/Child update";
+  Journal().clear();
+  b->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"B.OnEnable", "B/Inner.OnEnable"}));
+
+  // The inactive root wakes on its first activation, and starts at the next pass.
+  Journal().clear();
+  engine::GameObject* off = nullptr;
+  for (auto& rt : eng().roots())
+    if (rt->name() == "Off") off = rt.get();
+  ASSERT_NE(off, nullptr);
+  off->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Off.Awake", "Off.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndSafeFromCallbacks) {
+  eng().LoadSceneNow("first");
+  Step();
+  auto* a = eng().Find("A");
+  auto* a_rec = a->GetComponent<Recorder>();
+  engine::Ref<engine::GameObject> ref(a);
+  bool seen_in_late = false;
+  a_rec->on_update = [&](Recorder& self) {
+    eng().Destroy(&self.gameObject());
+    eng().Destroy(&self.gameObject());  // twice is harmless
+    // Still there for the rest of the frame.
+    seen_in_late = eng().Find("A") != nullptr;
+  };
+  Journal().clear();
+  Step();
+  EXPECT_TRUE(seen_in_late);
+  EXPECT_FALSE(ref) << "the reference reads null once the frame ended";
+  EXPECT_EQ(eng().Find("A"), nullptr);
+  EXPECT_EQ(eng().Find("A/Child"), nullptr);
+  EXPECT_LT(IndexOf("A.LateUpdate"), IndexOf("A.OnDestroy"));
+  EXPECT_EQ(JournalOf("OnDestroy").size(), 2u);  // A and its child, once each
+  EXPECT_LT(IndexOf("A.OnDisable"), IndexOf("A.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateAndDelayedDestroy) {
+  eng().LoadSceneNow("first");
+  Step();
+  auto* b = eng().Find("B");
+  engine::Ref<engine::GameObject> inner(eng().Find("B/Inner"));
+  eng().DestroyImmediate(inner.get());
+  EXPECT_FALSE(inner);
+  EXPECT_NE(IndexOf("B/Inner.OnDestroy"), -1);
+  EXPECT_EQ(b->transform().childCount(), 0);
+
+  engine::Ref<engine::GameObject> bref(b);
+  eng().Destroy(b, 0.5f);
+  eng().RunSeconds(0.4f);
+  EXPECT_TRUE(bref);
+  eng().RunSeconds(0.2f);
+  EXPECT_FALSE(bref);
+}
+
+TEST_F(LifecycleTest, DestroyingABehaviourLeavesItsObject) {
+  auto* o = eng().CreateObject("o");
+  auto* r = o->AddComponent<Recorder>("r");
+  Step();
+  engine::Ref<Recorder> rref(r);
+  eng().Destroy(r);
+  EXPECT_TRUE(rref);
+  Step();
+  EXPECT_FALSE(rref);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(eng().Find("o"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
+  eng().LoadSceneNow("first");
+  Step();
+  auto* keeper = eng().CreateObject("Keeper");
+  keeper->AddComponent<Recorder>("Keeper");
+  eng().DontDestroyOnLoad(keeper);
+  EXPECT_EQ(eng().activeScene().build_index, 0);
+
+  auto* a_rec = eng().Find("A")->GetComponent<Recorder>();
+  bool still_there = false;
+  a_rec->on_update = [&](Recorder&) {
+    EXPECT_TRUE(eng().LoadScene(1));
+    still_there = eng().Find("B") != nullptr;
+  };
+  Journal().clear();
+  Step();
+  EXPECT_TRUE(still_there);
+  EXPECT_EQ(eng().activeScene().name, "second");
+  EXPECT_EQ(eng().activeScene().build_index, 1);
+  EXPECT_EQ(eng().Find("A"), nullptr);
+  EXPECT_NE(eng().Find("Keeper"), nullptr);
+  EXPECT_NE(eng().Find("S2"), nullptr);
+  EXPECT_EQ(IndexOf("Keeper.OnDestroy"), -1);
+  EXPECT_LT(IndexOf("A.LateUpdate"), IndexOf("A.OnDestroy"));
+  EXPECT_LT(IndexOf("A.OnDestroy"), IndexOf("S2.Awake"));
+  EXPECT_EQ(IndexOf("S2.Start"), -1) << "the new scene starts in the next frame";
+  Step();
+  EXPECT_NE(IndexOf("S2.Start"), -1);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsRefusedAndTheCurrentSceneStays) {
+  eng().LoadSceneNow("first");
+  engine::LogCapture log;
+  EXPECT_FALSE(eng().LoadScene(99));
+  EXPECT_FALSE(eng().LoadScene("nowhere"));
+  Step();
+  EXPECT_EQ(eng().activeScene().name, "first");
+  EXPECT_TRUE(log.Contains("nowhere"));
+}
+
+}  // namespace
