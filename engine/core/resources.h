@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/fields.h"
 
@@ -42,11 +43,21 @@ class Resources {
   Json LoadJson(const std::string& relative) const;
   std::optional<std::string> LoadText(const std::string& relative) const;
 
+  // A cache that another engine part keeps beside these resources (meshes, materials, textures):
+  // one T per Resources, constructed as T(*this) on first use and dropped with the resources.
+  template <class T>
+  T& Cache() {
+    auto& slot = caches_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+
  private:
   std::filesystem::path root_;
   const TypeRegistry* types_;
   std::map<std::string, std::unique_ptr<GameObject>> templates_;
   int template_file_loads_ = 0;
+  std::map<std::type_index, std::shared_ptr<void>> caches_;
 };
 
 }  // namespace engine
