@@ -1,0 +1,105 @@
+// Shared by the preference store tests: a fresh temporary folder per test, with the store back in
+// memory before and after, and raw SQLite access for what the store itself does not expose.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/player_prefs.h"
+
+namespace prefs_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path MakeTempDir() {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "prefs";
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  for (;;) {
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("kavro-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    if (fs::create_directory(dir)) return dir;
+  }
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  PrefsTest() : dir_(MakeTempDir()) { engine::PlayerPrefs::Close(); }
+  ~PrefsTest() override {
+    engine::PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path file() const { return dir_ / engine::PlayerPrefs::kFileName; }
+  void Reopen() {
+    engine::PlayerPrefs::Close();
+    ASSERT_TRUE(engine::PlayerPrefs::Open(file()));
+  }
+
+  fs::path dir_;
+};
+
+// Runs one SQL statement on the file with a connection of its own; returns its first column of
+// every row, or "error: ..." when it fails.
+inline std::vector<std::string> RawQuery(const fs::path& file, const std::string& sql) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rows;
+  }
+  auto collect = [](void* out, int columns, char** values, char**) {
+    auto* list = static_cast<std::vector<std::string>*>(out);
+    list->push_back(columns > 0 && values[0] ? values[0] : "NULL");
+    return 0;
+  };
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), collect, &rows, &error) != SQLITE_OK) {
+    rows.push_back(std::string("error: ") + (error ? error : "?"));
+    sqlite3_free(error);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+inline std::string IntegrityCheck(const fs::path& file) {
+  const std::vector<std::string> rows = RawQuery(file, "PRAGMA integrity_check");
+  return rows.size() == 1 ? rows[0] : "rows: " + std::to_string(rows.size());
+}
+
+// Files and folders in `dir` that were moved aside as damaged stores (not their logs).
+inline std::vector<fs::path> MovedAside(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const bool is_log = name.ends_with("-wal") || name.ends_with("-shm");
+    if (name.find(".corrupt-") != std::string::npos && !is_log) found.push_back(entry.path());
+  }
+  return found;
+}
+
+inline std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace prefs_test
