@@ -1,7 +1,39 @@
-#include "engine/core/engine.h"
+// The game's entry point: command line, then the desktop game or a headless run.
+#include <CLI/CLI.hpp>
 
-int main() {
-  engine::Engine e;
-  e.RunFrames(1);
-  return 0;
+#include <iostream>
+
+#include "app/game_options.h"
+#include "app/headless_runner.h"
+#include "engine/core/log.h"
+
+#ifndef KAVRO_VERSION
+#define KAVRO_VERSION "dev"
+#endif
+
+int main(int argc, char** argv) {
+  kavro_app::GameOptions options;
+  CLI::App cli{"Kavro: dig tunnels through the soil and guide the sand balls into the truck."};
+  cli.set_version_flag("--version", std::string("kavro ") + KAVRO_VERSION);
+  cli.add_flag("--headless", options.headless, "Run without a window and print a JSON summary");
+  cli.add_option("--level", options.level, "Start at this level (scene build index)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
+      ->check(CLI::Range(0.0f, 36000.0f));
+  cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");
+  cli.add_option("--userdir", options.userdir, "Folder for saved progress");
+  cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")
+      ->check(CLI::ExistingDirectory);
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!options.headless) {
+    std::cerr << "kavro: the desktop window is not part of this build yet; running the headless "
+                 "demo instead\n";
+    options.headless = true;
+  }
+  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+  nlohmann::ordered_json summary;
+  const int rc = kavro_app::RunHeadless(options, summary);
+  std::cout << summary.dump() << std::endl;
+  return rc;
 }

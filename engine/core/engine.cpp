@@ -189,7 +189,9 @@ void Engine::RunUpdates(uint32_t hook) {
                                           : late_updaters_;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c->alive() || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+    // enable_called_ holds exactly while the behaviour is enabled on an active object, and
+    // lives on the behaviour itself: no trip to its object in the hottest loop of the frame.
+    if (!c->alive() || !c->started_ || !c->enable_called_) continue;
     if (hook == kHookUpdate) c->Update();
     else if (hook == kHookFixedUpdate) c->FixedUpdate();
     else c->LateUpdate();

@@ -34,7 +34,10 @@ Object::~Object() {
   Registry().erase(id_);
 }
 
-void Object::Invalidate() { token_->object = nullptr; }
+void Object::Invalidate() {
+  alive_ = false;
+  token_->object = nullptr;
+}
 
 Object* Object::FindById(uint64_t id) {
   std::lock_guard lock(RegistryMutex());

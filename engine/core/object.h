@@ -26,7 +26,7 @@ class Object {
 
   uint64_t id() const { return id_; }
   // False from the moment Destroy takes effect (or DestroyImmediate is called).
-  bool alive() const { return token_->object != nullptr; }
+  bool alive() const { return alive_; }
   const std::shared_ptr<LifeToken>& token() const { return token_; }
 
   // Looks a live object up by id (clones use ids to remap references); null when gone.
@@ -38,6 +38,7 @@ class Object {
 
  private:
   uint64_t id_;
+  bool alive_ = true;  // mirrors the token, without the extra memory access in hot loops
   std::shared_ptr<LifeToken> token_;
 };
 

@@ -1,0 +1,21 @@
+// The game's command-line options, shared by the desktop game and the headless runner.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kavro_app {
+
+struct GameOptions {
+  bool headless = false;
+  std::optional<int> level;       // build index to start at; the saved level otherwise
+  float seconds = 5.0f;           // headless run length, game seconds
+  uint32_t seed = 1;              // engine random seed
+  std::filesystem::path userdir;  // where progress is kept; empty: the user's data folder
+  std::filesystem::path assets;   // empty: the build's asset folder
+  float frame_time = 1.0f / 60.0f;
+};
+
+}  // namespace kavro_app

@@ -1,0 +1,67 @@
+// Runs every benchmark with repetitions and prints, for each pair BM_<Name>_Ours /
+// BM_<Name>_<Reference>, one line "ratio <Name> <ours/reference>" from the median CPU times,
+// then the medians themselves. Ratios measured side by side in one run hold on a noisy machine
+// where lone times do not.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MedianCollector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+      medians_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+      units_[r.run_name.function_name] = benchmark::GetTimeUnitString(r.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::map<std::string, double> ours;
+    std::map<std::string, std::pair<std::string, double>> reference;
+    for (auto& [name, t] : medians_) {
+      // BM_<Name>_<Side>
+      auto last = name.rfind('_');
+      if (name.rfind("BM_", 0) != 0 || last == std::string::npos || last <= 3) continue;
+      std::string base = name.substr(3, last - 3), side = name.substr(last + 1);
+      if (side == "Ours") ours[base] = t;
+      else reference[base] = {side, t};
+    }
+    std::printf("\n");
+    for (auto& [base, t] : ours) {
+      auto it = reference.find(base);
+      if (it == reference.end() || it->second.second <= 0) continue;
+      std::printf("ratio %s %.3f\n", base.c_str(), t / it->second.second);
+    }
+    std::printf("\nmedians (cpu time):\n");
+    for (auto& [name, t] : medians_)
+      std::printf("  %-40s %12.1f %s\n", name.c_str(), t, units_.at(name).c_str());
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+  std::map<std::string, std::string> units_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=5";
+  std::string only_aggregates = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {reps.data(), only_aggregates.data()});
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  MedianCollector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
