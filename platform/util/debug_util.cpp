@@ -1,0 +1,77 @@
+#include "platform/util/debug_util.h"
+
+#include <backtrace.h>
+#include <cxxabi.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/log.h"
+
+namespace pqutil {
+
+namespace {
+
+// Deep stacks are cut here; the innermost frames are the useful ones.
+constexpr int kMaxFrames = 64;
+
+struct Frames {
+  std::vector<std::string> lines;
+};
+
+std::string Demangle(const char* name) {
+  if (!name) return "??";
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(
+      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+  return status == 0 && plain ? std::string(plain.get()) : std::string(name);
+}
+
+int OnFrame(void* data, uintptr_t pc, const char* file, int line, const char* function) {
+  auto* frames = static_cast<Frames*>(data);
+  // libbacktrace ends some stacks with a frame at address -1 that stands for nothing.
+  if (pc == static_cast<uintptr_t>(-1)) return 1;
+  frames->lines.push_back(fmt::format("   [{}] <{}> File:{} (line:{})", frames->lines.size(),
+                                      Demangle(function), file ? file : "??", file ? line : 0));
+  return frames->lines.size() >= kMaxFrames ? 1 : 0;
+}
+
+void OnError(void*, const char* message, int code) {
+  // -1 means no debug information, which is normal in a stripped build.
+  if (code != -1) engine::Log::Debug("[DebugUtil] stack: {} ({})", message, code);
+}
+
+backtrace_state* State() {
+  // Made once and never freed, as libbacktrace requires; safe from any thread.
+  static backtrace_state* state = backtrace_create_state(nullptr, 1, OnError, nullptr);
+  return state;
+}
+
+// `skip` counts frames above this one; the empty asm after each call keeps the compiler from
+// turning a caller into a tail call, which would take its frame off the stack.
+__attribute__((noinline)) std::vector<std::string> Collect(int skip) {
+  Frames frames;
+  if (backtrace_state* state = State()) backtrace_full(state, skip + 1, OnFrame, OnError, &frames);
+  return frames.lines;
+}
+
+}  // namespace
+
+void DebugUtil::print(std::string_view text) { engine::Log::Info("{}", text); }
+
+__attribute__((noinline)) void DebugUtil::printStack(std::string_view text) {
+  std::vector<std::string> frames = Collect(1);
+  engine::Log::Info("{}", text);
+  engine::Log::Info("{}", kStackStart);
+  for (const std::string& line : frames) engine::Log::Info("{}", line);
+  engine::Log::Info("{}", kStackEnd);
+}
+
+__attribute__((noinline)) std::vector<std::string> DebugUtil::StackLines() {
+  std::vector<std::string> lines = Collect(1);
+  asm volatile("" ::: "memory");
+  return lines;
+}
+
+}  // namespace pqutil
