@@ -34,9 +34,9 @@ inline constexpr int kObstacleTypeCount = 18;
 // the enumeration, which has no template.
 constexpr std::string_view ObstacleTypeName(ObstacleType t) {
   constexpr std::array<std::string_view, kObstacleTypeCount> kNames = {
-      "Wall",     "Box",      "IronBall", "Board",  "Trapdoor", "Peg",
-      "CutHole",  "Bomb",     "Star",     "HeavyButton", "Logo_kav", "Logo_ro",
-      "SeeSaw",   "Turbine",  "Bumper",   "Cross",  "StoneBox", "ArcWall"};
+      "Wall",    "Box",     "IronBall", "Board",       "Trapdoor", "Peg",
+      "CutHole", "Bomb",    "Star",     "HeavyButton", "Logo_kav", "Logo_ro",
+      "SeeSaw",  "Turbine", "Bumper",   "Cross",       "StoneBox", "ArcWall"};
   const int i = static_cast<int>(t);
   return i >= 0 && i < kObstacleTypeCount ? kNames[static_cast<size_t>(i)] : std::string_view{};
 }
