@@ -32,9 +32,8 @@ std::vector<ClipperLib::cInt> CutLines(const ClipperLib::Paths& holes) {
             [](const PathBounds& a, const PathBounds& b) { return a.maxX < b.maxX; });
   std::vector<ClipperLib::cInt> lines;
   for (const auto& b : spans) {
-    const bool crossed = std::any_of(lines.begin(), lines.end(), [&](ClipperLib::cInt c) {
-      return b.minX < c && c < b.maxX;
-    });
+    const bool crossed = std::any_of(lines.begin(), lines.end(),
+                                     [&](ClipperLib::cInt c) { return b.minX < c && c < b.maxX; });
     if (!crossed) lines.push_back(b.minX + (b.maxX - b.minX) / 2);
   }
   std::sort(lines.begin(), lines.end());

@@ -29,7 +29,6 @@ ClipperLib::Path GetCutterBoxPath(engine::Vec2 pos, engine::Vec2 size, float ang
 
 // A star of n = (int)outerRadius × 2 + 12 points around fromPos, starting straight up, with even
 // points at outerRadius and odd ones at innerRadius.
-ClipperLib::Path GetCutterExplosionPath(engine::Vec2 fromPos, float outerRadius,
-                                        float innerRadius);
+ClipperLib::Path GetCutterExplosionPath(engine::Vec2 fromPos, float outerRadius, float innerRadius);
 
 }  // namespace Kavro::soil

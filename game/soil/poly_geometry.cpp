@@ -17,7 +17,9 @@ namespace {
 // A hair over the slop, so float rounding in Box2D's own check never sees a weld it would reject.
 constexpr float kWeldDistance = b2_linearSlop * 1.01f;
 
-float DistSq(engine::Vec2 a, engine::Vec2 b) { return (a - b).sqrLength(); }
+float DistSq(engine::Vec2 a, engine::Vec2 b) {
+  return (a - b).sqrLength();
+}
 
 // The smallest altitude of triangle (a, b, c): how thin the corner at b is.
 float MinAltitude(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
@@ -38,8 +40,8 @@ float SignedArea(const std::vector<engine::Vec2>& pts) {
 
 ClipperLib::Path GridCellPath(int x, int y, int soilColumns, int soilRows, int soilMultiple) {
   if (soilColumns <= 0 || soilRows <= 0 || soilMultiple <= 0) {
-    engine::Log::Warning("[Poly] soil grid {}x{} (multiple {}) has no cells", soilColumns,
-                         soilRows, soilMultiple);
+    engine::Log::Warning("[Poly] soil grid {}x{} (multiple {}) has no cells", soilColumns, soilRows,
+                         soilMultiple);
     return {};
   }
   const float w = (40.0f / static_cast<float>(soilColumns)) / static_cast<float>(soilMultiple);
@@ -98,8 +100,8 @@ MeshData BuildBevelMesh(const std::vector<engine::Vec2>& points, float depth) {
     mesh.normals.push_back(normal);
     // The wall's own direction in the plane picks which of x and y the texture runs along.
     const engine::Vec2 flat = engine::Vec2{normal.x, normal.y}.normalized();
-    const double u = std::fabs(static_cast<double>(flat.y)) * v.x +
-                     std::fabs(static_cast<double>(flat.x)) * v.y;
+    const double u =
+        std::fabs(static_cast<double>(flat.y)) * v.x + std::fabs(static_cast<double>(flat.x)) * v.y;
     mesh.uvs.emplace_back(static_cast<float>(u), v.z);
   }
   return mesh;
@@ -165,15 +167,7 @@ PolyGeometry BuildPolyGeometry(const ClipperLib::Path& path, float size) {
   geo.points = ToWorld(geo.path);
   const size_t n = geo.points.size();
 
-  // Triangulated around the outline's own centre: the same triangles and area, with the float
-  // ear tests far from the precision loss of large world coordinates.
-  const PathBounds b = BoundsOf(geo.path);
-  const ClipperLib::cInt cx = b.minX + (b.maxX - b.minX) / 2;
-  const ClipperLib::cInt cy = b.minY + (b.maxY - b.minY) / 2;
-  std::vector<engine::Vec2> local;
-  local.reserve(n);
-  for (const auto& p : geo.path) local.push_back(ToWorld(ClipperLib::IntPoint{p.X - cx, p.Y - cy}));
-  Triangulator triangulator(std::move(local));
+  Triangulator triangulator(geo.points);
   std::vector<int> triangles = triangulator.Triangulate();
   geo.area = triangulator.area;
   if (triangles.size() != 3 * (n - 2)) {

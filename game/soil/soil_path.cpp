@@ -15,6 +15,26 @@ Wide Cross(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
   return static_cast<Wide>(b.X - a.X) * (c.Y - a.Y) - static_cast<Wide>(b.Y - a.Y) * (c.X - a.X);
 }
 
+int Sign(Wide v) {
+  return (v > 0) - (v < 0);
+}
+
+bool OnSegment(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+               const ClipperLib::IntPoint& p) {
+  return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+         p.Y <= std::max(a.Y, b.Y);
+}
+
+// Closed segments ab and cd share at least one point.
+bool SegmentsMeet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                  const ClipperLib::IntPoint& c, const ClipperLib::IntPoint& d) {
+  const int d1 = Sign(Cross(a, b, c)), d2 = Sign(Cross(a, b, d));
+  const int d3 = Sign(Cross(c, d, a)), d4 = Sign(Cross(c, d, b));
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  return (d1 == 0 && OnSegment(a, b, c)) || (d2 == 0 && OnSegment(a, b, d)) ||
+         (d3 == 0 && OnSegment(c, d, a)) || (d4 == 0 && OnSegment(c, d, b));
+}
+
 }  // namespace
 
 ClipperLib::cInt TruncateToPathUnits(double scaledValue) {
@@ -78,6 +98,36 @@ ClipperLib::Path CleanOutline(const ClipperLib::Path& path) {
   }
   if (pts.size() < 3 || PathArea(pts) == 0.0) return {};
   return pts;
+}
+
+bool IsStrictlySimple(const ClipperLib::Path& path) {
+  const size_t n = path.size();
+  if (n < 3) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const auto& a = path[i];
+    const auto& b = path[(i + 1) % n];
+    if (a == b) return false;
+    for (size_t j = i + 1; j < n; ++j) {
+      const auto& c = path[j];
+      const auto& d = path[(j + 1) % n];
+      const bool next = j == i + 1;
+      const bool prev = i == 0 && j == n - 1;
+      if (next || prev) {
+        // Neighbours share one end; they may not fold back over each other.
+        const auto& shared = next ? b : a;
+        const auto& far1 = next ? a : b;
+        const auto& far2 = next ? d : c;
+        if (n > 3 && Cross(far1, shared, far2) == 0 &&
+            (OnSegment(far1, shared, far2) || OnSegment(shared, far2, far1))) {
+          return false;
+        }
+        if (n == 3 && Cross(far1, shared, far2) == 0) return false;
+        continue;
+      }
+      if (SegmentsMeet(a, b, c, d)) return false;
+    }
+  }
+  return true;
 }
 
 PathBounds BoundsOf(const ClipperLib::Path& path) {

@@ -45,6 +45,12 @@ double PathAreaWorld(const ClipperLib::Path& path);
 // O(n), so it always ends.
 ClipperLib::Path CleanOutline(const ClipperLib::Path& path);
 
+// True when the closed outline has at least three points, no repeated point, and no two edges
+// that cross or touch other than neighbours at their shared point: the strictly simple outlines
+// that a cell may hold. Exact integer arithmetic; O(n^2), for checks and tools rather than every
+// frame.
+bool IsStrictlySimple(const ClipperLib::Path& path);
+
 // Axis-aligned bounds of a path in path units; all zero for an empty path.
 struct PathBounds {
   ClipperLib::cInt minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -1,6 +1,7 @@
 #include "game/soil/triangulator.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace Kavro {
@@ -60,8 +61,11 @@ bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<int>& V) c
   const engine::Vec2 A = m_points[static_cast<size_t>(V[static_cast<size_t>(u)])];
   const engine::Vec2 B = m_points[static_cast<size_t>(V[static_cast<size_t>(v)])];
   const engine::Vec2 C = m_points[static_cast<size_t>(V[static_cast<size_t>(w)])];
-  // Reflex or flat corner.
-  if (engine::kEpsilon > (((B.x - A.x) * (C.y - A.y)) - ((B.y - A.y) * (C.x - A.x)))) return false;
+  // Reflex or flat corner: anything below the smallest positive float, subnormals included.
+  if (std::numeric_limits<float>::denorm_min() >
+      (((B.x - A.x) * (C.y - A.y)) - ((B.y - A.y) * (C.x - A.x)))) {
+    return false;
+  }
   for (int p = 0; p < n; ++p) {
     if (p == u || p == v || p == w) continue;
     if (InsideTriangle(A, B, C, m_points[static_cast<size_t>(V[static_cast<size_t>(p)])])) {
