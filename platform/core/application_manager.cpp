@@ -29,7 +29,9 @@ void ApplicationManager::SetServiceCreator(Service service, ServiceCreator creat
   Creators()[static_cast<size_t>(slot)] = std::move(creator);
 }
 
-void ApplicationManager::SetGameEventSink(GameEventSink sink) { Sink() = std::move(sink); }
+void ApplicationManager::SetGameEventSink(GameEventSink sink) {
+  Sink() = std::move(sink);
+}
 
 bool ApplicationManager::GameEvent(const std::string& name, const std::string& type, int value) {
   return GameCustomEvent(name, engine::Json{{"Type", type}, {"Value", value}});

@@ -70,7 +70,9 @@ void BehaviourSync::Start() {
   _syncHandlerManager.onStart();
 }
 
-void BehaviourSync::Update() { _syncHandlerManager.onUpdate(); }
+void BehaviourSync::Update() {
+  _syncHandlerManager.onUpdate();
+}
 
 engine::GameObject* BehaviourSync::FindObjectInActive(std::string_view type_name) {
   auto found = FindByTypeName(type_name, true);

@@ -47,8 +47,9 @@ class SingletonDynamicManager : public SingletonDynamicBase {
     T* instance = copy->template GetComponentInChildren<T>(true);
     if (!instance) {
       // Only when the copy destroyed its own behaviour while waking.
-      engine::Log::Error("[SingletonDynamicManager] {}: the copy of its template lost its behaviour",
-                         T::kTypeName);
+      engine::Log::Error(
+          "[SingletonDynamicManager] {}: the copy of its template lost its behaviour",
+          T::kTypeName);
       return nullptr;
     }
     Register(T::kTypeName, instance, true);

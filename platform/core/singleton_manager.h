@@ -29,11 +29,11 @@ class SingletonManager : public SingletonBase {
   static T* SingletonAndCreate(bool relocate, bool keep) {
     if (ms_instance) return ms_instance.get();
     auto* eng = engine::Engine::Current();
-    engine::GameObject* holder = FindAndCreateManager(kHolderName, keep);
-    if (!eng || !holder) {
+    if (!eng) {
       engine::Log::Error("[SingletonManager] {}: no engine is running", T::kTypeName);
       return nullptr;
     }
+    engine::GameObject* holder = FindAndCreateManager(kHolderName, keep);
     T* found = eng->template FindObjectOfType<T>();
     if (!found) {
       engine::GameObject* object = eng->CreateObject(T::kTypeName, &holder->transform());

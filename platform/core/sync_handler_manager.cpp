@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -33,19 +35,26 @@ bool SyncHandlerManager::SyncCallHandler(std::shared_ptr<SyncHandler> handler) {
 bool SyncHandlerManager::AddCallHandler(std::shared_ptr<SyncHandler> handler) {
   if (!handler) return false;
   engine::Log::Debug("[SyncHandlerManager] AddCallHandler: {}", handler->name());
-  std::lock_guard lock(_mutex);
-  auto later = std::find_if(_handlerList.begin(), _handlerList.end(),
-                            [&](const auto& h) { return h->priority() > handler->priority(); });
-  _handlerList.insert(later, std::move(handler));
-  int position = 0;
-  for (const auto& h : _handlerList)
-    engine::Log::Debug("[SyncHandlerManager]   [{}] {} (priority {})", position++, h->name(),
-                       h->priority());
-  _handlerCount += 1;
+  // The queue as it stands after this insert, logged once the lock is released.
+  std::vector<std::pair<std::string, int32_t>> queued;
+  {
+    std::lock_guard lock(_mutex);
+    auto later = std::find_if(_handlerList.begin(), _handlerList.end(),
+                              [&](const auto& h) { return h->priority() > handler->priority(); });
+    _handlerList.insert(later, std::move(handler));
+    _handlerCount += 1;
+    queued.reserve(_handlerList.size());
+    for (const auto& h : _handlerList) queued.emplace_back(h->name(), h->priority());
+  }
+  for (size_t position = 0; position < queued.size(); ++position)
+    engine::Log::Debug("[SyncHandlerManager]   [{}] {} (priority {})", position,
+                       queued[position].first, queued[position].second);
   return true;
 }
 
-void SyncHandlerManager::onStart() { _threadId.store(std::this_thread::get_id()); }
+void SyncHandlerManager::onStart() {
+  _threadId.store(std::this_thread::get_id());
+}
 
 bool SyncHandlerManager::CallHandler(const std::shared_ptr<SyncHandler>& handler) {
   if (!handler || handler->completed() || !handler->Claim()) return false;

@@ -14,7 +14,7 @@ void UIBehaviour::Start() {
 
 bool UIBehaviour::show() {
   engine::GameObject& o = gameObject();
-  if (!o.activeSelf() || !o.activeInHierarchy()) o.SetActive(true);
+  if (!isActiveAndEnabled() || !o.activeInHierarchy()) o.SetActive(true);
   if (!_visible) {
     _visible = true;
     OnShow(true);
@@ -23,8 +23,10 @@ bool UIBehaviour::show() {
 }
 
 bool UIBehaviour::hide() {
+  // An object hidden only by an inactive parent keeps its own flag, so it shows again with the
+  // parent.
   engine::GameObject& o = gameObject();
-  if (o.activeSelf() || o.activeInHierarchy()) o.SetActive(false);
+  if (isActiveAndEnabled() || o.activeInHierarchy()) o.SetActive(false);
   if (_visible) {
     _visible = false;
     OnShow(false);

@@ -14,7 +14,6 @@ namespace pqutil::ui {
 
 class UIBehaviour : public BehaviourSync {
  public:
-  bool OnInitialize() override { return BehaviourSync::OnInitialize(); }
   virtual bool OnStart() { return true; }
   virtual bool OnShow(bool /*visible*/) { return true; }
   virtual bool OnUpdateLocalization() { return true; }
@@ -22,9 +21,11 @@ class UIBehaviour : public BehaviourSync {
   void Start() override;
 
   bool IsVisible() const { return _visible; }
-  // Activates the object when it is not active, then marks it shown (OnShow(true) on a change).
+  // Activates the object unless it is already active in the hierarchy with this behaviour
+  // enabled (an inactive parent stays inactive), then marks it shown (OnShow(true) on a change).
   bool show();
-  // Deactivates the object when it is active, then marks it hidden (OnShow(false) on a change).
+  // Deactivates the object when it is active in the hierarchy, then marks it hidden
+  // (OnShow(false) on a change).
   bool hide();
   // False when the object is not active in the hierarchy; else OnUpdateLocalization and true.
   bool updateLocalization();

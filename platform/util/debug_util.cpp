@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 
-namespace pqutil {
+namespace pqutil::common {
 
 namespace {
 
@@ -58,7 +58,9 @@ __attribute__((noinline)) std::vector<std::string> Collect(int skip) {
 
 }  // namespace
 
-void DebugUtil::print(std::string_view text) { engine::Log::Info("{}", text); }
+void DebugUtil::print(std::string_view text) {
+  engine::Log::Info("{}", text);
+}
 
 __attribute__((noinline)) void DebugUtil::printStack(std::string_view text) {
   std::vector<std::string> frames = Collect(1);
@@ -74,4 +76,4 @@ __attribute__((noinline)) std::vector<std::string> DebugUtil::StackLines() {
   return lines;
 }
 
-}  // namespace pqutil
+}  // namespace pqutil::common

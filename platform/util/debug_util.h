@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pqutil {
+namespace pqutil::common {
 
 class DebugUtil {
  public:
@@ -40,4 +40,4 @@ class DebugUtil {
   static std::vector<std::string> StackLines();
 };
 
-}  // namespace pqutil
+}  // namespace pqutil::common
