@@ -1,0 +1,149 @@
+#include "game/local_db.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/hooks/app_paths.h"
+#include "game/records/game_globals.h"
+
+namespace Kavro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole packaged file, or nothing when it is missing, unreadable or empty.
+std::optional<std::vector<char>> ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad() || bytes.empty()) return std::nullopt;
+  return bytes;
+}
+
+std::string ErrnoText(const char* what, const fs::path& file) {
+  return fmt::format("{} {}: {}", what, file.string(), std::strerror(errno));
+}
+
+// Writes `bytes` to `target` so that `target` is either absent or complete: a temporary file in
+// the same folder is written and flushed to disk, then renamed over `target` (atomic on one file
+// system), then the folder is flushed so the new name survives a power cut. On failure the
+// temporary file is removed and the error text returned.
+std::optional<std::string> WriteFileAtomically(const fs::path& target,
+                                               const std::vector<char>& bytes) {
+  std::error_code ec;
+  const fs::path folder = target.parent_path();
+  if (!folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) return fmt::format("cannot create folder {}: {}", folder.string(), ec.message());
+  }
+  const fs::path temp = fs::path(target.string() + LocalDB::kPartialSuffix);
+  // A temporary file left by an earlier launch that died is garbage: start over.
+  fs::remove(temp, ec);
+
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return ErrnoText("cannot create", temp);
+  std::optional<std::string> error;
+  size_t written = 0;
+  while (!error && written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      error = ErrnoText("cannot write", temp);
+    } else {
+      written += static_cast<size_t>(n);
+    }
+  }
+  if (!error && ::fsync(fd) != 0) error = ErrnoText("cannot flush", temp);
+  if (::close(fd) != 0 && !error) error = ErrnoText("cannot close", temp);
+  if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
+    error = ErrnoText("cannot rename to", target);
+  if (error) {
+    fs::remove(temp, ec);
+    return error;
+  }
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string LocalDB::Level::ToString() const {
+  return fmt::format("[level id: Id={}, creator={}]", id, creator);
+}
+
+std::string LocalDB::Stage::ToString() const {
+  return fmt::format("[stage id: Id={}", id);
+}
+
+LocalDB::LocalDB(std::string databaseName_in, std::string user_id_in, std::string server_url_in)
+    : user_id(std::move(user_id_in)),
+      databaseName(std::move(databaseName_in)),
+      server_url(std::move(server_url_in)) {
+#ifndef NDEBUG
+  isBetaTester = true;
+#endif
+  streamingPath = (AppPaths::StreamingAssetsPath() / databaseName).string();
+  persistentPath = (AppPaths::PersistentDataPath() / databaseName).string();
+  engine::Log::Info("LocalDB: streamingPath:{}", streamingPath);
+  engine::Log::Info("LocalDB: PersistentPath:{}", persistentPath);
+
+  std::error_code ec;
+  if (fs::is_regular_file(persistentPath, ec)) {
+    engine::Log::Info("LocalDB: db was found in persistentPath");
+    working_copy_present_ = true;
+    return;
+  }
+  CopyPackagedDatabase();
+}
+
+void LocalDB::CopyPackagedDatabase() {
+  engine::Log::Info("LocalDB: db was not in persistentPath, copy now!");
+  const auto bytes = ReadAll(streamingPath);
+  engine::Log::Info("LocalDB: db loaded");
+  if (bytes) {
+    engine::Log::Info("LocalDB: bytes:{}", bytes->size());
+    if (auto error = WriteFileAtomically(persistentPath, *bytes))
+      engine::Log::Error("LocalDB: Copy Fail with Exception {}", *error);
+    else
+      working_copy_present_ = true;
+  } else {
+    engine::Log::Error("LocalDB: Could not load DataBase from streaming assets ({})",
+                       streamingPath);
+  }
+  engine::Log::Info("LocalDB: db written");
+  engine::PlayerPrefs::SetString("last_login", std::string(GameGlobals::streaming_db_date));
+}
+
+bool LocalDB::InsertNewLevel(int level_id, int /*stage_id*/, float /*sort_order*/, int /*state*/) {
+  long long creator = 0;
+  const char* first = user_id.data();
+  const char* last = first + user_id.size();
+  const auto [end, err] = std::from_chars(first, last, creator);
+  if (err != std::errc() || end != last) {
+    engine::Log::Error("LocalDB: InsertNewLevel {}: user_id '{}' is not a decimal number", level_id,
+                       user_id);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,205 @@
+#include "game/local_db.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/hooks/app_paths.h"
+#include "game/level_stats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kavro::AppPaths;
+using Kavro::LocalDB;
+
+std::vector<char> ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+const fs::path kPackagedDb =
+    fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets" / "LocalDB006.db";
+
+// A streaming folder holding the packaged database and an empty persistent folder per test.
+class LocalDBTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kavro_localdb_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "streaming");
+    fs::copy_file(kPackagedDb, root_ / "streaming" / "LocalDB006.db");
+    AppPaths::SetStreamingAssetsPath(root_ / "streaming");
+    AppPaths::SetPersistentDataPath(root_ / "user");
+    engine::PlayerPrefs::Close();
+  }
+  void TearDown() override {
+    AppPaths::SetStreamingAssetsPath({});
+    AppPaths::SetPersistentDataPath({});
+    engine::PlayerPrefs::Close();
+    fs::remove_all(root_);
+  }
+  fs::path working() const { return root_ / "user" / "LocalDB006.db"; }
+  fs::path partial() const { return root_ / "user" / "LocalDB006.db.partial"; }
+  LocalDB Launch() { return LocalDB("LocalDB006.db", "0", "https://dev.kavro.invalid/"); }
+
+  fs::path root_;
+};
+
+TEST(PackagedDatabase, IsARealSqliteFile) {
+  const auto bytes = ReadBytes(kPackagedDb);
+  ASSERT_GE(bytes.size(), 100u);
+  EXPECT_EQ(std::string(bytes.data(), 16), std::string("SQLite format 3\0", 16));
+}
+
+TEST_F(LocalDBTest, FirstLaunchCopiesThePackagedFileAndStampsLastLogin) {
+  engine::LogCapture log;
+  const LocalDB db = Launch();
+
+  EXPECT_EQ(db.streamingPath, (root_ / "streaming" / "LocalDB006.db").string());
+  EXPECT_EQ(db.persistentPath, working().string());
+  ASSERT_TRUE(fs::is_regular_file(working()));
+  EXPECT_EQ(ReadBytes(working()), ReadBytes(kPackagedDb));
+  EXPECT_FALSE(fs::exists(partial()));
+  EXPECT_TRUE(db.workingCopyPresent());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("last_login"), "2019-06-12 15:30:00");
+  EXPECT_TRUE(log.Contains("LocalDB: db was not in persistentPath, copy now!"));
+  EXPECT_TRUE(log.Contains("LocalDB: bytes:" + std::to_string(fs::file_size(kPackagedDb))));
+  EXPECT_TRUE(log.Contains("LocalDB: db written"));
+}
+
+TEST_F(LocalDBTest, SecondLaunchKeepsTheWorkingCopyAndWritesNothing) {
+  Launch();
+  WriteBytes(working(), "progress the player made");
+  engine::PlayerPrefs::DeleteKey("last_login");
+
+  engine::LogCapture log;
+  const LocalDB db = Launch();
+  EXPECT_TRUE(log.Contains("LocalDB: db was found in persistentPath"));
+  EXPECT_FALSE(log.Contains("copy now"));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("last_login"));
+  const auto kept = ReadBytes(working());
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "progress the player made");
+}
+
+TEST_F(LocalDBTest, LeftoverOfAKilledCopyIsNotTakenForTheDatabase) {
+  fs::create_directories(root_ / "user");
+  WriteBytes(partial(), "SQLite format 3");  // the first bytes of a copy that never finished
+
+  Launch();
+  EXPECT_EQ(ReadBytes(working()), ReadBytes(kPackagedDb));
+  EXPECT_FALSE(fs::exists(partial()));
+}
+
+// A write that fails half way (here the file size limit, as a full disk would) leaves no working
+// file, so the next launch copies again instead of trusting a truncated database.
+TEST_F(LocalDBTest, CopyInterruptedMidWriteLeavesNoWorkingFile) {
+  ASSERT_GT(fs::file_size(kPackagedDb), 8192u);
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool present = true;
+  {
+    engine::LogCapture log;
+    present = Launch().workingCopyPresent();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(log.Contains("LocalDB: Copy Fail with Exception"));
+    EXPECT_TRUE(log.Contains("LocalDB: db written"));
+  }
+  EXPECT_FALSE(present);
+  EXPECT_FALSE(fs::exists(working()));
+  EXPECT_FALSE(fs::exists(partial()));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("last_login"), "2019-06-12 15:30:00");
+
+  engine::LogCapture log;
+  EXPECT_TRUE(Launch().workingCopyPresent());
+  EXPECT_TRUE(log.Contains("copy now"));
+  EXPECT_EQ(ReadBytes(working()), ReadBytes(kPackagedDb));
+}
+
+TEST_F(LocalDBTest, MissingPackagedFileIsLoggedAndTheGameCarriesOn) {
+  fs::remove(root_ / "streaming" / "LocalDB006.db");
+  engine::LogCapture log;
+  const LocalDB db = Launch();
+  EXPECT_TRUE(log.Contains("LocalDB: Could not load DataBase from streaming assets"));
+  EXPECT_FALSE(fs::exists(working()));
+  EXPECT_FALSE(db.workingCopyPresent());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("last_login"), "2019-06-12 15:30:00");
+  EXPECT_EQ(db.FindNextUnsolvedLevel(42, true), 42);
+}
+
+TEST_F(LocalDBTest, FixedAnswers) {
+  LocalDB db = Launch();
+  EXPECT_EQ(db.GetAppConfigInt("easter_egg_reward", 3), 0);
+  EXPECT_EQ(db.FindNextUnsolvedLevel(42, true), 42);
+  EXPECT_EQ(db.FindNextUnsolvedLevel(7, false), 7);
+  EXPECT_FALSE(db.DidSolveLevel(1));
+  EXPECT_EQ(db.FindNextLevelIDInStage(1, true), 0);
+  EXPECT_EQ(db.NextStageWillBeUnlocked(), 0);
+  EXPECT_EQ(db.GetNumberOfSolvedLevels(), 0);
+  EXPECT_EQ(db.GetNumberOfStageLevels(), 0);
+  EXPECT_TRUE(db.IsStageLocked(1));
+  EXPECT_EQ(db.GetVersion("levels"), "2019-01-01 00:00:00");
+  EXPECT_EQ(db.GetAppConfigString("anything"), "");
+  EXPECT_EQ(db.device_type, 2);
+  EXPECT_EQ(db.user_id, "0");
+  EXPECT_EQ(db.server_url, "https://dev.kavro.invalid/");
+}
+
+TEST_F(LocalDBTest, InsertNewLevelReportsAUserIdThatIsNotANumber) {
+  struct Case {
+    const char* user_id;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"0", true}, {"123456", true}, {"-5", true},  {"abc", false},
+      {"", false}, {"12x", false},   {" 1", false}, {"99999999999999999999999", false}};
+  fs::create_directories(root_ / "user");
+  WriteBytes(working(), "x");  // skip the copy: only the id matters here
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user_id);
+    LocalDB db("LocalDB006.db", c.user_id, "");
+    engine::LogCapture log;
+    EXPECT_EQ(db.InsertNewLevel(5, 1, 1.0f, 0), c.accepted);
+    EXPECT_EQ(log.Contains("is not a decimal number"), !c.accepted);
+  }
+}
+
+TEST(LocalDBRecords, TextForms) {
+  Kavro::LevelStats stats;
+  stats.level_id = 5;
+  stats.unlocked = 1;
+  stats.solved = 0;
+  EXPECT_EQ(stats.ToString(), "[Level: Id=5, unlocked=1 solved=0]");
+
+  LocalDB::Level level;
+  level.id = 3;
+  level.creator = 7;
+  EXPECT_EQ(level.ToString(), "[level id: Id=3, creator=7]");
+  LocalDB::Stage stage;
+  stage.id = 2;
+  EXPECT_EQ(stage.ToString(), "[stage id: Id=2");
+  EXPECT_TRUE(stage.IsReleased());
+  EXPECT_EQ(stage.SecondsTilRelease(), 0);
+}
+
+}  // namespace
