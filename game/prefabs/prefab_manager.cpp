@@ -24,7 +24,8 @@ const engine::GameObject* PrefabManager::getPrefab(const std::string& name) {
     cache_[name] = loaded;
     reported_missing_.erase(name);
   } else if (reported_missing_.insert(name).second) {
-    engine::Log::Warning("[PrefabManager] no usable template '{}' (missing, or it failed to load)", name);
+    engine::Log::Warning("[PrefabManager] no usable template '{}' (missing, or it failed to load)",
+                         name);
   }
   return loaded;
 }
