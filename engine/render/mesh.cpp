@@ -33,9 +33,10 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
     colors_.clear();
     const int n = vertexCount();
     if (std::any_of(triangles_.begin(), triangles_.end(), [n](int i) { return i >= n; })) {
-      Log::Error("Mesh '{}': {} vertices leave triangle indices out of range; triangles dropped "
-                 "(clear the mesh before giving it a smaller outline)",
-                 name_, n);
+      Log::Error(
+          "Mesh '{}': {} vertices leave triangle indices out of range; triangles dropped "
+          "(clear the mesh before giving it a smaller outline)",
+          name_, n);
       triangles_.clear();
     }
   }
@@ -52,9 +53,10 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
   const int n = vertexCount();
   for (size_t i = 0; i < triangles.size(); ++i) {
     if (triangles[i] < 0 || triangles[i] >= n) {
-      Log::Error("Mesh '{}': triangle index {} (at {}) is not one of its {} vertices; triangles "
-                 "not set",
-                 name_, triangles[i], i, n);
+      Log::Error(
+          "Mesh '{}': triangle index {} (at {}) is not one of its {} vertices; triangles "
+          "not set",
+          name_, triangles[i], i, n);
       return false;
     }
   }
@@ -69,8 +71,8 @@ template <class T>
 bool SetChannel(std::vector<T>& dst, std::vector<T> src, int vertex_count, const std::string& mesh,
                 const char* what) {
   if (!src.empty() && static_cast<int>(src.size()) != vertex_count) {
-    Log::Error("Mesh '{}': {} {} for {} vertices; {} not set", mesh, src.size(), what,
-               vertex_count, what);
+    Log::Error("Mesh '{}': {} {} for {} vertices; {} not set", mesh, src.size(), what, vertex_count,
+               what);
     return false;
   }
   dst = std::move(src);

@@ -76,8 +76,7 @@ std::shared_ptr<Mesh> MakeSphereMesh(int segments) {
     for (int j = 0; j <= around; ++j) {
       const float lon = 2 * kPi * static_cast<float>(j) / around;
       const Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
-      b.Add(n * 0.5f, n,
-            {static_cast<float>(j) / around, static_cast<float>(i) / segments});
+      b.Add(n * 0.5f, n, {static_cast<float>(j) / around, static_cast<float>(i) / segments});
     }
   }
   const int row = around + 1;

@@ -33,7 +33,9 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
   return h;
 }
 
-float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }
+float Unit(uint32_t h) {
+  return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+}
 
 // Smooth value noise on a lattice of `period` cells per side, wrapping so the texture tiles.
 float ValueNoise(float u, float v, int period, uint32_t seed) {
@@ -53,7 +55,9 @@ float ValueNoise(float u, float v, int period, uint32_t seed) {
 
 }  // namespace
 
-std::string SandTextureName(int number) { return kPrefix + std::to_string(number); }
+std::string SandTextureName(int number) {
+  return kPrefix + std::to_string(number);
+}
 
 int SandTextureNumber(const std::string& name) {
   const std::string_view prefix(kPrefix);
@@ -93,8 +97,10 @@ std::shared_ptr<Texture2D> GenerateSandTexture(int number, int size) {
       float shade = 0.80f + 0.16f * broad + 0.10f * clumps + 0.12f * (grain - 0.5f);
       // About one pixel in forty is a darker or lighter grain.
       const float pick = Unit(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 31));
-      if (pick > 0.9875f) shade *= 0.72f;
-      else if (pick < 0.0125f) shade *= 1.18f;
+      if (pick > 0.9875f)
+        shade *= 0.72f;
+      else if (pick < 0.0125f)
+        shade *= 1.18f;
       // Lighter grains lean warm, darker ones cool, so the sand does not look like grey static.
       const float warm = (shade - 0.9f) * 0.08f;
       const Color c{Clamp01(base.r * shade + warm), Clamp01(base.g * shade),

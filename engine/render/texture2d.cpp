@@ -14,7 +14,9 @@ Color32 Color32::From(Color c) {
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Color Color32::ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Color Color32::ToColor() const {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 namespace {
 

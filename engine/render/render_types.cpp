@@ -1,0 +1,25 @@
+#include "engine/render/render_types.h"
+
+#include "engine/core/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes(TypeRegistry& types) {
+  types.Register<Camera>();
+  types.Register<MeshFilter>();
+  types.Register<MeshRenderer>();
+  types.Register<SpriteRenderer>();
+  types.Register<LineRenderer>();
+  types.Register<TrailRenderer>();
+  types.Register<ParticleSystem>();
+  types.Register<ParticleSystemRenderer>();
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Sprite: a rectangle of a texture drawn as a flat picture, by SpriteRenderer and the UI.
+//
+// rect is in texture pixels (bottom-left origin); pivot is where the sprite's object origin sits,
+// as a fraction of the rect ((0.5, 0.5) is the centre); pixelsPerUnit turns pixels into world
+// units. Sprites are shared like textures (std::shared_ptr).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+class Sprite : public Object, public std::enable_shared_from_this<Sprite> {
+ public:
+  // The whole texture, pivot at its centre, 100 pixels per world unit.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,
+                                        Vec2 pivot = {0.5f, 0.5f}, float pixels_per_unit = 100);
+
+  std::string name;
+  std::shared_ptr<Texture2D> texture;
+  Rect rect;
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+
+  // The sprite's size in world units at unit scale.
+  Vec2 worldSize() const;
+};
+
+}  // namespace engine
