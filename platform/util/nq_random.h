@@ -24,10 +24,11 @@ class NQRandom {
   static float NextDouble();
   // NextDouble() * n.
   static float Value(float n);
-  // 0 to n, both ends included. A negative n draws from n + 1 to 0.
+  // 0 to n, both ends included. A negative n draws from n + 1 to -1 (the floor runs the other
+  // way, and 0 would need a draw of exactly 0, which the generator never makes).
   static int Random(int n);
   // min to max - 1, or min to max with `include`; min when the range is empty. With max < min the
-  // draw goes down from min instead.
+  // draw goes below min instead: max to min - 1 (max + 1 to min - 1 with `include`).
   static int Range(int min, int max, bool include);
   // floor(Value(1)^gamma * (max - min + 1) + min): gamma > 1 favours low values, gamma < 1 high
   // ones. The result is kept in [min, max] even where rounding or a gamma <= 0 would leave it.
