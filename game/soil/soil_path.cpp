@@ -130,6 +130,24 @@ bool IsStrictlySimple(const ClipperLib::Path& path) {
   return true;
 }
 
+bool OutlinesOverlap(const ClipperLib::Path& a, const ClipperLib::Path& b) {
+  if (a.size() < 3 || b.size() < 3) return false;
+  const PathBounds ba = BoundsOf(a), bb = BoundsOf(b);
+  if (ba.maxX < bb.minX || bb.maxX < ba.minX || ba.maxY < bb.minY || bb.maxY < ba.minY) {
+    return false;
+  }
+  if (ClipperLib::PointInPolygon(a.front(), b) != 0) return true;
+  if (ClipperLib::PointInPolygon(b.front(), a) != 0) return true;
+  for (size_t i = 0, n = a.size(); i < n; ++i) {
+    const auto& p = a[i];
+    const auto& q = a[(i + 1) % n];
+    for (size_t j = 0, m = b.size(); j < m; ++j) {
+      if (SegmentsMeet(p, q, b[j], b[(j + 1) % m])) return true;
+    }
+  }
+  return false;
+}
+
 PathBounds BoundsOf(const ClipperLib::Path& path) {
   PathBounds b;
   if (path.empty()) return b;

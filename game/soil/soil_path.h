@@ -51,6 +51,10 @@ ClipperLib::Path CleanOutline(const ClipperLib::Path& path);
 // frame.
 bool IsStrictlySimple(const ClipperLib::Path& path);
 
+// True when the two closed outlines share any point: one holds a vertex of the other, or two of
+// their edges meet. Bounds are compared first, so far-apart outlines cost O(n + m).
+bool OutlinesOverlap(const ClipperLib::Path& a, const ClipperLib::Path& b);
+
 // Axis-aligned bounds of a path in path units; all zero for an empty path.
 struct PathBounds {
   ClipperLib::cInt minX = 0, minY = 0, maxX = 0, maxY = 0;

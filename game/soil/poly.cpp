@@ -1,0 +1,77 @@
+#include "game/soil/poly.h"
+
+#include "engine/core/engine.h"
+#include "game/records/game_globals.h"
+
+namespace Kavro {
+
+namespace {
+
+void Fill(engine::Mesh& target, MeshData&& data) {
+  target.SetVertices(std::move(data.vertices));
+  target.SetTriangles(std::move(data.triangles));
+  target.SetNormals(std::move(data.normals));
+  target.SetUV(std::move(data.uvs));
+  target.RecalculateBounds();
+}
+
+}  // namespace
+
+void Poly::Fields(engine::FieldIO& io) {
+  io("bevelObject", bevelObject);
+}
+
+void Poly::Awake() {
+  mesh = std::make_shared<engine::Mesh>();
+  bevelMesh = std::make_shared<engine::Mesh>();
+}
+
+void Poly::Start() {
+  const engine::Vec3 p = transform().position();
+  XPOS = static_cast<int>(p.x);
+  YPOS = static_cast<int>(p.y);
+}
+
+void Poly::CreateMeshAt(int x, int y, std::shared_ptr<engine::Texture2D> sandTexture) {
+  px = x;
+  py = y;
+  if (mesh) mesh->SetName("Mesh");
+  CreateMesh(soil::GridCellPath(x, y, GameGlobals::soilColumns, GameGlobals::soilRows,
+                                GameGlobals::soilMultiple));
+  if (sandTexture) ApplySandTexture(sandTexture);
+}
+
+bool Poly::CreateMesh(const ClipperLib::Path& outline) {
+  PolyGeometry geo = soil::BuildPolyGeometry(outline, size);
+  path = std::move(geo.path);
+  area = geo.area;
+  // A cell that has never been built takes its texture square from this outline.
+  size = geo.size;
+  colliderPaths_ = std::move(geo.colliderPaths);
+  ApplyCollider();
+  if (mesh) Fill(*mesh, std::move(geo.front));
+  if (bevelMesh) Fill(*bevelMesh, std::move(geo.bevel));
+  size2 = 1.0f;
+  return true;
+}
+
+bool Poly::UpdateMesh(const ClipperLib::Path& outline) {
+  if (mesh) mesh->Clear();
+  if (bevelMesh) bevelMesh->Clear();
+  return CreateMesh(outline);
+}
+
+void Poly::CleanUp() {
+  if (mesh) mesh->Clear();
+  if (bevelMesh) bevelMesh->Clear();
+  mesh.reset();
+  bevelMesh.reset();
+  if (bevelObject) engine::Engine::Get().Destroy(bevelObject.get());
+  bevelObject.reset();
+}
+
+void Poly::ApplyCollider() {}
+
+void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>&) {}
+
+}  // namespace Kavro

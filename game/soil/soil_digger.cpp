@@ -1,0 +1,223 @@
+#include "game/soil/soil_digger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/render/camera.h"
+#include "game/prefabs/prefab_manager.h"
+#include "game/records/game_globals.h"
+#include "game/soil/cut_pipeline.h"
+#include "game/soil/cutter_shapes.h"
+#include "game/soil/poly.h"
+#include "game/soil/soil_path.h"
+
+namespace Kavro {
+
+namespace {
+
+bool Ask(const std::function<bool()>& f) {
+  return f ? f() : false;
+}
+
+}  // namespace
+
+float SoilDigger::Now() const {
+  engine::Engine* e = engine::Engine::Current();
+  return e ? static_cast<float>(e->clock().time) : 0.0f;
+}
+
+engine::Vec2 SoilDigger::ToWorld(engine::Vec2 screen) const {
+  if (hooks.screenToWorld) return hooks.screenToWorld(screen);
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {NAN, NAN};
+  return cam->ScreenToWorldPoint(screen).xy();
+}
+
+bool SoilDigger::OverUI(int pointerId, engine::Vec2 screen) const {
+  if (hooks.overUI) return hooks.overUI(pointerId, screen);
+  return engine::Input::IsPointerOverUI(pointerId);
+}
+
+void SoilDigger::SetPressed(bool pressed) const {
+  if (hooks.setPressed) hooks.setPressed(pressed);
+}
+
+void SoilDigger::HandleTouch(const engine::Touch& touch) {
+  using engine::TouchPhase;
+  const bool recording = Ask(hooks.isRecordingSolution);
+  const bool playing = Ask(hooks.isPlayingSolution);
+  if (Ask(hooks.physicsPaused) && !recording && !playing) return;
+
+  const TouchPhase phase = touch.phase;
+  const bool began = phase == TouchPhase::Began;
+  // A finger that has moved well away from where it came down no longer asks the interface.
+  if (began || engine::Vec2::Distance(touch.position, fromTouchPos) < kUiSlop) {
+    if (began) fromTouchPos = touch.position;
+    if (OverUI(touch.fingerId, touch.position)) {
+      SetPressed(false);
+      return;
+    }
+  }
+
+  const engine::Vec2 world = ToWorld(touch.position);
+  const engine::Vec2 previous = ToWorld(touch.position - touch.deltaPosition);
+  engine::Vec2 start = previous;
+  if (began) {
+    fromTouchPos = touch.position;
+    start = world;
+    if (touchingFingers == 0 && (recording || playing) && hooks.pausePhysics) hooks.pausePhysics();
+    ++touchingFingers;
+    countedFingers_.insert(touch.fingerId);
+  }
+
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+    if (countedFingers_.erase(touch.fingerId) != 0)
+      touchingFingers = std::max(0, touchingFingers - 1);
+    const float now = Now();
+    float spent = now - lastActiveTime;
+    if (spent > kIdleCap) {
+      engine::Log::Info("too long idle, cap time");
+      spent = kIdleSubstitute;
+    }
+    if (hooks.addTimeSpent) hooks.addTimeSpent(spent);
+    lastActiveTime = now;
+    if (hooks.playMarker) hooks.playMarker("Hidden");
+    SetPressed(false);
+    if (touchingFingers == 0 && hooks.nextSection) hooks.nextSection();
+    return;
+  }
+  if (phase == TouchPhase::Stationary) {
+    SetPressed(false);
+    return;
+  }
+
+  if (!world.finite()) return;
+  if (recording && hooks.appendDrag) hooks.appendDrag(world);
+  if (playing) {
+    if (hooks.tracePlayback) hooks.tracePlayback(world);
+    return;
+  }
+  const TutHand marker = hooks.tutHand ? hooks.tutHand() : TutHand::off;
+  if (marker != TutHand::off) {
+    if (hooks.moveMarker) hooks.moveMarker(world);
+    if (hooks.playMarker) hooks.playMarker(std::string(TutHandName(marker)));
+  }
+  SetPressed(CutRoundedLine(start.finite() ? start : world, world, GameGlobals::cutRadius));
+}
+
+void SoilDigger::ClickMouse() {
+  const engine::Vec2 screen = engine::Input::mousePosition().xy();
+  if (OverUI(engine::kPointerId, screen) || !engine::Input::GetMouseButton(0)) {
+    SetPressed(false);
+    return;
+  }
+  const engine::Vec2 p = ToWorld(screen);
+  if (!p.finite()) return;
+  if (Ask(hooks.isRecordingSolution) && hooks.appendDrag) hooks.appendDrag(p);
+  if (Ask(hooks.isPlayingSolution)) {
+    if (hooks.tracePlayback) hooks.tracePlayback(p);
+    return;
+  }
+  SetPressed(CutRoundedLine(p, p, GameGlobals::cutRadius));
+}
+
+bool SoilDigger::CutRoundedLine(engine::Vec2 fromPos, engine::Vec2 toPos, float radius, bool) {
+  // The capsule is built once and shared by every cell it touches.
+  const ClipperLib::Path cutter = soil::GetCutterTouchPath(toPos, fromPos, radius);
+  bool burst = false;
+  for (Poly* cell : CellsTouching(cutter)) {
+    burst = cutHole(toPos, *cell, cutter, false, radius) || burst;
+  }
+  return burst;
+}
+
+void SoilDigger::CutRoundHoleAt(engine::Vec3 pos, float radius, bool) {
+  const engine::Vec2 at = pos.xy();
+  const ClipperLib::Path cutter = soil::GetCutterTouchPath(at, at, radius);
+  for (Poly* cell : CellsTouching(cutter)) cutHole(at, *cell, cutter, false, radius);
+}
+
+void SoilDigger::CutBoxHoleAt(engine::Vec3 pos, engine::Vec2 size, float angle, bool) {
+  const ClipperLib::Path cutter = soil::GetCutterBoxPath(pos.xy(), size, angle);
+  for (Poly* cell : CellsTouching(cutter)) cutHole(pos.xy(), *cell, cutter, false, 0.0f);
+}
+
+void SoilDigger::CutExplosionHoleAt(engine::Vec3 pos, float outerRadius, float innerRadius) {
+  const ClipperLib::Path cutter = soil::GetCutterExplosionPath(pos.xy(), outerRadius, innerRadius);
+  const float radius = (outerRadius + innerRadius) / 2.0f;
+  for (Poly* cell : CellsTouching(cutter)) cutHole(pos.xy(), *cell, cutter, false, radius);
+}
+
+std::vector<Poly*> SoilDigger::CellsTouching(const ClipperLib::Path& cutterPath) const {
+  std::vector<Poly*> hits;
+  if (!soilParent || cutterPath.size() < 3) return hits;
+  for (int i = 0, n = soilParent->childCount(); i < n; ++i) {
+    engine::GameObject& child = soilParent->GetChild(i)->gameObject();
+    if (!child.live() || !child.activeInHierarchy()) continue;
+    Poly* cell = child.GetComponent<Poly>();
+    if (cell && soil::OutlinesOverlap(cell->path, cutterPath)) hits.push_back(cell);
+  }
+  return hits;
+}
+
+Poly* SoilDigger::NewCell(const Poly& from, const ClipperLib::Path& outline) {
+  const engine::GameObject* tmpl = nullptr;
+  if (hooks.templateOf) {
+    tmpl = hooks.templateOf("Poly");
+  } else if (PrefabManager::instance) {
+    tmpl = PrefabManager::instance->getPrefab("Poly");
+  }
+  // Without the template the piece is copied from the cell it came from, so no soil is lost.
+  const engine::GameObject& original = tmpl ? *tmpl : from.gameObject();
+  engine::GameObject* obj = engine::Engine::Get().Instantiate(original, engine::Vec3{},
+                                                              engine::Quat::Identity(), soilParent);
+  obj->SetName("Poly");
+  Poly* cell = obj->GetComponent<Poly>();
+  if (!cell) {
+    engine::Log::Error(
+        "[GameManager] template \"Poly\" has no Poly behaviour; piece of {} points lost",
+        outline.size());
+    engine::Engine::Get().Destroy(obj);
+    return nullptr;
+  }
+  // A split-off cell computes its own texture square from its own outline.
+  cell->size = 0;
+  cell->UpdateMesh(outline);
+  if (levelObjects) levelObjects->push_back(obj);
+  return cell;
+}
+
+bool SoilDigger::cutHole(engine::Vec2 cutPosition, Poly& poly, const ClipperLib::Path& cutterPath,
+                         bool, float radius) {
+  const soil::CutOutcome outcome = soil::CutHole(poly.path, cutterPath);
+  if (outcome.emptied()) {
+    poly.gameObject().SetActive(false);
+    return false;
+  }
+  float removed = poly.area;
+  poly.UpdateMesh(outcome.pieces[0]);
+  removed -= poly.area;
+  for (size_t i = 1; i < outcome.pieces.size(); ++i) {
+    if (Poly* cell = NewCell(poly, outcome.pieces[i])) removed -= cell->area;
+  }
+
+  const int amount = soil::SandBurstAmount(removed);
+  if (amount <= 0 || !cutPosition.finite()) return false;
+  const engine::GameObject* splitter = nullptr;
+  if (hooks.templateOf) {
+    splitter = hooks.templateOf("Splitter");
+  } else if (PrefabManager::instance) {
+    splitter = PrefabManager::instance->getPrefab("Splitter");
+  }
+  if (!splitter) return true;
+  engine::GameObject* burst = engine::Engine::Get().Instantiate(
+      *splitter, engine::Vec3{cutPosition, 0.0f}, engine::Quat::Identity());
+  if (hooks.initSandBurst) hooks.initSandBurst(*burst, amount, radius);
+  return true;
+}
+
+}  // namespace Kavro
