@@ -122,10 +122,11 @@ TEST_F(PrefabManagerTest, InstanceFollowsTheLiveManager) {
   EXPECT_EQ(PrefabManager::instance.get(), nullptr);
 }
 
-TEST(PrefabManagerTypesTest, RegisteredByClassName) {
+TEST(GameTypesTest, BehavioursAreRegisteredByClassName) {
   engine::TypeRegistry types;
   RegisterGameTypes(types);
   EXPECT_TRUE(types.Has("PrefabManager"));
+  EXPECT_TRUE(types.Has("EditorViewScript"));
 }
 
 }  // namespace
