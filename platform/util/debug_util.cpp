@@ -18,6 +18,9 @@ constexpr int kMaxFrames = 64;
 
 struct Frames {
   std::vector<std::string> lines;
+  // Still inside DebugUtil's own frames (its functions and their template forms, inlined or not),
+  // which are left out so that frame 0 is always the caller.
+  bool leading = true;
 };
 
 std::string Demangle(const char* name) {
@@ -28,12 +31,19 @@ std::string Demangle(const char* name) {
   return status == 0 && plain ? std::string(plain.get()) : std::string(name);
 }
 
+bool IsOwnFrame(const std::string& function) {
+  return function.find("pqutil::common::DebugUtil::") != std::string::npos;
+}
+
 int OnFrame(void* data, uintptr_t pc, const char* file, int line, const char* function) {
   auto* frames = static_cast<Frames*>(data);
   // libbacktrace ends some stacks with a frame at address -1 that stands for nothing.
   if (pc == static_cast<uintptr_t>(-1)) return 1;
-  frames->lines.push_back(fmt::format("   [{}] <{}> File:{} (line:{})", frames->lines.size(),
-                                      Demangle(function), file ? file : "??", file ? line : 0));
+  std::string name = Demangle(function);
+  if (frames->leading && IsOwnFrame(name)) return 0;
+  frames->leading = false;
+  frames->lines.push_back(fmt::format("   [{}] <{}> File:{} (line:{})", frames->lines.size(), name,
+                                      file ? file : "??", file ? line : 0));
   return frames->lines.size() >= kMaxFrames ? 1 : 0;
 }
 
@@ -48,11 +58,12 @@ backtrace_state* State() {
   return state;
 }
 
-// `skip` counts frames above this one; the empty asm after each call keeps the compiler from
-// turning a caller into a tail call, which would take its frame off the stack.
-__attribute__((noinline)) std::vector<std::string> Collect(int skip) {
+// Collect's own frame is skipped by count (it is never inlined); DebugUtil's frames are told apart
+// by name, because the template forms of printStack may or may not be inlined. Without debug
+// information names are unknown and those frames stay in.
+__attribute__((noinline)) std::vector<std::string> Collect() {
   Frames frames;
-  if (backtrace_state* state = State()) backtrace_full(state, skip + 1, OnFrame, OnError, &frames);
+  if (backtrace_state* state = State()) backtrace_full(state, 1, OnFrame, OnError, &frames);
   return frames.lines;
 }
 
@@ -63,7 +74,7 @@ void DebugUtil::print(std::string_view text) {
 }
 
 __attribute__((noinline)) void DebugUtil::printStack(std::string_view text) {
-  std::vector<std::string> frames = Collect(1);
+  std::vector<std::string> frames = Collect();
   engine::Log::Info("{}", text);
   engine::Log::Info("{}", kStackStart);
   for (const std::string& line : frames) engine::Log::Info("{}", line);
@@ -71,7 +82,7 @@ __attribute__((noinline)) void DebugUtil::printStack(std::string_view text) {
 }
 
 __attribute__((noinline)) std::vector<std::string> DebugUtil::StackLines() {
-  std::vector<std::string> lines = Collect(1);
+  std::vector<std::string> lines = Collect();
   asm volatile("" ::: "memory");
   return lines;
 }
