@@ -1,0 +1,164 @@
+#include "engine/physics/collider2d.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+Collider2D::~Collider2D() {
+  Unbuild(false);
+  if (world_) world_->ForgetCollider(this);
+}
+
+void Collider2D::Fields(FieldIO& io) {
+  io("isTrigger", is_trigger_)("offset", offset_)("density", density_)("friction", friction_)(
+      "bounciness", bounciness_);
+}
+
+void Collider2D::OnEnable() {
+  Build();
+}
+void Collider2D::OnDisable() {
+  Unbuild(false);
+}
+
+void Collider2D::OnDestroy() {
+  Unbuild(false);
+  if (world_) world_->ForgetCollider(this);
+}
+
+void Collider2D::SetIsTrigger(bool t) {
+  if (t == is_trigger_) return;
+  is_trigger_ = t;
+  Rebuild();
+}
+
+void Collider2D::SetOffset(Vec2 o) {
+  offset_ = o;
+  Rebuild();
+}
+
+void Collider2D::Rebuild() {
+  if (!alive() || !awake() || !isActiveAndEnabled() || !gameObject().live()) return;
+  Unbuild(true);
+  Build();
+}
+
+void Collider2D::Build() {
+  if (body_ || building_) return;
+  if (!alive() || !gameObject().live() || !gameObject().activeInHierarchy()) return;
+  world_ = &Physics2D::Get();
+  if (world_->locked()) {
+    Log::Error("{}: {} cannot be built during the physics step", gameObject().path(), TypeName());
+    return;
+  }
+  GameObject& go = gameObject();
+  const Transform& t = go.transform();
+  Vec3 wp = t.position();
+  float wa = t.eulerAngles().z * kDeg2Rad;
+  if (!wp.finite() || !std::isfinite(wa)) {
+    Refuse("position", "the object is at a non-finite position");
+    return;
+  }
+  Vec3 ls = t.lossyScale();
+  ShapeFrame frame;
+  frame.scale = {ls.x, ls.y};
+
+  rigidbody_ = nullptr;
+  for (GameObject* o = &go; o; o = o->parent())
+    if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->usable()) {
+      rigidbody_ = rb;
+      break;
+    }
+  b2Body* rb_body = rigidbody_ ? rigidbody_->EnsureBody() : nullptr;
+  if (rb_body) {
+    // Shapes go into the body's space.
+    frame.to_body = b2MulT(rb_body->GetTransform(), b2Transform(b2Vec2(wp.x, wp.y), b2Rot(wa)));
+    frame.static_body = rigidbody_->bodyType() == RigidbodyType2D::Static;
+    body_ = rb_body;
+    rigidbody_->AttachCollider(this);
+    if (own_body_) {
+      world_->RemoveSync(&sync_slot_);
+      world_->world().DestroyBody(own_body_);
+      own_body_ = nullptr;
+    }
+  } else {
+    rigidbody_ = nullptr;
+    if (!own_body_) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      own_body_ = world_->world().CreateBody(&def);
+      world_->AddSync(&go, own_body_, false, &sync_slot_);
+    }
+    own_body_->SetTransform(b2Vec2(wp.x, wp.y), wa);
+    world_->MarkSynced(sync_slot_);
+    frame.to_body.SetIdentity();
+    frame.static_body = true;
+    body_ = own_body_;
+  }
+  layer_ = go.layer();
+  if (!serial_) serial_ = world_->NextSerial();
+  if (collider_slot_ < 0) world_->AddCollider(this, &collider_slot_);
+  building_ = true;
+  BuildShapes(frame);
+  building_ = false;
+  if (rigidbody_) rigidbody_->OnFixturesChanged();
+}
+
+void Collider2D::Add(const b2Shape& shape) {
+  if (!body_) return;
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.density = density_ > 0 && std::isfinite(density_) ? density_ : 1;
+  def.friction = std::isfinite(friction_) && friction_ > 0 ? friction_ : 0;
+  def.restitution = std::isfinite(bounciness_) && bounciness_ > 0 ? bounciness_ : 0;
+  def.isSensor = is_trigger_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  fixtures_.push_back(body_->CreateFixture(&def));
+}
+
+void Collider2D::Unbuild(bool keep_own_body) {
+  if (body_) {
+    // Destroying the fixtures ends their contacts; the world hears of it and queues the exits.
+    for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
+    fixtures_.clear();
+    if (rigidbody_) {
+      rigidbody_->DetachCollider(this);
+      rigidbody_->OnFixturesChanged();
+    }
+    body_ = nullptr;
+    rigidbody_ = nullptr;
+  }
+  if (!keep_own_body && world_) {
+    if (own_body_) {
+      world_->RemoveSync(&sync_slot_);
+      world_->world().DestroyBody(own_body_);
+      own_body_ = nullptr;
+    }
+    world_->RemoveCollider(&collider_slot_);
+  }
+}
+
+void Collider2D::DropShapes() {
+  if (body_ && body_ != own_body_)
+    for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
+  fixtures_.clear();
+  body_ = nullptr;
+  rigidbody_ = nullptr;
+}
+
+void Collider2D::Refilter() {
+  layer_ = gameObject().layer();
+  for (b2Fixture* f : fixtures_) f->Refilter();
+}
+
+void Collider2D::Refuse(const char* field, const std::string& why) const {
+  Log::Error("{}: {}.{}: {}; the collider has no shape", gameObject().path(), TypeName(), field,
+             why);
+}
+
+}  // namespace engine
