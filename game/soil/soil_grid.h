@@ -1,0 +1,34 @@
+// The soil grid of a level: Rowno × Colno cells from the "Poly" template, as level setup makes
+// them, and a code-built cell template for tools, benchmarks and fuzzing that run without assets.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/texture2d.h"
+
+namespace Kavro {
+
+class Poly;
+
+namespace soil {
+
+// The soil layer (layer 8; queries use the mask 1 << 8).
+inline constexpr int kSoilLayer = 8;
+
+// For px from 1 to rowno and, inside, py from 1 to colno: a copy of `cellTemplate` at the
+// origin, unrotated, named "Poly", under `soilParent`, listed in `levelObjects` (when given),
+// then CreateMeshAt(px, py). Cells come back in that order; none for rowno or colno <= 0.
+std::vector<Poly*> BuildSoilGrid(
+    engine::Engine& engine, const engine::GameObject& cellTemplate, engine::Transform* soilParent,
+    int rowno, int colno, std::shared_ptr<engine::Texture2D> sandTexture = nullptr,
+    std::vector<engine::Ref<engine::GameObject>>* levelObjects = nullptr);
+
+// An inactive object shaped like the "Poly" template: a Poly on the soil layer with its "bevel"
+// child. Instantiate copies of it; the object itself is never cut.
+engine::GameObject* CreateCellTemplate(engine::Engine& engine);
+
+}  // namespace soil
+}  // namespace Kavro
