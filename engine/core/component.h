@@ -75,6 +75,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
   bool awake() const { return awoken_; }
   bool started() const { return started_; }
+  // Started, enabled and on an active object: the frame hooks run.
+  bool runsHooks() const { return runs_hooks_; }
 
   template <class T>
   T* GetComponent() const;
@@ -104,6 +106,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not yet
+  // Started, enabled on an active object and alive: the one flag the frame loop reads, kept on
+  // the behaviour itself so the hottest loop of the frame never visits the object.
+  bool runs_hooks_ = false;
   bool destroy_called_ = false;
 };
 

@@ -178,24 +178,29 @@ void Engine::RunStarts() {
       if (!c || c->started_ || !c->awoken_ || !c->enabled_ || !c->object_->activeInHierarchy())
         continue;
       c->started_ = true;
+      c->runs_hooks_ = c->enable_called_;
       c->Start();
     }
   }
 }
 
-void Engine::RunUpdates(uint32_t hook) {
-  auto& list = hook == kHookUpdate ? updaters_
-               : hook == kHookFixedUpdate ? fixed_updaters_
-                                          : late_updaters_;
+namespace {
+
+// The list may grow while it runs (a hook that adds a behaviour); the newcomer waits for its Start.
+template <void (Component::*Hook)()>
+void CallEach(const std::vector<Component*>& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    // enable_called_ holds exactly while the behaviour is enabled on an active object, and
-    // lives on the behaviour itself: no trip to its object in the hottest loop of the frame.
-    if (!c->alive() || !c->started_ || !c->enable_called_) continue;
-    if (hook == kHookUpdate) c->Update();
-    else if (hook == kHookFixedUpdate) c->FixedUpdate();
-    else c->LateUpdate();
+    if (c->runsHooks()) (c->*Hook)();
   }
+}
+
+}  // namespace
+
+void Engine::RunUpdates(uint32_t hook) {
+  if (hook == kHookUpdate) CallEach<&Component::Update>(updaters_);
+  else if (hook == kHookFixedUpdate) CallEach<&Component::FixedUpdate>(fixed_updaters_);
+  else CallEach<&Component::LateUpdate>(late_updaters_);
 }
 
 // Delayed calls
@@ -398,12 +403,14 @@ void Engine::CallAwake(Component* c) {
 
 void Engine::CallEnable(Component* c) {
   c->enable_called_ = true;
+  c->runs_hooks_ = c->started_;
   c->OnEnable();
   if (!c->started_) start_queue_.emplace_back(c);
 }
 
 void Engine::CallDisable(Component* c) {
   c->enable_called_ = false;
+  c->runs_hooks_ = false;
   c->OnDisable();
 }
 
@@ -553,7 +560,10 @@ void Engine::DestroyObjectTree(GameObject* root) {
   for (auto& r : refs) {
     if (!r) continue;
     GameObject* o = r.get();
-    for (auto& c : o->components_) c->Invalidate();
+    for (auto& c : o->components_) {
+      c->runs_hooks_ = false;
+      c->Invalidate();
+    }
     o->Invalidate();
   }
   // Detach the root; its memory goes at the end of the frame with everything below it.
@@ -575,6 +585,7 @@ void Engine::DestroyComponent(Component* c) {
     c->destroy_called_ = true;
     c->OnDestroy();
   }
+  c->runs_hooks_ = false;
   c->Invalidate();
   auto& list = c->object_->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
