@@ -5,7 +5,8 @@
 // with the game (the streaming folder, see game/hooks/app_paths.h) into the player's persistent
 // data folder. Every query and update below has a fixed answer and stores nothing; the progress
 // of the sand-ball mode lives in the preference store instead. The game manager makes one
-// LocalDB when it wakes and every other part reaches it through the manager.
+// LocalDB when it wakes and every other part reaches it through the manager. The operations the
+// manager calls during play are virtual, so a test can watch them.
 //
 // The copy never leaves a half-written working file behind: the bytes go to a temporary file in
 // the same folder, are flushed to disk and only then renamed over the working name, so a launch
@@ -84,6 +85,7 @@ class LocalDB {
   // Logs both paths, then copies the packaged file when the working copy is missing and stores
   // the preference "last_login" = GameGlobals::streaming_db_date after an attempted copy.
   LocalDB(std::string databaseName, std::string user_id, std::string server_url_in);
+  virtual ~LocalDB() = default;
 
   std::string user_id = "0";
   bool isBetaTester = false;
@@ -125,22 +127,22 @@ class LocalDB {
                           const std::string& /*val*/) {}
 
   int GetStageIDforLevel(int /*level_id*/) const { return 0; }
-  int FindNextLevelIDInStage(int /*level_id*/, bool /*checkNextStage*/) const { return 0; }
+  virtual int FindNextLevelIDInStage(int /*level_id*/, bool /*checkNextStage*/) const { return 0; }
   int NextStageWillBeUnlocked() const { return 0; }
   int FindNextLevelByMe(int /*level_id*/) const { return 0; }
   int FindPrevLevelByMe(int /*level_id*/) const { return 0; }
   std::string GetAppConfigString(const std::string& /*prop*/) const { return ""; }
   // 0 whatever the default: there is no remote configuration in this game.
-  int GetAppConfigInt(const std::string& /*prop*/, int /*defaultValue*/) const { return 0; }
+  virtual int GetAppConfigInt(const std::string& /*prop*/, int /*defaultValue*/) const { return 0; }
   void CheckUnlockStages(int /*playerScore*/) {}
   bool IsStageLocked(int /*stage_id*/) const { return true; }
 
-  void AddTimeSpent(int /*level_id*/, float /*timeSpent*/) {}
+  virtual void AddTimeSpent(int /*level_id*/, float /*timeSpent*/) {}
   void DidRestartLevel(int /*level_id*/) {}
-  bool DidSolveLevel(int /*level_id*/) { return false; }
+  virtual bool DidSolveLevel(int /*level_id*/) { return false; }
   void SetLevelStars(int /*level_id*/, int /*stars*/) {}
   void SetLevelRating(int /*level_id*/, int /*rating*/) {}
-  void UnlockLevel(int /*level_id*/, bool /*upload*/) {}
+  virtual void UnlockLevel(int /*level_id*/, bool /*upload*/) {}
   void LockLevel(int /*level_id*/) {}
   void UnlockAllLevels() {}
   void UploadLevelStats(const LevelStats& /*lvl*/) {}

@@ -1,0 +1,10 @@
+#include "economy/economy_types.h"
+
+#include "economy/ball_commodity.h"
+#include "economy/car_commodity.h"
+#include "engine/core/type_registry.h"
+
+void RegisterEconomyTypes(engine::TypeRegistry& types) {
+  types.Register<Kavro::BallCommodity>();
+  types.Register<Kavro::CarCommodity>();
+}

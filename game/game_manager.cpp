@@ -1,0 +1,358 @@
+// Sections: wake and start; play button and level entry; level set-up and clean-up; physics
+// pause and game events; helpers. Digging is in game_manager_dig.cpp.
+#include "game/game_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/quality_settings.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/sand_textures.h"
+#include "game/explosion.h"
+#include "game/hooks/screen_flow.h"
+#include "game/prefabs/prefab_manager.h"
+#include "game/records/game_globals.h"
+
+namespace Kavro {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Log;
+using engine::Ref;
+using engine::Vec2;
+using engine::Vec3;
+
+void GameManager::Fields(engine::FieldIO& io) {
+  io("scale", scale)("marker", marker)("tutHand", tutHand)("musicSource", musicSource);
+  io("MYBALL", MYBALL)("basket3mm", basket3mm)("Rowno", Rowno)("Colno", Colno);
+  io("GROUPBALLS", GROUPBALLS)("boxes", boxes)("height", height)("width", width);
+  io("boxesangle", boxesangle)("testBallItem", testBallItem);
+}
+
+float GameManager::Now() {
+  return engine::Time::time();
+}
+
+void GameManager::Awake() {
+  circradius.assign(basket3mm.size(), 0.0f);
+  cam = Engine::Get().Find("Main Camera");
+  if (MYBALL) MYBALL->SetActive(false);
+  if (instance && instance.get() != this) return;
+  instance = this;
+  woke_as_instance_ = true;
+  InstallDigHooks();
+
+#ifndef NDEBUG
+  server_url = GameGlobals::server_url_development();
+#else
+  server_url = GameGlobals::server_url_release();
+#endif
+  screen_flow::StateDidChange(GameState::loading);
+  engine::QualitySettings::Current().target_frame_rate = kTargetFrameRate;
+  engine::Input::SetMultiTouchEnabled(true);
+  playerData = std::make_unique<PlayerData>();
+  levelData.reset();
+  InitLocalDB();
+  mainMenuLevelID = kMainMenuLevelID;
+}
+
+void GameManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void GameManager::InitLocalDB() {
+  const std::string user_id = engine::PlayerPrefs::GetString("user_id", "0");
+  localDB = std::make_unique<LocalDB>(std::string(GameGlobals::local_db), user_id, server_url);
+  if (!localDB) Log::Error("localDB failed!!");
+  engine::PlayerPrefs::SetString("db_version", std::string(GameGlobals::local_db));
+}
+
+void GameManager::Start() {
+  // A second manager in the scene only woke: it has no player record to play with.
+  if (!woke_as_instance_) return;
+  auto& eng = Engine::Get();
+  if (const GameObject* tpl = eng.resources().LoadTemplate(kCanvasResource)) {
+    obj_Ui = eng.Instantiate(*tpl);
+    canvas = obj_Ui->GetComponentInChildren<PlayCanvas>(true);
+    if (canvas)
+      canvas->ShowMainShopPanel();
+    else
+      Log::Error("GameManager: the canvas \"{}\" has no play HUD", kCanvasResource);
+  } else {
+    Log::Error("GameManager: no canvas resource \"{}\"", kCanvasResource);
+  }
+
+  sandTextureNumber = eng.random().Range(engine::kFirstSandTexture, engine::kLastSandTexture + 1);
+  if (auto* assets = engine::RenderAssets::Current())
+    sandTexture = assets->LoadTexture(engine::SandTextureName(sandTextureNumber));
+
+  LoadThemePack();
+  screen_flow::StateDidChange(GameState::mainView);
+  SetAllCountDataSc();
+}
+
+void GameManager::LoadThemePack() {
+  const std::string relPath =
+      std::string("Assets/Resources/") + ThemePack::kResourceName + ".asset";
+  Log::Info("Load ThemePack at relPath:{}", relPath);
+  std::string dataPath = Engine::Get().resources().root().string();
+  dataPath = dataPath.size() > 6 ? dataPath.substr(0, dataPath.size() - 6) : std::string();
+  const std::string absPath = dataPath + relPath;
+  Log::Info("absPath:{}", absPath);
+  themePack = ThemePack::TryLoad(Engine::Get().resources());
+  if (!themePack) {
+    Log::Warning("could not load from resources: {}", ThemePack::kResourceName);
+    Log::Warning("could not load:{}", absPath);
+  }
+}
+
+void GameManager::SetAllCountDataSc() {
+  auto& eng = Engine::Get();
+  balls_Com.clear();
+  cars_Com.clear();
+  for (auto* b : eng.FindObjectsOfType<BallShopItemLink>()) balls_Com.emplace_back(b);
+  for (auto* c : eng.FindObjectsOfType<CarShopItemLink>()) cars_Com.emplace_back(c);
+  for (auto it = balls_Com.rbegin(); it != balls_Com.rend(); ++it)
+    if (*it) (*it)->ResetMySelf();
+  for (auto it = cars_Com.rbegin(); it != cars_Com.rend(); ++it)
+    if (*it) (*it)->ResetMySelf();
+  if (canvas) canvas->FinishUpdate();
+}
+
+void GameManager::PlayButtonTapped() {
+  if (!playerData) return;
+  if (canvas) {
+    canvas->HideFadePanel();
+    canvas->MarkGameStarted();
+  }
+  if (auto* truck = Engine::Get().FindObjectOfType<TruckLink>()) truck->StartBallCount();
+
+  playTaps += 1;
+  if (playTaps == 1) playerData->level_id = 1;
+
+  for (auto& group : GROUPBALLS) {
+    if (!group) continue;
+    group->SetActive(true);
+    for (auto& child : group->children()) {
+      if (!child->alive() || !child->CompareTag("SANDBALL")) continue;
+      child->SetTag("NORMALBALL");
+      if (auto* colour = child->GetComponent<SandBallColorLink>()) colour->SetEnabled(false);
+    }
+  }
+
+  // Entering gameView makes the screen layer call StartLevel and ResumePhysics.
+  screen_flow::StateDidChange(GameState::gameView);
+
+  if (MYBALL) MYBALL->SetActive(true);
+  if (cam)
+    if (auto* follow = cam->GetComponent<CameraFollowLink>()) follow->SetEnabled(true);
+}
+
+void GameManager::StartLevel(int level_id) {
+  if (!playerData) return;
+  if (levelData) CleanupLevel();
+  playerData->EnterNewLevel(level_id);
+  SetupLevel(level_id, nullptr, 0);
+}
+
+void GameManager::SwitchToLevel(int level_id, const LevelData* levelDataIn, bool /*levelEditor*/) {
+  if (!playerData) return;
+  if (levelData) CleanupLevel();
+  levelData = levelDataIn ? std::make_unique<LevelData>(*levelDataIn)
+                          : std::make_unique<LevelData>(level_id, level_id);
+  playerData->EnterNewLevel(level_id);
+  SetupLevel(level_id, levelData.get(), 0);
+  screen_flow::StateDidChange(GameState::gameView);
+}
+
+void GameManager::SetupMainMenu() {
+  if (lastLevel_id != mainMenuLevelID && levelData) CleanupLevel();
+  ResumePhysics();
+}
+
+void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int /*themeIndex*/) {
+  Log::Info("setupLevel:{}", level_id);
+  if (playerData->level_id != lastLevel_id) lastLevel_id = playerData->level_id;
+  lastActiveTime = Now();
+
+  levelData = std::make_unique<LevelData>();
+  levelData->ballItems = testBallItem;
+
+  auto& eng = Engine::Get();
+  soilParent = eng.Find("GameLevel/Soil");
+  obstaclesParent = eng.Find("GameLevel/Obstacles");
+  ballsParent = eng.Find("GameLevel/Balls");
+  levelObjects.emplace();
+
+  BuildSoilGrid();
+
+  totalBalls = 0;
+  ballsLeft = 0;
+  for (size_t i = 0; i < levelData->ballItems.size(); ++i) {
+    CutLevelHoles();
+    totalBalls += 1;
+    ballsLeft += 1;
+  }
+  IgnoreBallBasketCollisions();
+}
+
+void GameManager::CutLevelHoles() {
+  if (MYBALL) CutRoundHoleAt(MYBALL->transform().position(), 1.0f);
+  if (circradius.size() < basket3mm.size()) circradius.resize(basket3mm.size(), 0.0f);
+  for (size_t k = 0; k < basket3mm.size(); ++k) {
+    if (!basket3mm[k]) continue;
+    circradius[k] = BasketRadius(*basket3mm[k]);
+    CutRoundHoleAt(basket3mm[k]->transform().position(), circradius[k]);
+  }
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    if (!boxes[k]) continue;
+    if (k >= width.size() || k >= height.size() || k >= boxesangle.size()) {
+      Log::Error("GameManager: clearing {} has no width, height or boxesangle entry", k);
+      continue;
+    }
+    CutBoxHoleAt(boxes[k]->transform().position(),
+                 Vec2(static_cast<float>(width[k]), static_cast<float>(height[k])), boxesangle[k]);
+  }
+}
+
+void GameManager::CleanupLevel() {
+  if (!levelObjects) return;
+  auto& eng = Engine::Get();
+  for (auto& obj : *levelObjects) {
+    if (!obj) continue;
+    CleanUpLevelObject(*obj);
+    // Out of the physics queries now, gone at the end of the frame: a level set up right after
+    // in the same frame must not cut the old cells.
+    obj->SetActive(false);
+    eng.Destroy(obj.get());
+  }
+  if (marker) marker->transform().SetPosition(kMarkerParking);
+  tutHandPressed = false;
+  levelObjects->clear();
+  isPlayingSolution = false;
+  isShowingSolution = false;
+}
+
+void GameManager::FixedUpdate() {
+  if (screen_flow::State() != GameState::gameView) return;
+  // Solution recording and playback step here; nothing else runs in the manager's step.
+}
+
+void GameManager::PausePhysics() {
+  if (physicsPaused) return;
+  Log::Info("Pause Physics");
+  isShowingSolution = true;
+  BroadcastToLevel("Pause");
+  physicsPaused = true;
+}
+
+void GameManager::ResumePhysics() {
+  if (!physicsPaused) return;
+  Log::Info("Resume Physics");
+  auto* flow = ScreenFlow::Current();
+  if (musicSource && !musicSource->isPlaying() && (!flow || flow->musicOn())) musicSource->Play();
+  isShowingSolution = false;
+  BroadcastToLevel("Resume");
+  physicsPaused = false;
+}
+
+bool GameManager::TriggerBallExplosion(BallLink& ball) {
+  Log::Info("trigger bomb explosion");
+  const Vec3 pos = ball.transform().position();
+  const float s = ball.ballScale();
+  CutExplosionHoleAt(pos, 8.0f * s, 5.5f * s);
+  ShowFlash(pos, s);
+  return true;
+}
+
+bool GameManager::TriggerBombExplosion(BombLink& bomb) {
+  Log::Info("trigger bomb explosion");
+  const Vec3 pos = bomb.transform().position();
+  const float s = bomb.bombScale();
+  CutExplosionHoleAt(pos, 8.0f * s, 5.5f * s);
+  BroadcastToLevel("BombDidExplode", static_cast<engine::Component*>(&bomb));
+  ShowFlash(pos, s);
+  return true;
+}
+
+bool GameManager::TriggerBumper(BumperLink& bumper) {
+  Log::Info("trigger bump");
+  const Obstacle& o = bumper.obstacleRecord();
+  const Vec2 centre = o.pos + bumper.transform().up().xy() * 3.0f;
+  CutBoxHoleAt(Vec3(centre, 0), Vec2(6, 5), o.rotation);
+  return true;
+}
+
+void GameManager::BallEnteredBasket(BallLink& ball, const BallItem& /*basketItem*/,
+                                    bool correctColor) {
+  if (screen_flow::State() != GameState::gameView) return;
+  if (!correctColor) {
+    Log::Info("wrong ball in wrong basket");
+    return;
+  }
+  ballsLeft -= 1;
+  Log::Info("balls left:{}", ballsLeft);
+  if (auto* party = Spawn("GoalParty", ball.transform().position()))
+    if (levelObjects) levelObjects->emplace_back(party);
+  if (ballsLeft > 0) return;
+
+  Log::Info("level completed");
+  if (isRecordingSolution) return;  // the recorder ends its recording
+  const int level_id = playerData ? playerData->level_id : 0;
+  const float spent = Now() - lastActiveTime;
+  if (localDB) {
+    if (spent < kMaxCountedIdle) localDB->AddTimeSpent(level_id, spent);
+  }
+  const bool firstTime = localDB && localDB->DidSolveLevel(level_id);
+  if (auto* flow = ScreenFlow::Current()) flow->LevelCompleted(level_id, firstTime);
+  if (localDB) {
+    const int next = localDB->FindNextLevelIDInStage(level_id, true);
+    if (next != 0) localDB->UnlockLevel(next, true);
+  }
+}
+
+void GameManager::BallIsLost(bool /*force*/) {
+  Log::Info("Animate Restart Button");
+}
+
+void GameManager::IronBallEnteredCup() {
+  Log::Info("Animate Restart Button");
+}
+
+void GameManager::EasterEggReward() {
+  const int reward = localDB ? localDB->GetAppConfigInt("easter_egg_reward", 3) : 0;
+  if (playerData) playerData->AddSolutions(reward);
+  engine::PlayerPrefs::SetInt("easter_egg_collected", 1);
+}
+
+const GameObject* GameManager::Template(const std::string& name) {
+  if (PrefabManager::instance) return PrefabManager::instance->getPrefab(name);
+  return Engine::Get().resources().LoadTemplate(name);
+}
+
+GameObject* GameManager::Spawn(const std::string& name, Vec3 pos) {
+  const GameObject* tpl = Template(name);
+  if (!tpl) {
+    Log::Error("GameManager: no template \"{}\"", name);
+    return nullptr;
+  }
+  return Engine::Get().Instantiate(*tpl, pos, engine::Quat::Identity());
+}
+
+void GameManager::ShowFlash(Vec3 pos, float size) {
+  if (auto* flash = Spawn("Explosion", pos))
+    if (auto* explosion = flash->GetComponent<Explosion>()) explosion->Show(size);
+  if (auto* party = Spawn("BombParty", pos)) {
+    if (auto* effect = party->GetComponent<EffectLink>()) effect->Show(size);
+    if (levelObjects) levelObjects->emplace_back(party);
+  }
+}
+
+void GameManager::BroadcastToLevel(const char* message, const engine::MessageArg& arg) {
+  if (obstaclesParent) obstaclesParent->BroadcastMessage(message, arg);
+  if (ballsParent) ballsParent->BroadcastMessage(message, arg);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,170 @@
+// GameManager: the controller of a play scene. One per level scene; it publishes itself as
+// `instance` when it wakes, so every level object and screen reaches it.
+//
+// What it does, by when it happens:
+//   wake        player record and local database; state `loading`; 60 frames per second
+//   start       play canvas "NEWCANVAS", sand texture, theme pack, state `mainView`, shop entries
+//   play button the truck counts, ball groups wake, state `gameView` (which makes the screen layer
+//               call StartLevel and ResumePhysics), the main ball group and camera follow start
+//   set-up      soil grid of Rowno x Colno cells "Poly" under "GameLevel/Soil", holes at the
+//               ball, the baskets and the clearings, ball counters
+//   each frame  touches, then the pointer: digging (the cutting itself is game/soil's)
+//   each step   solution recording and playback only; level objects run their own steps
+//   events      explosions and bumpers dig; balls delivered to their basket count down the level
+//
+// The screen layer, the HUD, the truck, the camera follow and the shop live in higher layers;
+// the manager reaches them only through game/hooks (ScreenFlow, PlayCanvas, the level links).
+// Failures are logged and play carries on; missing scene data is reported once at set-up.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/input/touch.h"
+#include "game/hooks/level_links.h"
+#include "game/hooks/play_canvas.h"
+#include "game/local_db.h"
+#include "game/prefabs/theme_pack.h"
+#include "game/records/ball_item.h"
+#include "game/records/level_data.h"
+#include "game/records/player_data.h"
+#include "game/soil/soil_digger.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace Kavro {
+
+class GameManager : public engine::Component {
+  KAVRO_COMPONENT(GameManager)
+ public:
+  // The live manager; reads null once it is destroyed (a scene load), so the next scene's
+  // manager can take its place.
+  static inline engine::Ref<GameManager> instance;
+
+  static constexpr int kMainMenuLevelID = 1177;
+  static constexpr int kTargetFrameRate = 60;
+  static constexpr const char* kCanvasResource = "NEWCANVAS";
+  static constexpr const char* kSoilCellTemplate = "Poly";
+  // Seconds of play after the last finger release that still count as time spent on a level.
+  static constexpr float kMaxCountedIdle = 15.0f;
+  inline static const engine::Vec3 kMarkerParking{-1000, 0, 0};
+
+  float scale = 100;  // path units per world unit
+  engine::Vec2 fromTouchPos;
+  std::unique_ptr<LevelData> levelData;  // null until the first set-up
+  std::unique_ptr<PlayerData> playerData;
+  std::unique_ptr<LocalDB> localDB;
+  bool isRecordingSolution = false;
+  bool isPlayingSolution = false;
+  bool isShowingSolution = false;
+  engine::Ref<engine::GameObject> marker;   // scene; parked at kMarkerParking when unused
+  engine::Ref<engine::GameObject> tutHand;  // scene; the finger marker
+  bool tutHandPressed = false;              // the marker's "Pressed" parameter
+  // Objects the current level made and clean-up destroys; nothing before the first set-up.
+  std::optional<std::vector<engine::Ref<engine::GameObject>>> levelObjects;
+  int totalBalls = 0;
+  int ballsLeft = 0;
+  engine::Ref<engine::GameObject> obstaclesParent, soilParent, ballsParent;
+  int lastLevel_id = 0;
+  int touchingFingers = 0;
+  int solutionSectionIndex = 0, solutionPlaybackIndex = 0, solutionDragIndex = 0;
+  engine::Ref<MusicSourceLink> musicSource;  // scene
+  float lastActiveTime = 0;
+  int mainMenuLevelID = 0;
+  bool physicsPaused = false;
+  int playTaps = 0;
+  std::shared_ptr<engine::Texture2D> sandTexture;
+  int sandTextureNumber = 0;  // which of "SandColor/2".."SandColor/7" this run drew
+  std::optional<ThemePack> themePack;
+  std::string server_url;
+  float startShowInterstitialTime = 0;
+  engine::Ref<engine::GameObject> MYBALL;                  // scene
+  std::vector<engine::Ref<engine::GameObject>> basket3mm;  // scene; each with a circle collider
+  std::vector<float> circradius;
+  int Rowno = 0;                                            // scene; cells along x
+  int Colno = 0;                                            // scene; cells along y
+  std::vector<engine::Ref<engine::GameObject>> GROUPBALLS;  // scene
+  engine::Ref<engine::GameObject> cam;
+  std::vector<engine::Ref<engine::GameObject>> boxes;  // scene; centres of clearings
+  std::vector<int> height, width;                      // scene; clearing sizes, world units
+  std::vector<float> boxesangle;                       // scene; clearing rotations, degrees
+  std::vector<engine::Ref<BallShopItemLink>> balls_Com;
+  std::vector<engine::Ref<CarShopItemLink>> cars_Com;
+  engine::Ref<engine::GameObject> obj_Ui;
+  engine::Ref<PlayCanvas> canvas;  // the HUD on obj_Ui
+  engine::Vec3 camera_LookPosion;
+  engine::Ref<engine::GameObject> camera_LookTrm;
+  std::vector<BallItem> testBallItem;  // scene
+
+  void Fields(engine::FieldIO& io) override;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // Start-up and level set-up.
+  void InitLocalDB();
+  void LoadThemePack();
+  void SetAllCountDataSc();
+  void PlayButtonTapped();
+  void StartLevel(int level_id);
+  void SwitchToLevel(int level_id, const LevelData* levelDataIn, bool levelEditor);
+  void SetupMainMenu();
+  void CleanupLevel();
+
+  // Digging; the cutting itself is game/soil's.
+  void HandleTouch(const engine::Touch& touch);
+  void ClickMouse();
+  bool CutRoundedLine(engine::Vec2 fromPos, engine::Vec2 toPos, float radius,
+                      bool animated = false);
+  void CutRoundHoleAt(engine::Vec3 pos, float radius, bool animated = false);
+  void CutBoxHoleAt(engine::Vec3 pos, engine::Vec2 size, float angle, bool animated = false);
+  void CutExplosionHoleAt(engine::Vec3 pos, float outerRadius, float innerRadius);
+
+  // Physics pause and game events.
+  void PausePhysics();
+  void ResumePhysics();
+  bool TriggerBallExplosion(BallLink& ball);
+  bool TriggerBombExplosion(BombLink& bomb);
+  bool TriggerBumper(BumperLink& bumper);
+  void BallEnteredBasket(BallLink& ball, const BallItem& basketItem, bool correctColor);
+  void BallIsLost(bool force);
+  void IronBallEnteredCup();
+  void EasterEggReward();
+
+  // Seconds since the start of the run, the clock of lastActiveTime.
+  static float Now();
+
+ private:
+  void SetupLevel(int level_id, const LevelData* levelDataIn, int themeIndex);
+  void BuildSoilGrid();
+  void CutLevelHoles();
+  // The radius of the circle collider on a basket (0, logged, when it has none).
+  static float BasketRadius(const engine::GameObject& basket);
+  static void IgnoreBallBasketCollisions();
+  // Lets a soil cell or an arc wall release what it holds before its object is destroyed.
+  static void CleanUpLevelObject(engine::GameObject& obj);
+  // Instantiates template `name` at `pos` (no rotation), or logs and returns null.
+  engine::GameObject* Spawn(const std::string& name, engine::Vec3 pos);
+  const engine::GameObject* Template(const std::string& name);
+  void BroadcastToLevel(const char* message, const engine::MessageArg& arg = {});
+  void ShowFlash(engine::Vec3 pos, float size);
+  // The digger works on copies of the touch fields; these move them across each call.
+  void ToDigger();
+  void FromDigger();
+  void InstallDigHooks();
+
+  SoilDigger digger_;
+  bool woke_as_instance_ = false;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,137 @@
+// The game manager's soil: the grid of cells a level starts with, their clean-up, and the
+// digging operations, which hand the work to game/soil.
+#include "engine/core/engine.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "game/game_manager.h"
+#include "game/soil/poly.h"
+
+namespace Kavro {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Log;
+using engine::Vec2;
+using engine::Vec3;
+
+void GameManager::BuildSoilGrid() {
+  if (Rowno <= 0 || Colno <= 0) return;
+  if (!soilParent) {
+    Log::Error("GameManager: the level has no \"GameLevel/Soil\"; no soil is made");
+    return;
+  }
+  const GameObject* tpl = Template(kSoilCellTemplate);
+  if (!tpl) {
+    Log::Error("GameManager: no soil cell template \"{}\"", kSoilCellTemplate);
+    return;
+  }
+  auto& eng = Engine::Get();
+  for (int px = 1; px <= Rowno; ++px) {
+    for (int py = 1; py <= Colno; ++py) {
+      GameObject* cell = eng.Instantiate(*tpl, Vec3{}, engine::Quat::Identity());
+      cell->SetName(kSoilCellTemplate);
+      cell->transform().SetParent(&soilParent->transform(), false);
+      levelObjects->emplace_back(cell);
+      if (auto* poly = cell->GetComponent<Poly>())
+        poly->CreateMeshAt(px, py, sandTexture);
+      else
+        Log::Error("GameManager: template \"{}\" has no soil cell", kSoilCellTemplate);
+    }
+  }
+}
+
+void GameManager::CleanUpLevelObject(GameObject& obj) {
+  if (auto* poly = obj.GetComponent<Poly>()) poly->CleanUp();
+  if (auto* arc = obj.GetComponent<ArcWallLink>()) arc->CleanUp();
+}
+
+float GameManager::BasketRadius(const GameObject& basket) {
+  if (auto* circle = basket.GetComponent<engine::CircleCollider2D>()) return circle->radius();
+  Log::Error("GameManager: basket '{}' has no circle collider", basket.path());
+  return 0.0f;
+}
+
+void GameManager::IgnoreBallBasketCollisions() {
+  const int ball = engine::Layers::NameToLayer("ball");
+  const int basket = engine::Layers::NameToLayer("basket");
+  if (ball < 0 || basket < 0) {
+    Log::Warning("GameManager: the project has no layer \"ball\" or \"basket\"");
+    return;
+  }
+  engine::Physics2D::Get().IgnoreLayerCollision(ball, basket, true);
+}
+
+void GameManager::InstallDigHooks() {
+  DigHooks& h = digger_.hooks;
+  h.physicsPaused = [this] { return physicsPaused; };
+  h.isRecordingSolution = [this] { return isRecordingSolution; };
+  h.isPlayingSolution = [this] { return isPlayingSolution; };
+  h.pausePhysics = [this] { PausePhysics(); };
+  h.addTimeSpent = [this](float seconds) {
+    if (localDB && playerData) localDB->AddTimeSpent(playerData->level_id, seconds);
+  };
+  h.setPressed = [this](bool pressed) { tutHandPressed = pressed; };
+  h.moveMarker = [this](Vec2 world) {
+    if (tutHand) tutHand->transform().SetPosition(Vec3(world, tutHand->transform().position().z));
+  };
+  h.templateOf = [this](const std::string& name) { return Template(name); };
+  h.initSandBurst = [](GameObject& burst, int amount, float radius) {
+    if (auto* sand = burst.GetComponent<SandBurstLink>()) sand->Init(amount, radius);
+  };
+}
+
+void GameManager::ToDigger() {
+  digger_.soilParent = soilParent ? &soilParent->transform() : nullptr;
+  digger_.levelObjects = levelObjects ? &*levelObjects : nullptr;
+  digger_.fromTouchPos = fromTouchPos;
+  digger_.touchingFingers = touchingFingers;
+  digger_.lastActiveTime = lastActiveTime;
+}
+
+void GameManager::FromDigger() {
+  fromTouchPos = digger_.fromTouchPos;
+  touchingFingers = digger_.touchingFingers;
+  lastActiveTime = digger_.lastActiveTime;
+}
+
+void GameManager::Update() {
+  for (const auto& touch : engine::Input::touches()) HandleTouch(touch);
+  ClickMouse();
+}
+
+void GameManager::HandleTouch(const engine::Touch& touch) {
+  ToDigger();
+  digger_.HandleTouch(touch);
+  FromDigger();
+}
+
+void GameManager::ClickMouse() {
+  ToDigger();
+  digger_.ClickMouse();
+  FromDigger();
+}
+
+bool GameManager::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool animated) {
+  ToDigger();
+  return digger_.CutRoundedLine(fromPos, toPos, radius, animated);
+}
+
+void GameManager::CutRoundHoleAt(Vec3 pos, float radius, bool animated) {
+  ToDigger();
+  digger_.CutRoundHoleAt(pos, radius, animated);
+}
+
+void GameManager::CutBoxHoleAt(Vec3 pos, Vec2 size, float angle, bool animated) {
+  ToDigger();
+  digger_.CutBoxHoleAt(pos, size, angle, animated);
+}
+
+void GameManager::CutExplosionHoleAt(Vec3 pos, float outerRadius, float innerRadius) {
+  ToDigger();
+  digger_.CutExplosionHoleAt(pos, outerRadius, innerRadius);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,74 @@
+#include "screens/ui_manager.h"
+
+#include "engine/core/log.h"
+#include "game/game_manager.h"
+
+namespace Kavro {
+
+namespace {
+
+class UIManagerFlow final : public ScreenFlow {
+ public:
+  GameState state() const override { return UIManager::state; }
+  void StateDidChange(GameState newState) override { UIManager::StateDidChange(newState); }
+  void LevelCompleted(int level_id, bool firstTime) override {
+    if (UIManager::instance)
+      UIManager::instance->LevelCompleted(level_id, firstTime);
+    else
+      engine::Log::Warning("[UIManager] a level was completed with no screen manager in the scene");
+  }
+  engine::Transform* gameViewTransform() const override { return canvasTransform(); }
+  engine::Transform* canvasTransform() const override {
+    return UIManager::instance ? UIManager::instance->canvasTransform : nullptr;
+  }
+};
+
+}  // namespace
+
+void UIManager::InstallScreenFlow() {
+  static UIManagerFlow flow;
+  ScreenFlow::Set(&flow);
+}
+
+void UIManager::Awake() {
+  if (instance) return;
+  instance = this;
+  backState = GameState::mainView;
+}
+
+void UIManager::Start() {
+  canvasTransform = &transform();
+}
+
+void UIManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void UIManager::StateDidChange(GameState newState) {
+  if (newState == state) return;
+  if (newState == GameState::gameView) {
+    if (auto* gm = GameManager::instance.get(); gm && gm->playerData) {
+      gm->StartLevel(gm->playerData->level_id);
+      gm->ResumePhysics();
+    }
+  }
+  state = newState;
+}
+
+void UIManager::LevelCompleted(int level_id, bool firstTime) {
+  engine::Log::Info("LevelCompleted:{} firstTime:{}", level_id, firstTime ? "True" : "False");
+  auto* gm = GameManager::instance.get();
+  const LocalDB* db = gm ? gm->localDB.get() : nullptr;
+  const int total = db ? db->GetNumberOfStageLevels() : 0;
+  const int solved = db ? db->GetNumberOfSolvedLevels() : 0;
+  engine::Log::Info("solved {} of {}", solved, total);
+  firstSession = false;
+  StateDidChange(GameState::levelCompletedView);
+}
+
+void UIManager::BackButtonTapped() {
+  engine::Log::Info("Back button tapped");
+  StateDidChange(backState);
+}
+
+}  // namespace Kavro
