@@ -40,6 +40,13 @@ class SingletonManager : public SingletonBase {
       found = object->template AddComponent<T>();
     } else if (relocate || keep) {
       found->transform().SetParent(&holder->transform());
+      // Adopted while its scene wakes (from an earlier behaviour's Awake), the object has left the
+      // tree the engine is waking; switched off and on under its new parent, it wakes now instead
+      // of never.
+      if (!found->awake()) {
+        found->gameObject().SetActive(false);
+        found->gameObject().SetActive(true);
+      }
     }
     ms_instance = found;
     found->Initialize();
