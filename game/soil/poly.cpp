@@ -1,6 +1,9 @@
 #include "game/soil/poly.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/records/game_globals.h"
 
 namespace Kavro {
@@ -24,6 +27,10 @@ void Poly::Fields(engine::FieldIO& io) {
 void Poly::Awake() {
   mesh = std::make_shared<engine::Mesh>();
   bevelMesh = std::make_shared<engine::Mesh>();
+  if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(mesh);
+  if (bevelObject) {
+    if (auto* filter = bevelObject->GetComponent<engine::MeshFilter>()) filter->SetMesh(bevelMesh);
+  }
 }
 
 void Poly::Start() {
@@ -70,8 +77,23 @@ void Poly::CleanUp() {
   bevelObject.reset();
 }
 
-void Poly::ApplyCollider() {}
+void Poly::ApplyCollider() {
+  auto* collider = GetComponent<engine::PolygonCollider2D>();
+  if (!collider) return;
+  collider->SetPathCount(static_cast<int>(colliderPaths_.size()));
+  for (size_t i = 0; i < colliderPaths_.size(); ++i) {
+    collider->SetPath(static_cast<int>(i), colliderPaths_[i]);
+  }
+}
 
-void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>&) {}
+void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture) {
+  for (auto* r : gameObject().GetComponents<engine::MeshRenderer>()) {
+    r->material()->SetMainTexture(texture);
+  }
+  if (!bevelObject) return;
+  for (auto* r : bevelObject->GetComponents<engine::MeshRenderer>()) {
+    r->material()->SetMainTexture(texture);
+  }
+}
 
 }  // namespace Kavro

@@ -1,5 +1,8 @@
 #include "game/soil/soil_grid.h"
 
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/soil/poly.h"
 
 namespace Kavro::soil {
@@ -31,6 +34,11 @@ engine::GameObject* CreateCellTemplate(engine::Engine& engine) {
   cell->SetLayer(kSoilLayer);
   engine::GameObject* bevel = engine.CreateObject("bevel", &cell->transform());
   bevel->SetLayer(kSoilLayer);
+  bevel->AddComponent<engine::MeshFilter>();
+  bevel->AddComponent<engine::MeshRenderer>();
+  cell->AddComponent<engine::MeshFilter>();
+  cell->AddComponent<engine::MeshRenderer>();
+  cell->AddComponent<engine::PolygonCollider2D>();
   cell->AddComponent<Poly>()->bevelObject = bevel;
   return cell;
 }

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "engine/input/input_module.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_types.h"
 #include "game/soil/cutter_shapes.h"
 #include "game/soil/poly.h"
 #include "game/soil/soil_grid.h"
@@ -27,6 +32,8 @@ using Kavro::SoilDigger;
 class DigTest : public testing_support::EngineTest {
  protected:
   DigTest() : EngineTest("game/soil") {
+    engine::RegisterPhysicsTypes(eng().types());
+    engine::RegisterRenderTypes(eng().types());
     RegisterSoilTypes(eng().types());
     soil_ = eng().CreateObject("Soil");
     dig_.soilParent = &soil_->transform();
@@ -155,9 +162,24 @@ TEST_F(DigTest, FirstCellCarriesItsMeshesAndBevel) {
   EXPECT_EQ(c->bevelMesh->triangleCount(), 8);
   ASSERT_TRUE(c->bevelObject);
   EXPECT_EQ(c->bevelObject->parent(), &c->gameObject()) << "the copy's own bevel child";
+  EXPECT_EQ(c->GetComponent<engine::MeshFilter>()->sharedMesh, c->mesh);
+  EXPECT_EQ(c->bevelObject->GetComponent<engine::MeshFilter>()->sharedMesh, c->bevelMesh);
+  auto* collider = c->GetComponent<engine::PolygonCollider2D>();
+  ASSERT_EQ(collider->pathCount(), 1);
+  EXPECT_EQ(collider->GetPath(0).size(), 4u);
   c->CleanUp();
   EXPECT_EQ(c->mesh, nullptr);
   EXPECT_EQ(c->bevelMesh, nullptr);
+}
+
+TEST_F(DigTest, SandTextureGoesOnTheCellAndBevelMaterials) {
+  const engine::GameObject* tmpl = eng().resources().LoadTemplate("Poly");
+  auto sand = std::make_shared<engine::Texture2D>("SandColor/3", 4, 4);
+  Kavro::soil::BuildSoilGrid(eng(), *tmpl, &soil_->transform(), 1, 1, sand);
+  Poly* c = Cells().at(0);
+  EXPECT_EQ(c->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture(), sand);
+  EXPECT_EQ(c->bevelObject->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture(),
+            sand);
 }
 
 TEST_F(DigTest, TouchDownInTheSoilCutsAFingerCircle) {
