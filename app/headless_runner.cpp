@@ -2,25 +2,15 @@
 
 #include <cmath>
 
-#include "app/type_factory.h"
+#include "app/game_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/prefs/player_prefs.h"
 
 namespace kavro_app {
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
-  engine::EngineConfig config;
-  config.assets = options.assets;
-  config.seed = options.seed;
-  engine::Engine eng(config);
-  RegisterAllTypes(eng.types());
-
-  const auto userdir =
-      options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir;
-  if (!engine::PlayerPrefs::Open(userdir / engine::PlayerPrefs::kFileName))
-    engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
-                         userdir.string());
+  GameSession session(options);
+  engine::Engine& eng = session.engine();
 
   const int level = options.level.value_or(0);
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0},
@@ -31,7 +21,6 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     engine::Log::Error("cannot start level {}: {}", level, e.what());
     summary["result"] = "error";
     summary["error"] = e.what();
-    engine::PlayerPrefs::Close();
     return 1;
   }
 
@@ -41,7 +30,6 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   summary["scene"] = eng.activeScene().name;
   summary["frames"] = eng.clock().frame_count;
   summary["game_seconds"] = std::round(eng.clock().time * 1000.0) / 1000.0;
-  engine::PlayerPrefs::Close();
   return 0;
 }
 

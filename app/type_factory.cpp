@@ -2,10 +2,21 @@
 
 #include "app/demo/demo_behaviours.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
+#include "game/game_types.h"
+#include "game/soil/soil_types.h"
+#include "platform/platform_types.h"
 
 namespace kavro_app {
 
+// Every behaviour type that scene and template files may name, layer by layer.
 void RegisterAllTypes(engine::TypeRegistry& types) {
+  engine::RegisterPhysicsTypes(types);
+  engine::RegisterRenderTypes(types);
+  RegisterPlatformTypes(types);
+  RegisterGameTypes(types);
+  RegisterSoilTypes(types);
   RegisterDemoTypes(types);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -45,12 +47,21 @@ Engine::Engine(EngineConfig config)
       screen_height_(config_.screen_height) {
   g_current = this;
   clock_.fixed_delta_time = kFixedDeltaTime;
-  resources_ = std::make_unique<Resources>(AssetRoot(config_.assets), &types_);
+  config_.assets = AssetRoot(config_.assets);
+  if (config_.user_data.empty())
+    config_.user_data = std::filesystem::temp_directory_path() /
+                        ("kavro-user-" + std::to_string(static_cast<long>(getpid())));
+  resources_ = std::make_unique<Resources>(config_.assets, &types_);
   LoadProjectFile();
 }
 
 Engine::~Engine() {
-  // Tear the world down with the usual callbacks, kept objects included.
+  DestroyAllObjects();
+  resources_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+void Engine::DestroyAllObjects() {
   std::vector<GameObject*> roots;
   for (auto& r : roots_)
     if (r->alive()) roots.push_back(r.get());
@@ -60,8 +71,6 @@ Engine::~Engine() {
   routines_.clear();
   CollectGarbage();
   roots_.clear();
-  resources_.reset();
-  if (g_current == this) g_current = previous_;
 }
 
 Engine* Engine::Current() { return g_current; }

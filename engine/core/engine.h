@@ -38,6 +38,10 @@ class EngineModule {
 
 struct EngineConfig {
   std::filesystem::path assets;  // empty: the build's asset folder, or $KAVRO_ASSETS
+  // The player's own data folder (saved progress, copied databases, screenshots); empty: a
+  // folder of this process under the system's temporary folder, so tests and tools never write
+  // into the player's files. Nothing creates it until something is written there.
+  std::filesystem::path user_data;
   uint32_t seed = 1;
   int screen_width = 1080;
   int screen_height = 1920;
@@ -74,6 +78,9 @@ class Engine {
   void Destroy(Object* target, float delay = 0);
   void DestroyImmediate(Object* target);
   void DontDestroyOnLoad(GameObject* root_or_child);
+  // Destroys every object now, kept objects included, with the usual callbacks. Owners of
+  // modules call it before taking a module down, so no behaviour outlives what it uses.
+  void DestroyAllObjects();
 
   // Active objects by name, or by path when the name has a '/' ("GameLevel/Balls").
   GameObject* Find(std::string_view name_or_path) const;
@@ -109,6 +116,8 @@ class Engine {
 
   // Services.
   Resources& resources() { return *resources_; }
+  const std::filesystem::path& assetsPath() const { return config_.assets; }
+  const std::filesystem::path& persistentDataPath() const { return config_.user_data; }
   TypeRegistry& types() { return types_; }
   Random& random() { return random_; }
   void AddModule(EngineModule* module);

@@ -1,0 +1,35 @@
+#include "app/game_session.h"
+
+#include "app/type_factory.h"
+#include "engine/core/log.h"
+#include "engine/input/input_module.h"
+#include "engine/physics/physics2d.h"
+#include "engine/prefs/player_prefs.h"
+
+namespace kavro_app {
+
+GameSession::GameSession(const GameOptions& options)
+    : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir) {
+  if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
+    engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
+                         userdir_.string());
+  engine::EngineConfig config;
+  config.assets = options.assets;
+  config.seed = options.seed;
+  config.user_data = userdir_;
+  engine_ = std::make_unique<engine::Engine>(config);
+  physics_ = std::make_unique<engine::Physics2D>(*engine_);
+  input_ = std::make_unique<engine::InputModule>(*engine_);
+  RegisterAllTypes(engine_->types());
+}
+
+// Scene objects go first, while the modules they talk to still exist; the store closes last.
+GameSession::~GameSession() {
+  engine_->DestroyAllObjects();
+  input_.reset();
+  physics_.reset();
+  engine_.reset();
+  engine::PlayerPrefs::Close();
+}
+
+}  // namespace kavro_app

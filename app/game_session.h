@@ -1,0 +1,41 @@
+// GameSession: one running game world with everything plugged in, in the order the modules need:
+// the engine, then physics and input on it, every behaviour type registered, the preference
+// store opened in the player's folder. The headless runner, the desktop front end, the tools and
+// the scene tests all start the game through it, so they run the same world.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_options.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+class InputModule;
+class Physics2D;
+}  // namespace engine
+
+namespace kavro_app {
+
+class GameSession {
+ public:
+  // Opens the preference store under options.userdir (the user's data folder when empty); a
+  // store that cannot be opened is logged and the run keeps progress in memory.
+  explicit GameSession(const GameOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Physics2D& physics() { return *physics_; }
+  engine::InputModule& input() { return *input_; }
+  const std::filesystem::path& userdir() const { return userdir_; }
+
+ private:
+  std::filesystem::path userdir_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Physics2D> physics_;
+  std::unique_ptr<engine::InputModule> input_;
+};
+
+}  // namespace kavro_app
