@@ -1,0 +1,115 @@
+// The screen state machine and the play HUD driving the game manager of a real level file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_types.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/render_types.h"
+#include "game/game_manager.h"
+#include "game/hooks/app_paths.h"
+#include "game/manager_types.h"
+#include "game/soil/poly.h"
+#include "game/soil/soil_types.h"
+#include "objects/objects_types.h"
+#include "objects/truck.h"
+#include "screens/screens_types.h"
+#include "screens/ui_manager.h"
+#include "screens/uimanager_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kavro::GameManager;
+using Kavro::GameState;
+using Kavro::UIManager;
+
+class ScreenFlowTest : public ::testing::Test {
+ protected:
+  ScreenFlowTest() {
+    engine::EngineConfig config;
+    config.assets = fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets";
+    eng_ = std::make_unique<engine::Engine>(config);
+    auto& t = eng_->types();
+    engine::RegisterRenderTypes(t);
+    engine::RegisterPhysicsTypes(t);
+    RegisterSoilTypes(t);
+    RegisterManagerTypes(t);
+    RegisterObjectsTypes(t);
+    RegisterScreensTypes(t);
+    UIManager::state = GameState::loading;
+    Kavro::UIMANager::isGameStart = false;
+    engine::PlayerPrefs::Close();
+    userdir_ = fs::temp_directory_path() / ("kavro_screens_" + std::to_string(::getpid()));
+    Kavro::AppPaths::SetPersistentDataPath(userdir_);
+  }
+  ~ScreenFlowTest() override {
+    eng_.reset();
+    Kavro::ScreenFlow::Set(nullptr);
+    Kavro::AppPaths::SetPersistentDataPath({});
+    engine::PlayerPrefs::Close();
+    fs::remove_all(userdir_);
+  }
+  size_t Cells() const {
+    std::vector<Kavro::Poly*> out;
+    eng_->Find("GameLevel/Soil")->GetComponentsInChildren<Kavro::Poly>(out);
+    return out.size();
+  }
+  std::unique_ptr<engine::Engine> eng_;
+  fs::path userdir_;
+};
+
+TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
+  eng_->LoadSceneNow("SandRun01");
+  EXPECT_EQ(UIManager::state, GameState::loading);
+  eng_->RunFrames(1);
+  EXPECT_EQ(UIManager::state, GameState::mainView);
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->canvas);
+  EXPECT_EQ(Cells(), 0u);
+
+  auto* hud = static_cast<Kavro::UIMANager*>(gm->canvas.get());
+  hud->FadeTapped();
+  EXPECT_EQ(UIManager::state, GameState::gameView);
+  EXPECT_TRUE(Kavro::UIMANager::isGameStart);
+  EXPECT_FALSE(hud->fade_UI->activeSelf());
+  EXPECT_TRUE(Kavro::TRUCk::instance->ballCountStarted);
+  EXPECT_EQ(Cells(), 200u);
+  eng_->RunFrames(1);
+
+  // gameView again does not start the level a second time.
+  std::vector<engine::Ref<engine::GameObject>> cells = *gm->levelObjects;
+  UIManager::StateDidChange(GameState::gameView);
+  eng_->RunFrames(1);
+  for (auto& c : cells) EXPECT_TRUE(c);
+
+  // Leaving and coming back does.
+  UIManager::StateDidChange(GameState::levelCompletedView);
+  UIManager::StateDidChange(GameState::gameView);
+  eng_->RunFrames(1);
+  for (auto& c : cells) EXPECT_FALSE(c);
+  EXPECT_EQ(Cells(), 200u);
+}
+
+TEST_F(ScreenFlowTest, LaterLevelScenesStartPlayByThemselves) {
+  Kavro::UIMANager::isGameStart = true;
+  eng_->LoadSceneNow("SandRun01");
+  eng_->RunFrames(2);
+  EXPECT_EQ(UIManager::state, GameState::gameView);
+  EXPECT_EQ(Cells(), 200u);
+}
+
+TEST_F(ScreenFlowTest, LevelCompletedOpensTheCompleteScreenAndBackGoesHome) {
+  eng_->LoadSceneNow("SandRun01");
+  eng_->RunFrames(1);
+  ASSERT_TRUE(UIManager::instance);
+  UIManager::instance->LevelCompleted(1, false);
+  EXPECT_EQ(UIManager::state, GameState::levelCompletedView);
+  EXPECT_FALSE(UIManager::firstSession);
+  UIManager::instance->BackButtonTapped();
+  EXPECT_EQ(UIManager::state, GameState::mainView);
+}
+
+}  // namespace
