@@ -106,6 +106,7 @@ void Collider2D::Build() {
   building_ = true;
   BuildShapes(frame);
   building_ = false;
+  if (HasLoops()) world_->AddLoop(this, &loop_slot_);
   if (rigidbody_) rigidbody_->OnFixturesChanged();
 }
 
@@ -122,6 +123,7 @@ void Collider2D::Add(const b2Shape& shape) {
 }
 
 void Collider2D::Unbuild(bool keep_own_body) {
+  if (world_) world_->RemoveLoop(&loop_slot_);
   if (body_) {
     // Destroying the fixtures ends their contacts; the world hears of it and queues the exits.
     for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
@@ -144,6 +146,7 @@ void Collider2D::Unbuild(bool keep_own_body) {
 }
 
 void Collider2D::DropShapes() {
+  if (world_) world_->RemoveLoop(&loop_slot_);
   if (body_ && body_ != own_body_)
     for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
   fixtures_.clear();

@@ -64,6 +64,8 @@ class Collider2D : public Component {
   // True when `world_point` is inside a closed chain outline of this collider (chains are
   // hollow to Box2D; queries use this to find shapes that lie inside the outline).
   virtual bool EnclosesPoint(b2Vec2 /*body_point*/) const { return false; }
+  // Has closed chain outlines (whose inside the broad phase does not see).
+  virtual bool HasLoops() const { return false; }
 
   // For the world and bodies.
   uint32_t serial() const { return serial_; }
@@ -100,6 +102,7 @@ class Collider2D : public Component {
   uint32_t serial_ = 0;
   int sync_slot_ = -1;
   int collider_slot_ = -1;
+  int loop_slot_ = -1;
   bool building_ = false;
 };
 

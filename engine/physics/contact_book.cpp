@@ -296,8 +296,10 @@ void ContactBook::Deliver() {
     Pair& p = pairs_[s];
     if (!p.live) continue;
     if (p.held) {
-      // Held back by a body type change before this step and not touching again: a real exit.
-      if (p.held_step < step_) {
+      // Held back by a body type change and not touching again. Box2D makes the new contacts
+      // at the end of the step after the change and they touch in the step after that, so the
+      // pair has parted for real only when two steps have run.
+      if (p.held_step + 2 <= step_) {
         QueueExit(p);
         --held_count_;
         FreePair(s);

@@ -226,6 +226,26 @@ void Physics2D::RemoveCollider(int* slot) {
   *slot = -1;
 }
 
+void Physics2D::AddLoop(Collider2D* c, int* slot) {
+  if (*slot >= 0) return;
+  *slot = static_cast<int>(loops_.size());
+  loops_.push_back(c);
+  loop_slots_.push_back(slot);
+}
+
+void Physics2D::RemoveLoop(int* slot) {
+  if (*slot < 0) return;
+  size_t i = static_cast<size_t>(*slot);
+  if (i + 1 != loops_.size()) {
+    loops_[i] = loops_.back();
+    loop_slots_[i] = loop_slots_.back();
+    *loop_slots_[i] = static_cast<int>(i);
+  }
+  loops_.pop_back();
+  loop_slots_.pop_back();
+  *slot = -1;
+}
+
 void Physics2D::ForgetCollider(Collider2D* c) {
   contacts_->Forget(c);
 }
@@ -276,8 +296,7 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vec2 origin, float radius, Ve
     for (int32 child = 0; child < shape->GetChildCount(); ++child) {
       RaycastHit2D hit;
       bool found = false;
-      if (b2TestOverlap(shape, child, &circle, 0, xf, at_origin) ||
-          c->EnclosesPoint(b2MulT(xf, o))) {
+      if (b2TestOverlap(shape, child, &circle, 0, xf, at_origin)) {
         found = true;
         hit.fraction = 0;
         hit.point = origin;
@@ -313,6 +332,18 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vec2 origin, float radius, Ve
       }
     }
   }
+  // A start inside a chain outline touches no edge; the outline still counts as hit at once.
+  for (Collider2D* c : loops_) {
+    if (c->query_stamp == stamp || !InMask(c, layerMask) || !c->body()) continue;
+    if (!c->EnclosesPoint(b2MulT(c->body()->GetTransform(), o))) continue;
+    c->query_stamp = stamp;
+    RaycastHit2D hit;
+    hit.collider = c;
+    hit.point = origin;
+    hit.normal = -dir;
+    hit.centroid = origin;
+    hits.push_back(hit);
+  }
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
     return a.fraction < b.fraction;
   });
@@ -321,8 +352,9 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vec2 origin, float radius, Ve
 
 namespace {
 
-std::vector<Collider2D*> OverlapShape(b2World& world, uint32_t stamp, const b2Shape& shape,
-                                      const b2Transform& xf, b2Vec2 centre, int mask) {
+std::vector<Collider2D*> OverlapShape(b2World& world, const std::vector<Collider2D*>& loops,
+                                      uint32_t stamp, const b2Shape& shape, const b2Transform& xf,
+                                      b2Vec2 centre, int mask) {
   std::vector<Collider2D*> out;
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
@@ -334,10 +366,17 @@ std::vector<Collider2D*> OverlapShape(b2World& world, uint32_t stamp, const b2Sh
     if (!c || c->query_stamp == stamp || !InMask(c, mask)) continue;
     const b2Shape* other = f->GetShape();
     const b2Transform& fx = f->GetBody()->GetTransform();
-    bool hit = c->EnclosesPoint(b2MulT(fx, centre));
+    bool hit = false;
     for (int32 child = 0; !hit && child < other->GetChildCount(); ++child)
       hit = b2TestOverlap(other, child, &shape, 0, fx, xf);
     if (!hit) continue;
+    c->query_stamp = stamp;
+    out.push_back(c);
+  }
+  // Shapes wholly inside a chain outline touch none of its edges.
+  for (Collider2D* c : loops) {
+    if (c->query_stamp == stamp || !InMask(c, mask) || !c->body()) continue;
+    if (!c->EnclosesPoint(b2MulT(c->body()->GetTransform(), centre))) continue;
     c->query_stamp = stamp;
     out.push_back(c);
   }
@@ -350,7 +389,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 point, float radius, i
   if (!point.finite() || !std::isfinite(radius) || radius <= 0) return {};
   b2CircleShape circle;
   circle.m_radius = radius;
-  return OverlapShape(*world_, NextQueryStamp(), circle, b2Transform(B2(point), b2Rot(0)),
+  return OverlapShape(*world_, loops_, NextQueryStamp(), circle, b2Transform(B2(point), b2Rot(0)),
                       B2(point), layerMask);
 }
 
@@ -362,7 +401,7 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vec2 point, Vec2 size, float a
   float hy = std::max(std::fabs(size.y) * 0.5f, b2_linearSlop);
   b2PolygonShape box;
   box.SetAsBox(hx, hy);
-  return OverlapShape(*world_, NextQueryStamp(), box,
+  return OverlapShape(*world_, loops_, NextQueryStamp(), box,
                       b2Transform(B2(point), b2Rot(angle * kDeg2Rad)), B2(point), layerMask);
 }
 

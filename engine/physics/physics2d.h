@@ -25,7 +25,9 @@
 //     peer, with null pointers and its last tag; a trigger exit needs the live collider and is
 //     dropped when the peer was destroyed).
 //   - Changing a body's type (pausing a ball makes it kinematic) does not by itself end and
-//     restart its contacts: a pair touching again in the next step gets no second enter.
+//     restart its contacts: Box2D drops them and finds them again within two steps, and a pair
+//     touching again by then gets no second enter. A pair that no longer touches (a kinematic
+//     body meets no static one) gets its exit after those two steps.
 //
 // Layers: a collision matrix (IgnoreLayerCollision) decides which layer pairs touch; queries take
 // a layer mask (bit n for layer n; kAllLayers for every layer). Queries see triggers too.
@@ -101,6 +103,9 @@ class Physics2D final : public EngineModule {
   void MarkSynced(int slot);
   void AddCollider(Collider2D* c, int* slot);
   void RemoveCollider(int* slot);
+  // Colliders with closed chain outlines, which queries also test from inside.
+  void AddLoop(Collider2D* c, int* slot);
+  void RemoveLoop(int* slot);
   // A collider being destroyed: pending callbacks lose their pointer to it.
   void ForgetCollider(Collider2D* c);
   void QueueJoint(HingeJoint2D* j);
@@ -129,6 +134,8 @@ class Physics2D final : public EngineModule {
   std::vector<SyncEntry> sync_;
   std::vector<Collider2D*> colliders_;
   std::vector<int*> collider_slots_;
+  std::vector<Collider2D*> loops_;
+  std::vector<int*> loop_slots_;
   std::vector<HingeJoint2D*> pending_joints_;
   uint32_t ignore_[32] = {};
   uint32_t serial_ = 0;

@@ -38,6 +38,10 @@ void PolygonCollider2D::SetPathCount(int count) {
 }
 
 bool PolygonCollider2D::EnclosesPoint(b2Vec2 body_point) const {
+  if (loop_count_ == 0 || body_point.x < loop_bounds_.lowerBound.x ||
+      body_point.y < loop_bounds_.lowerBound.y || body_point.x > loop_bounds_.upperBound.x ||
+      body_point.y > loop_bounds_.upperBound.y)
+    return false;
   for (size_t i = 0; i < loop_count_; ++i)
     if (physics_geometry::PointInOutline(loops_[i], body_point)) return true;
   return false;
@@ -64,6 +68,11 @@ void PolygonCollider2D::BuildShapes(const ShapeFrame& frame) {
       b2ChainShape chain;
       chain.CreateLoop(clean.data(), static_cast<int32>(clean.size()));
       Add(chain);
+      if (loop_count_ == 0) loop_bounds_ = {clean.front(), clean.front()};
+      for (b2Vec2 v : clean) {
+        loop_bounds_.lowerBound = b2Min(loop_bounds_.lowerBound, v);
+        loop_bounds_.upperBound = b2Max(loop_bounds_.upperBound, v);
+      }
       ++loop_count_;
       continue;
     }

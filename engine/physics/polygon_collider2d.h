@@ -27,6 +27,7 @@ class PolygonCollider2D : public Collider2D {
   void SetPoints(std::vector<Vec2> points) { SetPath(0, std::move(points)); }
 
   bool EnclosesPoint(b2Vec2 body_point) const override;
+  bool HasLoops() const override { return loop_count_ > 0; }
   // The cleaned outlines that became chain loops, in body space.
   const std::vector<std::vector<b2Vec2>>& loops() const { return loops_; }
 
@@ -39,6 +40,7 @@ class PolygonCollider2D : public Collider2D {
   std::vector<b2Vec2> raw_;
   std::vector<std::vector<b2Vec2>> loops_;
   size_t loop_count_ = 0;
+  b2AABB loop_bounds_{};
 };
 
 }  // namespace engine
