@@ -1,7 +1,16 @@
 #include "platform/util/debug_util.h"
 
-#include <backtrace.h>
 #include <cxxabi.h>
+
+#ifndef KAVRO_HAVE_LIBBACKTRACE
+#define KAVRO_HAVE_LIBBACKTRACE 0
+#endif
+#if KAVRO_HAVE_LIBBACKTRACE
+#include <backtrace.h>
+#else
+#include <dlfcn.h>
+#include <execinfo.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +44,8 @@ bool IsOwnFrame(const std::string& function) {
   return function.find("pqutil::common::DebugUtil::") != std::string::npos;
 }
 
+#if KAVRO_HAVE_LIBBACKTRACE
+
 int OnFrame(void* data, uintptr_t pc, const char* file, int line, const char* function) {
   auto* frames = static_cast<Frames*>(data);
   // libbacktrace ends some stacks with a frame at address -1 that stands for nothing.
@@ -67,6 +78,29 @@ __attribute__((noinline)) std::vector<std::string> Collect() {
   return frames.lines;
 }
 
+#else
+
+// Without libbacktrace: the frame addresses of the C library and the exported symbol names of the
+// dynamic linker, so the file is the binary holding the frame and the line is 0.
+__attribute__((noinline)) std::vector<std::string> Collect() {
+  void* addresses[kMaxFrames + 8];
+  const int count = backtrace(addresses, static_cast<int>(std::size(addresses)));
+  Frames frames;
+  // Frame 0 is Collect itself.
+  for (int i = 1; i < count && frames.lines.size() < kMaxFrames; ++i) {
+    Dl_info info{};
+    const bool known = dladdr(addresses[i], &info) != 0;
+    std::string name = Demangle(known ? info.dli_sname : nullptr);
+    if (frames.leading && IsOwnFrame(name)) continue;
+    frames.leading = false;
+    frames.lines.push_back(fmt::format("   [{}] <{}> File:{} (line:0)", frames.lines.size(), name,
+                                       known && info.dli_fname ? info.dli_fname : "??"));
+  }
+  return frames.lines;
+}
+
+#endif
+
 }  // namespace
 
 void DebugUtil::print(std::string_view text) {
@@ -85,6 +119,10 @@ __attribute__((noinline)) std::vector<std::string> DebugUtil::StackLines() {
   std::vector<std::string> lines = Collect();
   asm volatile("" ::: "memory");
   return lines;
+}
+
+bool DebugUtil::ReadsSourceLines() {
+  return KAVRO_HAVE_LIBBACKTRACE;
 }
 
 }  // namespace pqutil::common

@@ -38,6 +38,9 @@ class DebugUtil {
 
   // The frame lines printStack writes, from the caller of this function outwards.
   static std::vector<std::string> StackLines();
+  // Whether frames carry source files and lines (GCC builds, with libbacktrace); otherwise they
+  // name the binary and line 0, and the dump's own frames may lead the list.
+  static bool ReadsSourceLines();
 };
 
 }  // namespace pqutil::common
