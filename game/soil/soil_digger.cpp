@@ -155,10 +155,10 @@ void SoilDigger::CutExplosionHoleAt(engine::Vec3 pos, float outerRadius, float i
 std::vector<Poly*> SoilDigger::CellsTouching(const ClipperLib::Path& cutterPath) const {
   std::vector<Poly*> hits;
   if (!soilParent || cutterPath.size() < 3) return hits;
-  for (int i = 0, n = soilParent->childCount(); i < n; ++i) {
-    engine::GameObject& child = soilParent->GetChild(i)->gameObject();
-    if (!child.live() || !child.activeInHierarchy()) continue;
-    Poly* cell = child.GetComponent<Poly>();
+  // Children are walked in place: a level keeps every cell it ever made, emptied ones inactive.
+  for (const auto& child : soilParent->gameObject().children()) {
+    if (!child->live() || !child->activeInHierarchy()) continue;
+    Poly* cell = child->GetComponent<Poly>();
     if (cell && soil::OutlinesOverlap(cell->path, cutterPath)) hits.push_back(cell);
   }
   return hits;

@@ -1,0 +1,198 @@
+// Digging costs. DigFrame: one finger-wide capsule across a 10 × 20 grid with every hit cell's
+// collider, triangulation and meshes rebuilt, against Clipper's raw difference and
+// simplification of the same cells and capsule. Triangulate: the ear clipper's growth over
+// outline sizes. CutHistory: after 10,000 random cuts on one grid, the largest outline and the
+// mean cost of later cuts against that of the first 20 (the same random mix of cuts).
+#include <benchmark/benchmark.h>
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/soil/cutter_shapes.h"
+#include "game/soil/poly.h"
+#include "game/soil/soil_digger.h"
+#include "game/soil/soil_grid.h"
+#include "game/soil/soil_path.h"
+#include "game/soil/triangulator.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr int kRowno = 10, kColno = 20;
+// Tunnels 7 units apart never overlap, so each frame cuts fresh soil.
+constexpr int kLines = 11;
+float LineY(int k) {
+  return 6.0f + 7.0f * static_cast<float>(k);
+}
+
+struct SoilScene {
+  engine::Engine eng;
+  engine::GameObject* tmpl = nullptr;
+  engine::GameObject* soil = nullptr;
+  std::vector<engine::Ref<engine::GameObject>> levelObjects;
+  Kavro::SoilDigger dig;
+
+  SoilScene() {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    tmpl = Kavro::soil::CreateCellTemplate(eng);
+    dig.hooks.templateOf = [this](const std::string& n) { return n == "Poly" ? tmpl : nullptr; };
+    Reset();
+  }
+  void Reset() {
+    if (soil) eng.DestroyImmediate(soil);
+    levelObjects.clear();
+    soil = eng.CreateObject("Soil");
+    dig.soilParent = &soil->transform();
+    dig.levelObjects = &levelObjects;
+    Kavro::soil::BuildSoilGrid(eng, *tmpl, &soil->transform(), kRowno, kColno, nullptr,
+                               &levelObjects);
+  }
+};
+
+void BM_DigFrame_Ours(benchmark::State& state) {
+  SoilScene scene;
+  int k = 0;
+  for (auto _ : state) {
+    if (k == kLines) {
+      state.PauseTiming();
+      scene.Reset();
+      k = 0;
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(scene.dig.CutRoundedLine({2, LineY(k)}, {46, LineY(k)}, 3.0f));
+    ++k;
+    // The rest of the frame, physics step included, is not the dig's cost; it also lets the
+    // physics settle the rebuilt shapes as a real frame would.
+    state.PauseTiming();
+    scene.eng.Frame(engine::kFixedDeltaTime);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DigFrame_Ours);
+
+void BM_DigFrame_RawClipper(benchmark::State& state) {
+  std::vector<ClipperLib::Path> grid;
+  for (int px = 1; px <= kRowno; ++px)
+    for (int py = 1; py <= kColno; ++py)
+      grid.push_back(Kavro::soil::GridCellPath(px, py, 5, 10, 2));
+  std::vector<ClipperLib::Path> cells = grid;
+  int k = 0;
+  for (auto _ : state) {
+    if (k == kLines) {
+      state.PauseTiming();
+      cells = grid;
+      k = 0;
+      state.ResumeTiming();
+    }
+    const ClipperLib::Path cutter =
+        Kavro::soil::GetCutterTouchPath({46, LineY(k)}, {2, LineY(k)}, 3.0f);
+    const Kavro::soil::PathBounds cb = Kavro::soil::BoundsOf(cutter);
+    for (auto& cell : cells) {
+      const Kavro::soil::PathBounds b = Kavro::soil::BoundsOf(cell);
+      if (b.maxX < cb.minX || cb.maxX < b.minX || b.maxY < cb.minY || cb.maxY < b.minY) continue;
+      ClipperLib::Clipper c;
+      c.AddPath(cell, ClipperLib::ptSubject, true);
+      c.AddPath(cutter, ClipperLib::ptClip, true);
+      ClipperLib::Paths out;
+      c.Execute(ClipperLib::ctDifference, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+      ClipperLib::SimplifyPolygons(out, ClipperLib::pftPositive);
+      if (!out.empty()) cell = out.front();
+      benchmark::DoNotOptimize(out.data());
+    }
+    ++k;
+  }
+}
+BENCHMARK(BM_DigFrame_RawClipper);
+
+// A wavy closed outline of n points, concave at every other point.
+std::vector<Vec2> Wavy(int n) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * 3.14159265358979 * i / n;
+    const double r = (i % 2 == 0) ? 4.0 : 3.0;
+    pts.push_back(
+        {static_cast<float>(20 + r * std::cos(a)), static_cast<float>(40 + r * std::sin(a))});
+  }
+  return pts;
+}
+
+void BM_Triangulate(benchmark::State& state) {
+  const std::vector<Vec2> pts = Wavy(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Kavro::Triangulator t(pts);
+    benchmark::DoNotOptimize(t.Triangulate());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Triangulate)->RangeMultiplier(2)->Range(16, 512)->Complexity();
+
+// One random small cut anywhere over the grid: a short thin drag, a hole or a box. Small, so that
+// soil survives 10,000 of them and the outlines keep the cuts' history.
+void RandomCut(Kavro::SoilDigger& dig, engine::Random& rng) {
+  const Vec2 a{rng.Range(2.0f, 46.0f), rng.Range(2.0f, 86.0f)};
+  switch (rng.Range(0, 3)) {
+    case 0:
+      dig.CutRoundedLine(a, a + Vec2{rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f)}, 0.3f);
+      break;
+    case 1:
+      dig.CutRoundHoleAt({a, 0}, rng.Range(0.2f, 1.5f));
+      break;
+    default:
+      dig.CutBoxHoleAt({a, 0}, {rng.Range(0.05f, 0.5f), rng.Range(0.05f, 0.5f)},
+                       rng.Range(0.0f, 360.0f));
+      break;
+  }
+}
+
+void BM_CutHistory(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SoilScene scene;
+    engine::Random rng(99);
+    using Clock = std::chrono::steady_clock;
+    // Each cut is timed alone, with a frame (physics step) between cuts left out of the time.
+    auto timedCut = [&] {
+      scene.eng.Frame(engine::kFixedDeltaTime);
+      const auto t0 = Clock::now();
+      RandomCut(scene.dig, rng);
+      return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    };
+    double first = 0;
+    for (int i = 0; i < 20; ++i) first += timedCut();
+    first /= 20;
+    for (int i = 20; i < 10000; ++i) {
+      RandomCut(scene.dig, rng);
+      if (i % 4 == 0) scene.eng.Frame(engine::kFixedDeltaTime);
+    }
+    double later = 0;
+    for (int i = 0; i < 200; ++i) later += timedCut();
+    later /= 200;
+    size_t largest = 0, cells = 0;
+    for (int i = 0; i < scene.soil->transform().childCount(); ++i) {
+      auto& o = scene.soil->transform().GetChild(i)->gameObject();
+      if (!o.activeInHierarchy()) continue;
+      if (auto* p = o.GetComponent<Kavro::Poly>()) {
+        largest = std::max(largest, p->path.size());
+        ++cells;
+      }
+    }
+    state.counters["largest_outline"] = static_cast<double>(largest);
+    state.counters["live_cells"] = static_cast<double>(cells);
+    state.counters["first_cuts_us"] = first;
+    state.counters["later_cuts_us"] = later;
+    state.counters["later_over_first"] = first > 0 ? later / first : 0;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CutHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
