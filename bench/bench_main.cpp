@@ -16,8 +16,11 @@ class MedianCollector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-      medians_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-      units_[r.run_name.function_name] = benchmark::GetTimeUnitString(r.time_unit);
+      // Keyed with the arguments, so BM_X_Ours/100 pairs with BM_X_Reference/100.
+      std::string key = r.run_name.function_name;
+      if (!r.run_name.args.empty()) key += "/" + r.run_name.args;
+      medians_[key] = r.GetAdjustedCPUTime();
+      units_[key] = benchmark::GetTimeUnitString(r.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -26,10 +29,13 @@ class MedianCollector : public benchmark::ConsoleReporter {
     std::map<std::string, double> ours;
     std::map<std::string, std::pair<std::string, double>> reference;
     for (auto& [name, t] : medians_) {
-      // BM_<Name>_<Side>
-      auto last = name.rfind('_');
-      if (name.rfind("BM_", 0) != 0 || last == std::string::npos || last <= 3) continue;
-      std::string base = name.substr(3, last - 3), side = name.substr(last + 1);
+      // BM_<Name>_<Side>, optionally followed by /<arguments>
+      auto slash = name.find('/');
+      std::string fn = name.substr(0, slash);
+      std::string args = slash == std::string::npos ? "" : name.substr(slash);
+      auto last = fn.rfind('_');
+      if (fn.rfind("BM_", 0) != 0 || last == std::string::npos || last <= 3) continue;
+      std::string base = fn.substr(3, last - 3) + args, side = fn.substr(last + 1);
       if (side == "Ours") ours[base] = t;
       else reference[base] = {side, t};
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -152,6 +153,27 @@ void Collider2D::DropShapes() {
   fixtures_.clear();
   body_ = nullptr;
   rigidbody_ = nullptr;
+}
+
+bool Collider2D::HasListeners() const {
+  const GameObject& go = gameObject();
+  if (rigidbody_ && &rigidbody_->gameObject() != &go) return true;
+  const auto& list = go.components();
+  const uint64_t back = list.empty() ? 0 : list.back()->id();
+  if (list.size() == listen_size_ && back == listen_back_) return listens_;
+  listen_size_ = list.size();
+  listen_back_ = back;
+  listens_ = false;
+  for (const auto& c : list) {
+    const char* t = c->TypeName();
+    // Every collider type derives from Collider2D; the rest are named.
+    if (dynamic_cast<const Collider2D*>(c.get()) || t == Rigidbody2D::kTypeName ||
+        t == HingeJoint2D::kTypeName)
+      continue;
+    listens_ = true;
+    break;
+  }
+  return listens_;
 }
 
 void Collider2D::Refilter() {

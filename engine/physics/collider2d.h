@@ -67,6 +67,11 @@ class Collider2D : public Component {
   // Has closed chain outlines (whose inside the broad phase does not see).
   virtual bool HasLoops() const { return false; }
 
+  // Whether any behaviour besides the physics ones sits on this collider's object (or the body
+  // lives on another object): contacts nobody hears are not worked out. Cached against the
+  // object's behaviour list, which only grows at its end and ids are never reused.
+  bool HasListeners() const;
+
   // For the world and bodies.
   uint32_t serial() const { return serial_; }
   void Refilter();
@@ -104,6 +109,9 @@ class Collider2D : public Component {
   int collider_slot_ = -1;
   int loop_slot_ = -1;
   bool building_ = false;
+  mutable size_t listen_size_ = static_cast<size_t>(-1);
+  mutable uint64_t listen_back_ = 0;
+  mutable bool listens_ = true;
 };
 
 }  // namespace engine

@@ -195,17 +195,14 @@ void ContactBook::FreePair(uint32_t slot) {
 }
 
 void ContactBook::Forget(Collider2D* c) {
-  for (Event& e : events_) {
-    if (e.a == c) e.a = nullptr;
-    if (e.b == c) e.b = nullptr;
-  }
+  // Pending events hold Refs; only held pairs keep plain pointers.
   if (held_count_ == 0) return;
   for (uint32_t s = 0; s < pairs_.size(); ++s) {
     Pair& p = pairs_[s];
     if (!p.live || !p.held || (p.a != c && p.b != c)) continue;
     QueueExit(p);
-    if (events_.back().a == c) events_.back().a = nullptr;
-    if (events_.back().b == c) events_.back().b = nullptr;
+    if (events_.back().a.get() == c) events_.back().a.reset();
+    if (events_.back().b.get() == c) events_.back().b.reset();
     --held_count_;
     FreePair(s);
   }
@@ -213,6 +210,7 @@ void ContactBook::Forget(Collider2D* c) {
 
 void ContactBook::CallSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other,
                            const Snapshot& s, bool self_is_a, const std::string& other_tag) {
+  if (!self->HasListeners()) return;
   if (trigger) {
     if (!other) return;
     ForReceivers(self, [&](Component& c) {
@@ -265,10 +263,10 @@ void ContactBook::DeliverEvent(size_t i) {
     tag_a = events_[i].tag_a;
     tag_b = events_[i].tag_b;
   }
-  if (Receives(events_[i].a) && (exit || events_[i].b))
-    CallSide(kind, trigger, events_[i].a, events_[i].b, snap, true, tag_b);
-  if (Receives(events_[i].b) && (exit || events_[i].a))
-    CallSide(kind, trigger, events_[i].b, events_[i].a, snap, false, tag_a);
+  if (Receives(events_[i].a.get()) && (exit || events_[i].b))
+    CallSide(kind, trigger, events_[i].a.get(), events_[i].b.get(), snap, true, tag_b);
+  if (Receives(events_[i].b.get()) && (exit || events_[i].a))
+    CallSide(kind, trigger, events_[i].b.get(), events_[i].a.get(), snap, false, tag_a);
 }
 
 void ContactBook::DeliverStay(uint32_t slot) {
@@ -278,6 +276,7 @@ void ContactBook::DeliverStay(uint32_t slot) {
   if (!sample) return;
   if (!sample->GetFixtureA()->GetBody()->IsAwake() && !sample->GetFixtureB()->GetBody()->IsAwake())
     return;
+  if (!a->HasListeners() && !b->HasListeners()) return;
   Snapshot s;
   Snap(sample, ColliderOf(sample->GetFixtureA()) == a, s);
   const bool trigger = pairs_[slot].trigger;

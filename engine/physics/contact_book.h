@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/physics/collision2d.h"
 
 namespace engine {
@@ -65,8 +66,9 @@ class ContactBook final : public b2ContactListener,
   struct Event {
     Kind kind;
     bool trigger;
-    Collider2D* a;
-    Collider2D* b;
+    // Refs read null once a collider is destroyed, even after its memory is gone.
+    Ref<Collider2D> a;
+    Ref<Collider2D> b;
     Snapshot snap;
     std::string tag_a, tag_b;  // for exits whose other side is gone by delivery
   };

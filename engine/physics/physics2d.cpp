@@ -159,9 +159,11 @@ void Physics2D::WriteBackPoses() {
     if (!e.write_back) continue;
     b2Body* b = e.body;
     if (!b->IsAwake() || !b->IsEnabled()) continue;
-    const b2Vec2 p = b->GetPosition();
-    const float half = b->GetAngle() * 0.5f;
-    const Quat q{0, 0, std::sin(half), std::cos(half)};
+    const b2Transform& xf = b->GetTransform();
+    const b2Vec2 p = xf.p;
+    // The half-angle rotation from the body's cosine and sine, without another sincos.
+    const float w = std::sqrt(std::max(0.0f, (1 + xf.q.c) * 0.5f));
+    const Quat q = w > 1e-4f ? Quat{0, 0, xf.q.s / (2 * w), w} : Quat{0, 0, 1, 0};
     Transform& t = e.object->transform();
     if (!t.parent()) {
       t.SetLocalPosition({p.x, p.y, t.localPosition().z});
