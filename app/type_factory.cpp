@@ -4,9 +4,13 @@
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "economy/economy_types.h"
 #include "game/game_types.h"
+#include "game/manager_types.h"
 #include "game/soil/soil_types.h"
+#include "objects/objects_types.h"
 #include "platform/platform_types.h"
+#include "screens/screens_types.h"
 
 namespace kavro_app {
 
@@ -17,6 +21,10 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   RegisterPlatformTypes(types);
   RegisterGameTypes(types);
   RegisterSoilTypes(types);
+  RegisterManagerTypes(types);
+  RegisterObjectsTypes(types);
+  RegisterScreensTypes(types);
+  RegisterEconomyTypes(types);
   RegisterDemoTypes(types);
 }
 

@@ -18,6 +18,7 @@ std::filesystem::path& StreamingSetting() {
 
 std::filesystem::path AppPaths::PersistentDataPath() {
   if (!PersistentSetting().empty()) return PersistentSetting();
+  if (auto* eng = engine::Engine::Current()) return eng->persistentDataPath();
   const auto prefs = engine::PlayerPrefs::OpenPath();
   if (!prefs.empty()) return prefs.parent_path();
   return engine::PlayerPrefs::DefaultUserDir();

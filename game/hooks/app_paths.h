@@ -1,9 +1,9 @@
 // AppPaths: where the game keeps the player's files (the persistent data folder) and where the
 // files packaged with the game are read from (the streaming folder).
 //
-// The desktop front end sets the persistent folder to its --userdir folder at start-up. Until it
-// is set, the folder of the open preference store is used (that is the --userdir folder too), and
-// without an open store the user's data folder (engine::PlayerPrefs::DefaultUserDir()). The
+// The persistent folder is the one set here, else the running engine's data folder (the game
+// session gives it the --userdir folder; a bare engine in a test or tool gets a temporary one),
+// else the folder of the open preference store, else the user's data folder. The
 // streaming folder is the running engine's asset folder unless it was set. Main thread only.
 #pragma once
 
