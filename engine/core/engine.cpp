@@ -474,6 +474,9 @@ void Engine::Reparent(GameObject* child, GameObject* np) {
     WakeTree(child);
   } else {
     OnActivationChanged(child);
+    // A behaviour waking with the scene may move an object of the same scene that has not had
+    // its turn yet; once moved it is out of the tree still to be woken, so it wakes here.
+    if (waking_scene_ && child->activeInHierarchy()) WakeTree(child);
   }
 }
 
@@ -723,8 +726,10 @@ void Engine::LoadSceneNow(const std::string& name) {
   }
   // Every behaviour of the scene wakes before any of them starts.
   std::vector<Ref<GameObject>> refs(adopted.begin(), adopted.end());
+  waking_scene_ = true;
   for (auto& r : refs)
     if (r) WakeTree(r.get());
+  waking_scene_ = false;
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded();
   Log::Info("scene '{}' loaded (build index {})", name, active_scene_.build_index);
 }

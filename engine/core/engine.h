@@ -207,6 +207,7 @@ class Engine {
   RoutineId next_routine_id_ = 1;
   std::vector<InvokeEntry> invokes_;
   bool lists_dirty_ = false;
+  bool waking_scene_ = false;  // the behaviours of a freshly built scene are being woken
 
   std::vector<std::string> build_list_;
   SceneInfo active_scene_;

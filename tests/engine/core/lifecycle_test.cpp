@@ -190,3 +190,31 @@ TEST_F(LifecycleTest, UnknownSceneIsRefusedAndTheCurrentSceneStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves its target under a holder it creates, while the scene wakes (as a singleton that adopts
+// the instance placed in the scene does).
+class Adopter : public engine::Component {
+  KAVRO_COMPONENT(Adopter)
+ public:
+  engine::Ref<engine::GameObject> target;
+  void Fields(engine::FieldIO& io) override { io("target", target); }
+  void Awake() override {
+    auto* holder = engine::Engine::Get().CreateObject("Holder");
+    if (target) target->transform().SetParent(&holder->transform());
+  }
+};
+
+TEST_F(LifecycleTest, AnObjectMovedWhileItsSceneWakesStillWakesAndStarts) {
+  eng().types().Register<Adopter>();
+  eng().LoadSceneNow("adopt");
+  ASSERT_NE(eng().Find("Holder/Kept"), nullptr);
+  Step();
+  EXPECT_NE(IndexOf("Kept.Awake"), -1);
+  EXPECT_NE(IndexOf("Kept.Start"), -1);
+  EXPECT_NE(IndexOf("Kept.Update"), -1);
+  EXPECT_EQ(JournalOf("Awake").size(), 1u);
+}
+
+}  // namespace
