@@ -16,6 +16,12 @@ struct GameOptions {
   std::filesystem::path userdir;  // where progress is kept; empty: the user's data folder
   std::filesystem::path assets;   // empty: the build's asset folder
   float frame_time = 1.0f / 60.0f;
+  std::optional<int> frames;         // run length in frames; wins over seconds when both are set
+  std::filesystem::path screenshot;  // write the last frame here as PNG
+  bool autoplay = false;             // replay the level's reference dig
+  std::filesystem::path script;      // timed input events (touches, pointer, clicks) from JSON
+  int window_width = 540;            // window or off-screen frame size, pixels
+  int window_height = 960;
 };
 
 }  // namespace kavro_app

@@ -24,7 +24,8 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     return 1;
   }
 
-  eng.RunSeconds(options.seconds, options.frame_time);
+  if (options.frames) eng.RunFrames(*options.frames, options.frame_time);
+  else eng.RunSeconds(options.seconds, options.frame_time);
 
   summary["level"] = eng.activeScene().build_index;
   summary["scene"] = eng.activeScene().name;

@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
   cli.add_option("--userdir", options.userdir, "Folder for saved progress");
   cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")
       ->check(CLI::ExistingDirectory);
+  cli.add_option("--frames", options.frames, "Run length in frames (wins over --seconds)")
+      ->check(CLI::Range(0, 10000000));
+  cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+  cli.add_flag("--autoplay", options.autoplay, "Tap play and replay the level's reference dig");
+  cli.add_option("--script", options.script, "Play timed input events from this JSON file")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.headless) {
