@@ -13,8 +13,8 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   engine::Engine& eng = session.engine();
 
   const int level = options.level.value_or(0);
-  summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0},
-             {"game_seconds", 0.0}};
+  summary = {
+      {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {
@@ -24,8 +24,10 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     return 1;
   }
 
-  if (options.frames) eng.RunFrames(*options.frames, options.frame_time);
-  else eng.RunSeconds(options.seconds, options.frame_time);
+  if (options.frames)
+    eng.RunFrames(*options.frames, options.frame_time);
+  else
+    eng.RunSeconds(options.seconds, options.frame_time);
 
   summary["level"] = eng.activeScene().build_index;
   summary["scene"] = eng.activeScene().name;

@@ -1,10 +1,10 @@
 #include "app/type_factory.h"
 
 #include "app/demo/demo_behaviours.h"
+#include "economy/economy_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
-#include "economy/economy_types.h"
 #include "game/game_types.h"
 #include "game/manager_types.h"
 #include "game/soil/soil_types.h"
