@@ -21,6 +21,7 @@ class MedianCollector : public benchmark::ConsoleReporter {
       if (!r.run_name.args.empty()) key += "/" + r.run_name.args;
       medians_[key] = r.GetAdjustedCPUTime();
       units_[key] = benchmark::GetTimeUnitString(r.time_unit);
+      seconds_[key] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -45,14 +46,17 @@ class MedianCollector : public benchmark::ConsoleReporter {
       if (it == reference.end() || it->second.second <= 0) continue;
       std::printf("ratio %s %.3f\n", base.c_str(), t / it->second.second);
     }
-    std::printf("\nmedians (cpu time):\n");
+    // A phone's 16.7 ms frame on a core about four times slower than a desktop's is 4 ms here.
+    std::printf("\nmedians (cpu time; share of a 4 ms frame budget):\n");
     for (auto& [name, t] : medians_)
-      std::printf("  %-40s %12.1f %s\n", name.c_str(), t, units_.at(name).c_str());
+      std::printf("  %-40s %12.1f %-3s %8.3f\n", name.c_str(), t, units_.at(name).c_str(),
+                  seconds_.at(name) / 0.004);
   }
 
  private:
   std::map<std::string, double> medians_;
   std::map<std::string, std::string> units_;
+  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
@@ -61,7 +65,10 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   std::string reps = "--benchmark_repetitions=5";
   std::string only_aggregates = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {reps.data(), only_aggregates.data()});
+  // Repetitions of different benchmarks take turns, so a load that comes and goes on a shared
+  // machine falls on both sides of a comparison.
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {reps.data(), only_aggregates.data(), interleave.data()});
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
