@@ -1,0 +1,40 @@
+// Canvas: the root of an interface tree, drawn over the scene in screen space.
+//
+// The canvas fills the screen. With a reference resolution set (the default, a 1080 x 1920
+// portrait phone) the canvas scales with the screen: scaleFactor = 2^lerp(log2(w / refW),
+// log2(h / refH), matchWidthOrHeight), so a layout made for the reference size keeps its
+// proportions on any screen. Canvases draw in sortingOrder (lower first), then in scene order.
+//
+// Scene fields: "sortingOrder", "referenceResolution", "matchWidthOrHeight", "scaleWithScreen".
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  KAVRO_COMPONENT(Canvas)
+ public:
+  int sortingOrder = 0;
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.5f;
+  // Off: one canvas unit is one screen pixel.
+  bool scaleWithScreen = true;
+
+  void Fields(FieldIO& io) override {
+    io("sortingOrder", sortingOrder)("referenceResolution", referenceResolution);
+    io("matchWidthOrHeight", matchWidthOrHeight)("scaleWithScreen", scaleWithScreen);
+  }
+
+  // Screen pixels per canvas unit for a screen of w x h pixels.
+  float ScaleFactorFor(int w, int h) const;
+  // The factor of the last layout.
+  float scaleFactor() const { return scale_factor_; }
+
+ private:
+  friend class UiSystem;
+  float scale_factor_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// The interface behaviour types that scene and template files may name.
+#pragma once
+
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+void RegisterUiTypes(TypeRegistry& types);
+
+}  // namespace engine
