@@ -1,0 +1,180 @@
+#include "game/solution/solution.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Kavro {
+
+using engine::Json;
+using engine::LoadError;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& source, const std::string& field,
+                       const std::string& what) {
+  throw LoadError(source + ": " + field + ": " + what);
+}
+
+const Json* Member(const Json& obj, const char* key, const std::string& source,
+                   const std::string& where) {
+  if (!obj.is_object())
+    Fail(source, where, std::string("expected an object, found ") + obj.type_name());
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+// A list member; absent reads as empty, anything but an array is refused.
+const Json* ListMember(const Json& obj, const char* key, const std::string& source,
+                       const std::string& where) {
+  const Json* list = Member(obj, key, source, where);
+  if (list && !list->is_array())
+    Fail(source, where + "." + key, std::string("expected a list, found ") + list->type_name());
+  return list;
+}
+
+// Stored integers are ints; a float or a number outside the int range is a damaged file, not a
+// value to round.
+int IntMember(const Json& obj, const char* key, const std::string& source, const std::string& where,
+              int min = std::numeric_limits<int>::min(),
+              int max = std::numeric_limits<int>::max()) {
+  const std::string field = where + "." + key;
+  const Json* v = Member(obj, key, source, where);
+  if (!v) Fail(source, field, "missing");
+  if (!v->is_number_integer())
+    Fail(source, field,
+         std::string("expected an integer, found ") +
+             (v->is_number_float() ? "a fraction" : v->type_name()));
+  if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    Fail(source, field, "value out of range");
+  const auto wide = v->get<int64_t>();
+  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+    Fail(source, field, "value out of range");
+  if (wide < min || wide > max)
+    Fail(source, field,
+         "value " + std::to_string(wide) + " outside " + std::to_string(min) + ".." +
+             std::to_string(max));
+  return static_cast<int>(wide);
+}
+
+SolutionPlayback ReadPlayback(const Json& j, const std::string& source, const std::string& where) {
+  SolutionPlayback p;
+  p.item =
+      static_cast<PlaybackItem>(IntMember(j, "item", source, where, 0, kPlaybackItemCount - 1));
+  p.i = IntMember(j, "i", source, where);
+  p.x = IntMember(j, "x", source, where);
+  p.y = IntMember(j, "y", source, where);
+  p.angle = IntMember(j, "angle", source, where);
+  p.action = static_cast<PlaybackAction>(
+      IntMember(j, "action", source, where, 0, kPlaybackActionCount - 1));
+  return p;
+}
+
+SolutionSection ReadSection(const Json& j, const std::string& source, const std::string& where) {
+  SolutionSection s;
+  if (const Json* frames = ListMember(j, "playbackFrames", source, where)) {
+    for (size_t f = 0; f < frames->size(); ++f) {
+      const std::string fwhere = where + ".playbackFrames[" + std::to_string(f) + "]";
+      SolutionPlaybackFrame frame;
+      if (const Json* entries = ListMember((*frames)[f], "pList", source, fwhere))
+        for (size_t e = 0; e < entries->size(); ++e)
+          frame.pList.push_back(
+              ReadPlayback((*entries)[e], source, fwhere + ".pList[" + std::to_string(e) + "]"));
+      s.playbackFrames.push_back(std::move(frame));
+    }
+  }
+  if (const Json* drags = ListMember(j, "dragList", source, where)) {
+    for (size_t d = 0; d < drags->size(); ++d) {
+      const std::string dwhere = where + ".dragList[" + std::to_string(d) + "]";
+      const int x = IntMember((*drags)[d], "x", source, dwhere);
+      const int y = IntMember((*drags)[d], "y", source, dwhere);
+      s.dragList.emplace_back(x, y);
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+Solution Solution::FromJson(const Json& j, const std::string& source) {
+  if (!j.is_object())
+    Fail(source, "(top)", std::string("expected an object, found ") + j.type_name());
+  const Json* sections = ListMember(j, "sectionList", source, "(top)");
+  if (!sections) Fail(source, "sectionList", "missing");
+  Solution out;
+  for (size_t k = 0; k < sections->size(); ++k)
+    out.sectionList.push_back(
+        ReadSection((*sections)[k], source, "sectionList[" + std::to_string(k) + "]"));
+  return out;
+}
+
+Solution Solution::Parse(std::string_view text, const std::string& source) {
+  Json j;
+  try {
+    j = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    throw LoadError(source + ": not valid JSON: " + e.what());
+  }
+  return FromJson(j, source);
+}
+
+Solution Solution::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw LoadError(file.string() + ": read failed");
+  return Parse(text.str(), file.string());
+}
+
+std::string Solution::ToJson() const {
+  // ordered_json keeps declaration order, as the stored form has it.
+  using OJ = nlohmann::ordered_json;
+  OJ sections = OJ::array();
+  for (const auto& s : sectionList) {
+    OJ frames = OJ::array();
+    for (const auto& f : s.playbackFrames) {
+      OJ entries = OJ::array();
+      for (const auto& p : f.pList)
+        entries.push_back(OJ{{"item", static_cast<int>(p.item)},
+                             {"i", p.i},
+                             {"x", p.x},
+                             {"y", p.y},
+                             {"angle", p.angle},
+                             {"action", static_cast<int>(p.action)}});
+      frames.push_back(OJ{{"pList", std::move(entries)}});
+    }
+    OJ drags = OJ::array();
+    for (const auto& d : s.dragList) drags.push_back(OJ{{"x", d.x}, {"y", d.y}});
+    sections.push_back(OJ{{"playbackFrames", std::move(frames)}, {"dragList", std::move(drags)}});
+  }
+  return OJ{{"sectionList", std::move(sections)}}.dump();
+}
+
+std::vector<const std::vector<DragPos>*> Solution::Digs() const {
+  std::vector<const std::vector<DragPos>*> out;
+  for (const auto& s : sectionList)
+    if (!s.dragList.empty()) out.push_back(&s.dragList);
+  return out;
+}
+
+size_t Solution::DragPointCount() const {
+  size_t n = 0;
+  for (const auto& s : sectionList) n += s.dragList.size();
+  return n;
+}
+
+double Solution::DigLength() const {
+  double total = 0;
+  for (const auto* dig : Digs())
+    for (size_t k = 1; k < dig->size(); ++k) {
+      const double dx = ((*dig)[k].x - (*dig)[k - 1].x) * 0.01;
+      const double dy = ((*dig)[k].y - (*dig)[k - 1].y) * 0.01;
+      total += std::sqrt(dx * dx + dy * dy);
+    }
+  return total;
+}
+
+}  // namespace Kavro
