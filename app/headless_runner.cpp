@@ -1,12 +1,44 @@
 #include "app/headless_runner.h"
 
 #include <cmath>
+#include <optional>
 
+#include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/level_result.h"
+#include "app/play_script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/game_manager.h"
+#include "screens/uimanager_canvas.h"
 
 namespace kavro_app {
+
+namespace {
+
+// Taps the play overlay of the level's HUD, as the player's first tap does; a level that has
+// already started play (every scene after the first tap of the process) is left alone.
+void TapPlay() {
+  auto* gm = Kavro::GameManager::instance.get();
+  if (!gm) {
+    engine::Log::Warning("play: this scene has no game manager");
+    return;
+  }
+  if (gm->playTaps > 0) return;
+  if (auto* hud = dynamic_cast<Kavro::UIMANager*>(gm->canvas.get()))
+    hud->FadeTapped();
+  else
+    gm->PlayButtonTapped();
+}
+
+int RunLength(const GameOptions& options, bool played) {
+  if (options.frames) return *options.frames;
+  float seconds = options.seconds;
+  if (played && options.seconds == GameOptions{}.seconds) seconds = kPlayTimeLimit;
+  return static_cast<int>(std::ceil(seconds / options.frame_time - 1e-4f));
+}
+
+}  // namespace
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
@@ -15,24 +47,57 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   const int level = options.level.value_or(0);
   summary = {
       {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
+  auto fail = [&](const std::string& what) {
+    engine::Log::Error("cannot start level {}: {}", level, what);
+    summary["result"] = "error";
+    summary["error"] = what;
+    return 1;
+  };
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {
-    engine::Log::Error("cannot start level {}: {}", level, e.what());
-    summary["result"] = "error";
-    summary["error"] = e.what();
-    return 1;
+    return fail(e.what());
+  }
+  summary["scene"] = eng.activeScene().name;
+
+  const bool played = options.autoplay || !options.script.empty();
+  std::optional<PlayScript> script;
+  try {
+    if (!options.script.empty())
+      script = PlayScript::Load(options.script);
+    else if (options.autoplay)
+      script = ScriptFromSolution(LoadReferenceDig(eng.resources(), eng.activeScene().name),
+                                  options.frame_time);
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
 
-  if (options.frames)
-    eng.RunFrames(*options.frames, options.frame_time);
-  else
-    eng.RunSeconds(options.seconds, options.frame_time);
+  const int length = RunLength(options, played);
+  LevelResultWatcher watcher;
+  if (played) {
+    ScriptPlayer player(*script, session.input(), TapPlay);
+    for (int frame = 0; frame < length; ++frame) {
+      player.Feed(frame);
+      eng.Frame(options.frame_time);
+      if (watcher.AfterFrame(eng, frame)) break;
+    }
+    watcher.TimeLimitReached(true);
+  } else {
+    eng.RunFrames(length, options.frame_time);
+  }
 
   summary["level"] = eng.activeScene().build_index;
   summary["scene"] = eng.activeScene().name;
+  summary["result"] = watcher.outcome().result;
   summary["frames"] = eng.clock().frame_count;
   summary["game_seconds"] = std::round(eng.clock().time * 1000.0) / 1000.0;
+  if (played) {
+    const LevelOutcome& out = watcher.outcome();
+    summary["goal"] = out.goal;
+    summary["delivered"] = out.delivered;
+    summary["bonus"] = out.bonus;
+    summary["ended_by"] = out.ended_by;
+  }
   return 0;
 }
 

@@ -1,0 +1,54 @@
+#include "app/level_result.h"
+
+#include "engine/core/engine.h"
+#include "game/game_manager.h"
+#include "game/hooks/level_links.h"
+#include "objects/truck.h"
+
+namespace kavro_app {
+
+namespace {
+
+// Whether any behaviour on `obj` has a pending delayed call named `name`.
+bool Requested(engine::Engine& eng, const engine::GameObject* obj, const std::string& name) {
+  if (!obj) return false;
+  for (const auto& c : obj->components())
+    if (c && eng.HasInvoke(c.get(), name)) return true;
+  return false;
+}
+
+}  // namespace
+
+void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
+  auto* truck = eng.FindObjectOfType<Kavro::TRUCk>(true);
+  if (!truck) return;
+  (void)truck;
+}
+
+bool LevelResultWatcher::AfterFrame(engine::Engine& eng, int frame) {
+  if (finished()) return true;
+  ReadTruck(eng);
+  // The request may be scheduled on the truck or on the HUD it calls; look at both.
+  const engine::GameObject* truck = nullptr;
+  if (auto* t = eng.FindObjectOfType<Kavro::TruckLink>(true)) truck = &t->gameObject();
+  const engine::GameObject* hud = nullptr;
+  if (auto* gm = Kavro::GameManager::instance.get())
+    if (gm->canvas) hud = &gm->canvas->gameObject();
+  for (const char* request : {"LC", "OC"}) {
+    if (Requested(eng, truck, request) || Requested(eng, hud, request)) {
+      outcome_.result = std::string(request) == "LC" ? "won" : "lost";
+      outcome_.ended_by = request;
+      outcome_.end_frame = frame;
+      return true;
+    }
+  }
+  return false;
+}
+
+void LevelResultWatcher::TimeLimitReached(bool played) {
+  if (finished() || !played) return;
+  outcome_.result = "lost";
+  outcome_.ended_by = "time limit";
+}
+
+}  // namespace kavro_app
