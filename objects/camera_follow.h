@@ -1,14 +1,41 @@
-// MYCAMFOLLOW: the main camera's follow behaviour. It sits disabled on the camera until play
-// starts (the game manager enables it); following the lowest sand ball comes with the sand-ball
-// run.
+// MYCAMFOLLOW: the main camera's follow behaviour in the sand-ball run. It sits disabled on the
+// camera until play starts (the game manager enables it); it then trails 10 units above the
+// game manager's look target (the lowest sand ball), moving only vertically, and once the look
+// target is the truck (named "TRUCK") it settles at height 17 and disables itself.
+//
+// Each time it is enabled it adds the "Star_B" sparkle under the camera 3 s later.
+// Scene fields: "gameover" (no following while set), "ui_CameraTrm" (the interface camera; else
+// the child "UICamera"; without one the camera draws the interface layer 5 itself).
 #pragma once
 
+#include "engine/core/game_object.h"
 #include "game/hooks/level_links.h"
 
 namespace Kavro {
 
 class MYCAMFOLLOW : public CameraFollowLink {
   KAVRO_COMPONENT(MYCAMFOLLOW)
+ public:
+  static constexpr float kAboveTarget = 10.0f;
+  static constexpr float kTruckHeight = 17.0f;
+  static constexpr float kSpeed = 0.85f;
+  static constexpr int kUILayer = 5;
+
+  static inline engine::Ref<MYCAMFOLLOW> instance;
+
+  bool gameover = false;
+  float timer = 0;
+  engine::Ref<engine::GameObject> ui_CameraTrm;
+
+  void Fields(engine::FieldIO& io) override;
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+ private:
+  void AddSparkle();
 };
 
 }  // namespace Kavro

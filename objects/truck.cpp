@@ -1,21 +1,191 @@
 #include "objects/truck.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "game/game_manager.h"
+#include "game/hooks/run_services.h"
 
 namespace Kavro {
 
+using engine::Engine;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
+  const Vec3 d = to - from;
+  const float len = d.length();
+  if (len <= maxDelta || len == 0.0f) return to;
+  return from + d / len * maxDelta;
+}
+
+}  // namespace
+
+void TRUCk::Fields(engine::FieldIO& io) {
+  io("difficult_degree", difficult_degree)("gold_degree", gold_degree);
+}
+
 void TRUCk::Awake() {
-  if (!instance) instance = this;
+  if (!Instance) Instance = this;
 }
 
 void TRUCk::OnDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (Instance.get() == this) Instance.reset();
+}
+
+PlayCanvas* TRUCk::Hud() const {
+  if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
+  return Engine::Get().FindObjectOfType<PlayCanvas>();
+}
+
+void TRUCk::Start() {
+  auto& eng = Engine::Get();
+  // The vehicle shop puts the chosen vehicle under the truck; the placeholder goes.
+  if (auto* vehicle = transform().Find("VEHICLE")) eng.DestroyImmediate(&vehicle->gameObject());
+  // Balls that were active before the truck started do not count.
+  if (ballsdrop > 0) ballsdrop = 0;
+
+  Vec3 p = transform().position();
+  p.y = kStartHeight;
+  transform().SetPosition(p);
+  pos = p;
+  MakeCounterDisplay();
+}
+
+void TRUCk::MakeCounterDisplay() {
+  auto& eng = Engine::Get();
+  const GameObject* tpl = eng.resources().LoadTemplate(kCounterResource);
+  if (!tpl) {
+    engine::Log::Error("[TRUCk] no counter display template \"{}\"", kCounterResource);
+    return;
+  }
+  GameObject* display = eng.Instantiate(*tpl, &transform());
+  display->transform().SetPosition(transform().position() + Vec3{0, 6, 0});
+  if (auto* t = display->transform().Find("Canvas/BallCount"))
+    text_BallCount = t->gameObject().GetComponent<LabelText>();
+  if (auto* t = display->transform().Find("Canvas/Image/CoinNuber"))
+    text_Coin = t->gameObject().GetComponent<LabelText>();
+  ShowCounter("");
+  if (text_Coin) {
+    text_Coin->text.clear();
+    if (auto* parent = text_Coin->gameObject().parent()) parent->SetActive(false);
+  }
+  // The display stays where it is while the truck moves.
+  display->transform().SetParent(nullptr);
+}
+
+void TRUCk::ShowCounter(const std::string& text) {
+  counterText = text;
+  if (text_BallCount) text_BallCount->text = text;
 }
 
 void TRUCk::StartBallCount() {
   if (ballCountStarted) return;
   ballCountStarted = true;
-  engine::Log::Debug("[TRUCk] ball count started");
+  StartCoroutine(GetBallCounts());
+}
+
+engine::Routine TRUCk::GetBallCounts() {
+  co_await engine::WaitSeconds{0.5f};
+  // Single precision, truncated, as the goal has always been computed: 20 balls give 13.
+  ballsdrop = static_cast<int>(difficult_degree * static_cast<float>(ballsdrop));
+  ui_BallCount = ballsdrop + 2;
+  ShowCounter(std::to_string(ui_BallCount));
+}
+
+void TRUCk::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (!other.alive() || !other.CompareTag("SANDBALL")) return;
+  BallArrived(other.gameObject());
+}
+
+void TRUCk::BallArrived(GameObject& ball) {
+  timer = 0;
+  failed_Time = 0;
+
+  // The camera settles on the truck; the stored height is far below any ball.
+  if (auto* gm = GameManager::instance.get(); gm && gm->camera_LookTrm.get() != &gameObject()) {
+    gm->camera_LookTrm = &gameObject();
+    gm->camera_LookPosion = transform().position() - Vec3{0, 2000, 0};
+  }
+
+  if (ui_BallCount > 1) {
+    ui_BallCount -= 1;
+    ShowCounter(std::to_string(ui_BallCount));
+  } else if (ui_BallCount == 1 && !counterReadsNice()) {
+    ShowCounter(kNice);
+    nowWin = true;
+  } else if (ui_BallCount == 1) {
+    if (text_Coin)
+      if (auto* parent = text_Coin->gameObject().parent(); parent && !parent->activeSelf())
+        parent->SetActive(true);
+    getCoin += 1;
+    const int c =
+        static_cast<int>(PlayCanvas::car_Reward * static_cast<float>(getCoin * gold_degree));
+    const std::string coins = std::to_string(c);
+    if (text_Coin) text_Coin->text = coins;
+    if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");
+  }
+
+  ballcount += 1;
+  if (ballcount % 2 == 0) {
+    ++hapticsPlayed;
+    RunServices::LightImpact();
+  }
+  Engine::Get().Destroy(&ball, difficult_degree);
+  // The load sinks the truck: one unit per arrival once the total reaches the balls in play.
+  if (ballsdrop != 0) pos.y += static_cast<float>(-(ballcount / ballsdrop));
+}
+
+void TRUCk::Update() {
+  const float dt = engine::Time::deltaTime();
+  Vec3 p = transform().position();
+
+  if (nowWin) {
+    p = MoveTowards(p, Vec3{p.x, kParkHeight, p.z}, 1.5f * dt);
+    transform().SetPosition(p);
+  }
+
+  if (p.y <= kParkHeight) {
+    timer += dt;
+    p.y = kParkHeight - 0.1f;
+    transform().SetPosition(p);
+    if (auto* base = transform().Find("BASE")) base->SetParent(nullptr);
+    if (timer > 2.0f) {
+      moveforward = true;
+      PlayCanvas* hud = Hud();
+      if (i == 1 && !(hud && hud->fadeShowing())) {
+        if (hud) hud->Request("LC", 0.5f);
+        if (const engine::Camera* cam = engine::Camera::main())
+          if (auto* confetti = cam->transform().Find("Confetti Cannon Ribbon - Diamonds"))
+            if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>())
+              effect->Play();
+        i += 1;
+      }
+    }
+  } else {
+    p = Vec3::Lerp(p, pos, engine::Clamp01(dt));
+    transform().SetPosition(p);
+    timer = 0;
+  }
+
+  if (moveforward) {
+    p = transform().position();
+    transform().SetPosition(MoveTowards(p, Vec3{kDriveOffX, kParkHeight, p.z}, 20.0f * dt));
+  }
+
+  // Failure watch: only once two sand balls arrived, never after "Nice".
+  if (ballcount >= 2) {
+    if (failed_Time < kFailAfter && !counterReadsNice()) failed_Time += dt;
+    if (failed_Time > kFailAfter && !counterReadsNice())
+      if (PlayCanvas* hud = Hud()) hud->Request("OC", 0.5f);
+  }
 }
 
 }  // namespace Kavro

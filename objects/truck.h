@@ -1,22 +1,82 @@
-// TRUCk: the truck of the sand-ball run, at the bottom of the level, that receives the sand
-// balls. So far only what play start needs: the ball count begins when play starts.
+// TRUCk: the truck of the sand-ball run, at the bottom of the level, that receives the sand balls.
+//
+// Its goal is fixed half a second after play starts (GetBallCounts): trunc(0.65 x balls in play)
+// + 2 sand balls. Each sand ball that enters the catch area (a trigger collider on the truck or a
+// child) counts the goal down on the counter display ("BallCount"); the goal-th shows "Nice", and
+// every further one is a bonus ball worth coins. Once the goal is reached the truck sinks to -10,
+// parks for 2 s, drives off to x = 70 and asks the HUD for the level-complete panel ("LC"). When
+// at least two sand balls arrived, the goal is still missing and nothing arrives for 10 s, it asks
+// for the level-failed panel ("OC") instead.
+//
+// The truck must be named "TRUCK": the camera follow settles on the object of that name.
+// Scene fields: "difficult_degree" (0.65), "gold_degree" (4).
 #pragma once
 
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
 #include "game/hooks/level_links.h"
+#include "game/hooks/play_canvas.h"
+#include "objects/label_text.h"
 
 namespace Kavro {
 
 class TRUCk : public TruckLink {
   KAVRO_COMPONENT(TRUCk)
  public:
-  static inline engine::Ref<TRUCk> instance;
+  static constexpr const char* kCounterResource = "BallCount";
+  static constexpr const char* kNice = "Nice";
+  static constexpr float kParkHeight = -10.0f;
+  static constexpr float kStartHeight = -9.0f;
+  static constexpr float kDriveOffX = 70.0f;
+  static constexpr float kFailAfter = 10.0f;
+
+  // The level's truck, set when it wakes.
+  static inline engine::Ref<TRUCk> Instance;
+  static inline engine::Ref<TRUCk>& instance = Instance;
+
+  float difficult_degree = 0.65f;  // share of the balls in play that forms the goal
+  int gold_degree = 4;             // bonus coins per bonus ball
+  bool nowWin = false;
+  engine::Vec3 pos;      // where the truck is heading
+  float timer = 0;       // time parked at the bottom
+  int ui_BallCount = 0;  // sand balls still needed; 0 until the goal is fixed
+  int getCoin = 0;       // bonus balls after the goal
+  engine::Ref<LabelText> text_BallCount, text_Coin;
+  float failed_Time = 0;
+  bool moveforward = false;
+  int ballcount = 0;   // sand balls received in total
+  int i = 1;           // 1 until the level-complete panel was asked for
+  int ballsdrop = 12;  // balls in play; the goal's base once it is fixed
 
   // Set once play has started the ball count of this level.
   bool ballCountStarted = false;
+  // The counter's text (mirrored on text_BallCount when there is one).
+  std::string counterText;
+  // Light impacts played for arrivals.
+  int hapticsPlayed = 0;
 
+  void Fields(engine::FieldIO& io) override;
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+  // Play start: fixes the goal half a second later.
   void StartBallCount() override;
+  engine::Routine GetBallCounts();
+
+  // A sand ball reached the catch area.
+  void BallArrived(engine::GameObject& ball);
+
+  bool counterReadsNice() const { return counterText == kNice; }
+
+ private:
+  void ShowCounter(const std::string& text);
+  void MakeCounterDisplay();
+  PlayCanvas* Hud() const;
 };
 
 }  // namespace Kavro

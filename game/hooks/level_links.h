@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "game/records/obstacle.h"
 
@@ -24,7 +25,12 @@ class ShopItemLink : public engine::Component {
  public:
   virtual void ResetMySelf() = 0;
 };
-class BallShopItemLink : public ShopItemLink {};
+class BallShopItemLink : public ShopItemLink {
+ public:
+  // Dresses one sand ball in this skin (mesh, scale, material); each ball calls it once, when it
+  // wakes, with a skin drawn from the HUD's switched-on list.
+  virtual void SetMyBall(engine::GameObject& /*ball*/) {}
+};
 class CarShopItemLink : public ShopItemLink {};
 
 // An arc wall obstacle: level clean-up lets it release its pieces before it is destroyed.

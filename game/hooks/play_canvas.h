@@ -1,14 +1,27 @@
-// PlayCanvas: the play-screen canvas ("NEWCANVAS") as the game manager sees it. The HUD of the
-// screen layer (UIMANager, screens/) derives from it; the manager finds it on the canvas it
-// instantiates at start and calls these operations only.
+// PlayCanvas: the play-screen canvas ("NEWCANVAS") as the game manager and the level objects see
+// it. The HUD of the screen layer (UIMANager, screens/) derives from it; the manager finds it on
+// the canvas it instantiates at start, the sand balls and the truck find it through the manager.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "game/hooks/level_links.h"
 
 namespace Kavro {
 
 class PlayCanvas : public engine::Component {
  public:
+  // Reward factor of the vehicle on the truck; the vehicle shop sets it whenever a vehicle is
+  // equipped, the truck and the level-end award multiply the bonus coins by it. One for the
+  // whole process, like the HUD's other flags.
+  static inline float car_Reward = 1.0f;
+
+  // Ball skins that are switched on in the shop; the same skin may stand in it more than once.
+  // Every sand ball that wakes draws one of them; an empty list leaves balls as they were made.
+  std::vector<engine::Ref<BallShopItemLink>> myAllBallRdm;
+
   // Play starts: hide the tap-to-play overlay and remember for the process that play has started
   // once, so that later level scenes start play by themselves.
   virtual void HideFadePanel() = 0;
@@ -17,6 +30,18 @@ class PlayCanvas : public engine::Component {
   virtual void ShowMainShopPanel() = 0;
   // The shop entries are reset: hide the shop panels again.
   virtual void FinishUpdate() = 0;
+
+  // Whether the tap-to-play overlay is on screen.
+  virtual bool fadeShowing() const { return false; }
+  // The level-complete and level-failed panels; each shows once however often it is asked for.
+  virtual void LC() {}
+  virtual void OC() {}
+  // The win panel's coin figures: `coins`, and the figure of the coins-for-a-video offer.
+  virtual void ShowWinCoins(const std::string& /*coins*/, const std::string& /*adsCoins*/) {}
+
+  // Asks for "LC" or "OC" after `delay` seconds, as a delayed call on this canvas (so a request
+  // dies with the canvas). Other names are refused with a logged error.
+  void Request(const std::string& name, float delay);
 };
 
 }  // namespace Kavro

@@ -1,0 +1,29 @@
+#include "objects/ball_bag.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace Kavro {
+
+void largeball::Start() {
+  if (auto* parent = gameObject().parent(); parent && parent->activeSelf())
+    parent->SetActive(false);
+}
+
+void largeball::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (!other.CompareTag("stone")) return;
+  burst = true;
+  if (auto* mesh = GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
+  if (auto* circle = GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(false);
+  // Waking balls may add behaviours anywhere; walk a copy of the list.
+  std::vector<engine::Ref<engine::GameObject>> balls;
+  for (auto& child : gameObject().children()) balls.emplace_back(child.get());
+  for (auto& ball : balls)
+    if (ball) ball->SetActive(true);
+}
+
+}  // namespace Kavro

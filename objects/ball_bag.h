@@ -1,0 +1,20 @@
+// largeball: a bag of balls. When it starts it hides its parent (the ball group it sits in, which
+// play start shows again). When its collider meets a trigger tagged "stone" it bursts: its own
+// mesh and circle collider go off and its children, the balls inside, become active (and so
+// count into the truck's balls in play).
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace Kavro {
+
+class largeball : public engine::Component {
+  KAVRO_COMPONENT(largeball)
+ public:
+  bool burst = false;
+
+  void Start() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+};
+
+}  // namespace Kavro

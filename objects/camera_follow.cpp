@@ -1,0 +1,80 @@
+#include "objects/camera_follow.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_assets.h"
+#include "game/game_manager.h"
+
+namespace Kavro {
+
+using engine::Engine;
+using engine::Vec3;
+
+void MYCAMFOLLOW::Fields(engine::FieldIO& io) {
+  io("gameover", gameover)("ui_CameraTrm", ui_CameraTrm);
+}
+
+void MYCAMFOLLOW::Awake() {
+  instance = this;
+  timer = 0;
+}
+
+void MYCAMFOLLOW::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void MYCAMFOLLOW::Start() {
+  if (!ui_CameraTrm)
+    if (auto* child = transform().Find("UICamera")) ui_CameraTrm = &child->gameObject();
+  auto* cam = GetComponent<engine::Camera>();
+  if (!ui_CameraTrm && cam) cam->cullingMask |= 1 << kUILayer;
+  auto& rnd = Engine::Get().random();
+  const float r = rnd.Range(0.5f, 1.0f);
+  const float g = rnd.Range(0.3f, 1.0f);
+  const float b = rnd.Range(0.2f, 1.0f);
+  if (cam) cam->backgroundColor = engine::Color{r, g, b, 1};
+}
+
+void MYCAMFOLLOW::OnEnable() {
+  Invoke("AddSparkle", 3.0f, [this] { AddSparkle(); });
+}
+
+void MYCAMFOLLOW::AddSparkle() {
+  auto& eng = Engine::Get();
+  const engine::GameObject* tpl = eng.resources().LoadTemplate("Star_B");
+  if (!tpl) return;
+  engine::GameObject* star = eng.Instantiate(*tpl, &transform());
+  const std::string material = "Effects/" + std::to_string(eng.random().Range(1, 5));
+  if (auto* r = star->GetComponentInChildren<engine::ParticleSystemRenderer>(true))
+    if (auto* assets = engine::RenderAssets::Current())
+      if (auto m = assets->LoadMaterial(material)) r->SetSharedMaterial(m);
+}
+
+void MYCAMFOLLOW::LateUpdate() {
+  if (ui_CameraTrm) ui_CameraTrm->transform().SetLocalPosition(Vec3{});
+  if (gameover) return;
+  auto* gm = GameManager::instance.get();
+  engine::GameObject* target = gm ? gm->camera_LookTrm.get() : nullptr;
+  if (!target) return;
+
+  const Vec3 p = transform().position();
+  const float t = engine::Clamp01(engine::Time::deltaTime() * kSpeed);
+  if (target->name() != "TRUCK") {
+    const Vec3 goal{p.x, target->transform().position().y + kAboveTarget, p.z};
+    transform().SetPosition(Vec3::Lerp(p, goal, t));
+    return;
+  }
+  const Vec3 goal{p.x, kTruckHeight, p.z};
+  const float distance = Vec3::Distance(p, goal);
+  if (distance > 1.0f)
+    transform().SetPosition(Vec3::Lerp(p, goal, t));
+  else if (distance < 1.0f)
+    SetEnabled(false);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,36 @@
+// GradientSprite: the backdrop of the truck levels, a quad just inside the main camera's far
+// plane that fills the view, drawn with a gradient material that reads "_TopColor" and
+// "_BottomColor". It fits itself to the camera when it starts (and whenever Fit() is called
+// after the aspect changed); UpdateGradient() draws two new random colours.
+// Scene fields: "topColor", "bottomColor" (the material's own colours until UpdateGradient).
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace Kavro {
+
+class GradientSprite : public engine::Component {
+  KAVRO_COMPONENT(GradientSprite)
+ public:
+  static constexpr float kMaxAspect = 0.5625f;
+  static inline engine::Ref<GradientSprite> instance;
+
+  engine::Ref<engine::MeshRenderer> canvasRenderer;
+  engine::Ref<engine::Camera> cam;
+  float aspect = 0;
+  engine::Color topColor = engine::Color::White(), bottomColor = engine::Color::White();
+  engine::MaterialPropertyBlock block;
+
+  void Fields(engine::FieldIO& io) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void Fit();
+  void UpdateGradient();
+};
+
+}  // namespace Kavro

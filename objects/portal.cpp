@@ -1,0 +1,23 @@
+#include "objects/portal.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace Kavro {
+
+using engine::Vec3;
+
+void PORTS::OnTriggerStay2D(engine::Collider2D& other) {
+  if (!other.CompareTag("SANDBALL") || !outport) return;
+  const Vec3 exit = outport->transform().position();
+  if (auto* body = other.attachedRigidbody()) {
+    body->SetPosition(exit.xy());
+  } else {
+    Vec3 p = other.transform().position();
+    other.transform().SetPosition(Vec3{exit.x, exit.y, p.z});
+  }
+  engine::Log::Debug("ddd");
+}
+
+}  // namespace Kavro

@@ -1,0 +1,67 @@
+// BALLcolor: the colour behaviour of a ball of the sand-ball run. A ball is either a coloured sand
+// ball (tag "SANDBALL") or a plain ball ("NORMALBALL"); a sand ball that touches a plain ball
+// colours it, and only sand balls count in the truck (TRUCk).
+//
+// When it wakes the ball draws a skin from the HUD's switched-on list (PlayCanvas::myAllBallRdm)
+// and takes its mesh, scale and material; with no skin to draw it keeps the look of its
+// template. A ball woken higher than 80 above its parent is a plain ball, any other a sand ball.
+// Each time it becomes active it counts itself into the truck's balls in play and keeps the
+// camera on the lowest sand ball (GameManager::camera_LookTrm / camera_LookPosion).
+//
+// Its contact rules run on every ball that carries it, also while it is disabled (play start
+// disables it on the plain balls of the ball groups).
+//
+// Scene fields: "ballMat" (the colour material; a skin replaces it), "audioName" (the contact
+// sound under "AudioClip/", "stone_clip").
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/routine.h"
+#include "engine/render/material.h"
+#include "game/hooks/level_links.h"
+#include "game/hooks/play_canvas.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace Kavro {
+
+class BALLcolor : public SandBallColorLink {
+  KAVRO_COMPONENT(BALLcolor)
+ public:
+  // Balls woken above this local height are plain balls.
+  static constexpr float kPlainBallHeight = 80.0f;
+
+  // The HUD; looked up by the first ball that wakes while there is one.
+  static inline engine::Ref<PlayCanvas> UIm;
+
+  std::shared_ptr<engine::Material> ballMat;
+  int getNub = -1;  // the skin drawn for this ball; -1 when there was none to draw
+  std::string audioName = "stone_clip";
+  std::string jewleCollision;  // the contact sound's resource name, once loaded
+
+  void Fields(engine::FieldIO& io) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+  // Gives the ball its colour: its renderer draws with ballMat.
+  void GiveColour();
+  // Keeps the camera's look target on the lowest sand ball; ends once this ball is no sand ball.
+  engine::Routine CheckMyPosion();
+
+ private:
+  engine::Renderer* BallRenderer() const;
+  void PickSkin();
+  void LoadContactSound();
+
+  // The material the ball was made with, shown again when play start makes it a plain ball.
+  std::shared_ptr<engine::Material> plainMat_;
+  bool coloured_ = false;
+};
+
+}  // namespace Kavro
