@@ -33,7 +33,7 @@ struct NeededRefs {
 };
 const std::vector<NeededRefs>& PieceTypes() {
   static const std::vector<NeededRefs> types = {
-      {"BOMB", "bomb", {"PE"}},
+      {"BOMB", "bomb", {}},
       {"gaTES", "gate", {"L", "R"}},
       {"PORTS", "portal", {"outport"}},
       {"largeball", "bag", {}},

@@ -22,7 +22,11 @@ bool Requested(engine::Engine& eng, const engine::GameObject* obj, const std::st
 void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
   auto* truck = eng.FindObjectOfType<Kavro::TRUCk>(true);
   if (!truck) return;
-  (void)truck;
+  // The goal is fixed by a routine, after the frame's physics: the count it shows at the end of
+  // that frame is the whole goal, before any arrival counts it down.
+  if (outcome_.goal == 0 && truck->ui_BallCount > 0) outcome_.goal = truck->ui_BallCount;
+  outcome_.delivered = truck->ballcount;
+  outcome_.bonus = truck->getCoin;
 }
 
 bool LevelResultWatcher::AfterFrame(engine::Engine& eng, int frame) {

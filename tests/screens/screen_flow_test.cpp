@@ -61,7 +61,7 @@ class ScreenFlowTest : public ::testing::Test {
 };
 
 TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
-  eng_->LoadSceneNow("SandRun01");
+  eng_->LoadSceneNow("Level01");
   EXPECT_EQ(UIManager::state, GameState::loading);
   eng_->RunFrames(1);
   EXPECT_EQ(UIManager::state, GameState::mainView);
@@ -76,7 +76,7 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   EXPECT_TRUE(Kavro::UIMANager::isGameStart);
   EXPECT_FALSE(hud->fade_UI->activeSelf());
   EXPECT_TRUE(Kavro::TRUCk::instance->ballCountStarted);
-  EXPECT_EQ(Cells(), 200u);
+  EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
   eng_->RunFrames(1);
 
   // gameView again does not start the level a second time.
@@ -90,19 +90,19 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   UIManager::StateDidChange(GameState::gameView);
   eng_->RunFrames(1);
   for (auto& c : cells) EXPECT_FALSE(c);
-  EXPECT_EQ(Cells(), 200u);
+  EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
 }
 
 TEST_F(ScreenFlowTest, LaterLevelScenesStartPlayByThemselves) {
   Kavro::UIMANager::isGameStart = true;
-  eng_->LoadSceneNow("SandRun01");
+  eng_->LoadSceneNow("Level01");
   eng_->RunFrames(2);
   EXPECT_EQ(UIManager::state, GameState::gameView);
-  EXPECT_EQ(Cells(), 200u);
+  EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
 }
 
 TEST_F(ScreenFlowTest, LevelCompletedOpensTheCompleteScreenAndBackGoesHome) {
-  eng_->LoadSceneNow("SandRun01");
+  eng_->LoadSceneNow("Level01");
   eng_->RunFrames(1);
   ASSERT_TRUE(UIManager::instance);
   UIManager::instance->LevelCompleted(1, false);

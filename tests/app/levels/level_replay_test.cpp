@@ -1,0 +1,87 @@
+// Every shipped level is won by its reference dig and not won without digging, played by the game
+// binary itself the way a player's machine runs it: one process per level, so the cases run in
+// parallel and nothing of one run (the process-wide "play has started" flag) leaks into another.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::filesystem::path AssetsDir() {
+  if (const char* env = std::getenv("KAVRO_ASSETS")) return env;
+  return std::filesystem::path(KAVRO_TEST_FIXTURES).parent_path().parent_path() / "assets";
+}
+
+// Build indexes of the shipped levels: every scene of the build list after "Demo".
+std::vector<int> ShippedLevels() {
+  std::ifstream in(AssetsDir() / "project.json");
+  const auto project = nlohmann::json::parse(in, nullptr, false);
+  std::vector<int> out;
+  if (project.is_discarded() || !project.contains("scenes")) return out;
+  for (int k = 1; k < static_cast<int>(project["scenes"].size()); ++k) out.push_back(k);
+  return out;
+}
+
+// Runs the game binary headless and returns its last stdout line as JSON.
+nlohmann::json RunGame(const std::string& args, const std::string& tag) {
+  const auto userdir = std::filesystem::temp_directory_path() / ("kavro-levels-" + tag);
+  std::filesystem::remove_all(userdir);
+  const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless " + args + " --userdir " +
+                          userdir.string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string last, line;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) {
+    line += buf;
+    if (!line.empty() && line.back() == '\n') {
+      last = line;
+      line.clear();
+    }
+  }
+  if (!line.empty()) last = line;
+  pclose(p);
+  std::filesystem::remove_all(userdir);
+  return nlohmann::json::parse(last, nullptr, false);
+}
+
+TEST(ShippedLevels, ThirtyOrMoreLevelsFollowTheDemo) {
+  EXPECT_GE(ShippedLevels().size(), 30u);
+}
+
+class LevelReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelReplay, ReferenceDigWinsWithinThirtySeconds) {
+  const int level = GetParam();
+  const auto out =
+      RunGame("--level " + std::to_string(level) + " --autoplay", "won-" + std::to_string(level));
+  ASSERT_TRUE(out.is_object()) << "no JSON summary";
+  EXPECT_EQ(out.value("result", ""), "won") << out.dump();
+  EXPECT_EQ(out.value("ended_by", ""), "LC") << out.dump();
+  EXPECT_GE(out.value("delivered", 0), out.value("goal", 0)) << out.dump();
+  EXPECT_GT(out.value("goal", 0), 2) << out.dump();
+  EXPECT_LT(out.value("game_seconds", 99.0), 30.0) << out.dump();
+  EXPECT_EQ(out.value("level", -1), level);
+}
+
+TEST_P(LevelReplay, WithoutDiggingTheLevelIsNeverWon) {
+  const int level = GetParam();
+  const std::string script = std::string(KAVRO_TEST_FIXTURES) + "/app/headless/play_only.json";
+  const auto out = RunGame("--level " + std::to_string(level) + " --seconds 20 --script " + script,
+                           "idle-" + std::to_string(level));
+  ASSERT_TRUE(out.is_object()) << "no JSON summary";
+  EXPECT_EQ(out.value("result", ""), "lost") << out.dump();
+  EXPECT_EQ(out.value("delivered", -1), 0) << out.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(ShippedLevels()),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+}  // namespace
