@@ -47,6 +47,19 @@ Handler* HandlerOn(GameObject* o) {
   return nullptr;
 }
 
+// Every handler of this kind on the object, in component order: each hears the event.
+template <class Handler, class Fn>
+void ForEachHandler(GameObject* o, Fn&& fn) {
+  if (!o || !o->alive()) return;
+  std::vector<Ref<Component>> found;
+  for (auto& c : o->components())
+    if (c && c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get()))
+      found.emplace_back(c.get());
+  for (auto& ref : found)
+    if (auto* c = ref.get())
+      if (auto* h = dynamic_cast<Handler*>(c)) fn(*h);
+}
+
 // The nearest object from `o` upwards that has a handler of this kind.
 template <class Handler>
 GameObject* HandlerObject(GameObject* o) {
@@ -297,8 +310,8 @@ void UiSystem::HandlePointer(int id, int phase, Vec2 position) {
       GameObject* down = HandlerObject<IPointerDownHandler>(o);
       ptr.pressed = ptr.click ? ptr.click : (down ? Ref<GameObject>(down) : ptr.drag);
       PointerEventData e{id, position, {}, position, ptr.pressed.get()};
-      if (down && ptr.interactable)
-        if (auto* h = HandlerOn<IPointerDownHandler>(down)) h->OnPointerDown(e);
+      if (ptr.interactable)
+        ForEachHandler<IPointerDownHandler>(down, [&](auto& h) { h.OnPointerDown(e); });
     }
     pointers_[id] = ptr;
     return;
@@ -312,13 +325,11 @@ void UiSystem::HandlePointer(int id, int phase, Vec2 position) {
   if (ptr.drag && !ptr.dragging && (phase == kMoved || phase == kEnded) &&
       (position - ptr.press_position).length() >= kDragThreshold) {
     ptr.dragging = true;
-    if (auto* h = HandlerOn<IDragHandler>(ptr.drag.get())) {
-      h->OnBeginDrag(e);
-      e.delta = position - ptr.press_position;
-      h->OnDrag(e);
-    }
+    ForEachHandler<IDragHandler>(ptr.drag.get(), [&](auto& h) { h.OnBeginDrag(e); });
+    e.delta = position - ptr.press_position;
+    ForEachHandler<IDragHandler>(ptr.drag.get(), [&](auto& h) { h.OnDrag(e); });
   } else if (ptr.dragging && (e.delta.x != 0 || e.delta.y != 0)) {
-    if (auto* h = HandlerOn<IDragHandler>(ptr.drag.get())) h->OnDrag(e);
+    ForEachHandler<IDragHandler>(ptr.drag.get(), [&](auto& h) { h.OnDrag(e); });
   }
   if (phase == kMoved) return;
 
@@ -326,13 +337,13 @@ void UiSystem::HandlePointer(int id, int phase, Vec2 position) {
   Pointer done = ptr;
   pointers_.erase(it);
   if (done.dragging)
-    if (auto* h = HandlerOn<IDragHandler>(done.drag.get())) h->OnEndDrag(e);
-  if (auto* up = HandlerObject<IPointerUpHandler>(done.pressed.get()))
-    if (auto* h = HandlerOn<IPointerUpHandler>(up)) h->OnPointerUp(e);
+    ForEachHandler<IDragHandler>(done.drag.get(), [&](auto& h) { h.OnEndDrag(e); });
+  ForEachHandler<IPointerUpHandler>(HandlerObject<IPointerUpHandler>(done.pressed.get()),
+                                    [&](auto& h) { h.OnPointerUp(e); });
   if (phase != kEnded || done.dragging || !done.click || !done.interactable) return;
   const Target* hit = HitTarget(position);
   if (!hit || !IsSelfOrChild(hit->object.get(), done.click.get())) return;
-  if (auto* h = HandlerOn<IPointerClickHandler>(done.click.get())) h->OnPointerClick(e);
+  ForEachHandler<IPointerClickHandler>(done.click.get(), [&](auto& h) { h.OnPointerClick(e); });
 }
 
 void UiSystem::OnObjectDestroyed(GameObject&) {}

@@ -1,0 +1,171 @@
+// Audio sources, fades, the mix snapshots and what the output is told; haptics counting.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/haptics.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+struct Call {
+  std::string what;
+  uint64_t voice;
+  float volume;
+};
+
+class RecordingOutput : public engine::AudioOutput {
+ public:
+  explicit RecordingOutput(std::vector<Call>& calls) : calls_(calls) {}
+  void Start(uint64_t v, const engine::AudioClip&, float vol, float, bool) override {
+    calls_.push_back({"start", v, vol});
+  }
+  void SetVolume(uint64_t v, float vol) override { calls_.push_back({"volume", v, vol}); }
+  void Stop(uint64_t v) override { calls_.push_back({"stop", v, 0}); }
+  void PlayOneShot(const engine::AudioClip&, float vol) override {
+    calls_.push_back({"shot", 0, vol});
+  }
+
+ private:
+  std::vector<Call>& calls_;
+};
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() {
+    engine::AudioMixer::Reset();
+    audio_ = std::make_unique<engine::AudioSystem>(eng_);
+    audio_->SetOutput(std::make_unique<RecordingOutput>(calls_));
+    source_ = eng_.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+    source_->clip = engine::AudioClips::Get("stone_clip");
+  }
+  ~AudioTest() override {
+    eng_.DestroyAllObjects();
+    audio_.reset();
+    engine::AudioMixer::Reset();
+  }
+  void Frames(int n) { eng_.RunFrames(n, 1.0f / 60); }
+
+  engine::Engine eng_;
+  std::vector<Call> calls_;
+  std::unique_ptr<engine::AudioSystem> audio_;
+  engine::AudioSource* source_ = nullptr;
+};
+
+TEST_F(AudioTest, AClipPlaysThroughOnceOrLoopsAndEachPlayRestartsTheVoice) {
+  ASSERT_TRUE(source_->clip);
+  EXPECT_TRUE(source_->clip->synthesised);
+  EXPECT_GT(source_->clip->length(), 0.05f);
+  source_->Play();
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].what, "start");
+  Frames(60);  // longer than the clip
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_EQ(calls_.back().what, "stop");
+
+  calls_.clear();
+  source_->loop = true;
+  source_->Play();
+  Frames(60);
+  EXPECT_TRUE(source_->isPlaying());
+  source_->Play();  // again while playing: from the start
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 2u);
+  EXPECT_EQ(calls_[1].what, "start");
+  // A disabled or destroyed source is not heard any more.
+  eng_.Destroy(&source_->gameObject());
+  Frames(2);
+  EXPECT_EQ(calls_.back().what, "stop");
+  EXPECT_EQ(audio_->voiceCount(), 0);
+}
+
+TEST_F(AudioTest, FadesMoveTheVolumeAndCanStopAtTheEnd) {
+  source_->loop = true;
+  source_->Play();
+  source_->FadeTo(0, 0.5f, true);
+  Frames(15);  // a quarter of a second
+  EXPECT_NEAR(source_->volume, 0.5f, 0.05f);
+  EXPECT_TRUE(source_->isPlaying());
+  Frames(20);
+  EXPECT_FLOAT_EQ(source_->volume, 0);
+  EXPECT_FALSE(source_->isPlaying());
+}
+
+TEST_F(AudioTest, SnapshotsSetTheGroupVolumesTheOutputHears) {
+  auto* music = eng_.CreateObject("Music")->AddComponent<engine::AudioSource>();
+  music->clip = engine::AudioClips::Get("music_loop");
+  music->output = engine::AudioGroup::Music;
+  music->loop = true;
+  music->Play();
+  source_->loop = true;
+  source_->Play();
+  Frames(1);
+  struct Case {
+    const engine::AudioMixerSnapshot& snapshot;
+    float effects, music;
+  };
+  const Case cases[] = {{engine::AudioMixer::SoundOff(), 0, 1},
+                        {engine::AudioMixer::AllOff(), 0, 0},
+                        {engine::AudioMixer::MusicOff(), 1, 0},
+                        {engine::AudioMixer::AllOn(), 1, 1}};
+  for (const Case& c : cases) {
+    c.snapshot.TransitionTo(0);
+    EXPECT_EQ(engine::AudioMixer::currentSnapshot(), c.snapshot.name);
+    EXPECT_EQ(engine::AudioMixer::Find(c.snapshot.name), &c.snapshot);
+    EXPECT_FLOAT_EQ(engine::AudioMixer::GroupVolume(engine::AudioGroup::Effects), c.effects);
+    EXPECT_FLOAT_EQ(engine::AudioMixer::GroupVolume(engine::AudioGroup::Music), c.music);
+  }
+  engine::AudioMixer::AllOff().TransitionTo(1.0f);
+  calls_.clear();
+  Frames(30);
+  EXPECT_NEAR(engine::AudioMixer::GroupVolume(engine::AudioGroup::Music), 0.5f, 0.05f);
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.back().what, "volume");
+  EXPECT_NEAR(calls_.back().volume, 0.5f, 0.05f);
+}
+
+TEST(AudioClips, SynthesisIsTheSameEveryTimeAndSceneFieldsNameClips) {
+  auto a = engine::AudioClips::Synthesise("sand_burst");
+  auto b = engine::AudioClips::Synthesise("sand_burst");
+  EXPECT_EQ(a->samples, b->samples);
+  EXPECT_EQ(engine::AudioClips::Get("x"), engine::AudioClips::Get("x"));
+  EXPECT_EQ(engine::AudioClips::Get(""), nullptr);
+  for (float s : a->samples) ASSERT_LE(std::abs(s), 1.0f);
+
+  engine::Engine eng;
+  auto* src = eng.CreateObject("S")->AddComponent<engine::AudioSource>();
+  engine::Json j = {{"clip", "bump"}, {"output", "Music"}, {"loop", true}};
+  engine::FieldIO in(j, "scene.json: S.AudioSource", nullptr);
+  src->Fields(in);
+  EXPECT_EQ(src->clip->name, "bump");
+  EXPECT_EQ(src->output, engine::AudioGroup::Music);
+  engine::Json bad = {{"output", "Voices"}};
+  engine::FieldIO in2(bad, "scene.json: S.AudioSource", nullptr);
+  try {
+    src->Fields(in2);
+    FAIL() << "an unknown mixer group was taken";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("output"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("scene.json"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Haptics, LightImpactsAreCountedAndReachTheHandler) {
+  engine::Haptics::ResetCount();
+  int felt = 0;
+  engine::Haptics::SetLightImpactHandler([&] { ++felt; });
+  engine::Haptics::LightImpact();
+  engine::Haptics::LightImpact();
+  EXPECT_EQ(engine::Haptics::lightImpactCount(), 2);
+  EXPECT_EQ(felt, 2);
+  engine::Haptics::SetLightImpactHandler(nullptr);
+  engine::Haptics::ResetCount();
+}
+
+}  // namespace
