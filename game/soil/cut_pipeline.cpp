@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -67,6 +68,37 @@ ClipperLib::Paths OpenAllHoles(const ClipperLib::Paths& paths) {
     pieces.insert(pieces.end(), strips.begin(), strips.end());
   }
   return pieces;
+}
+
+// Clipper rounds every intersection it finds to whole path units, and a rounded point can land
+// on the far side of an edge that passes within a unit of it, so its output is now and then not
+// strictly simple (a vertex on another edge, or two edges crossing by a fraction of a unit).
+// Such a piece is shrunk by a path unit or two, which parts the edges that met, and tidied as
+// any piece is. Soil only goes, never comes. Empty optional: no shrink gave simple outlines.
+std::optional<ClipperLib::Paths> RepairPiece(const ClipperLib::Path& piece) {
+  for (const double shrink : {1.0, 2.0, 4.0}) {
+    ClipperLib::ClipperOffset offset;
+    offset.AddPath(piece, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths shrunk;
+    offset.Execute(shrunk, -shrink);
+    ClipperLib::SimplifyPolygons(shrunk, ClipperLib::pftPositive);
+    shrunk = OpenAllHoles(shrunk);
+    ClipperLib::Paths out;
+    bool simple = true;
+    for (const auto& p : shrunk) {
+      ClipperLib::Path part = CleanOutline(p);
+      const double area = PathArea(part);
+      if (std::fabs(area) < kMinPieceArea) continue;
+      if (area < 0) ClipperLib::ReversePath(part);
+      if (!IsStrictlySimple(part)) {
+        simple = false;
+        break;
+      }
+      out.push_back(std::move(part));
+    }
+    if (simple) return out;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -134,8 +166,29 @@ CutOutcome CutHole(const ClipperLib::Path& cellPath, const ClipperLib::Path& cut
     const double area = PathArea(piece);
     if (std::fabs(area) < kMinPieceArea) continue;
     if (area < 0) ClipperLib::ReversePath(piece);
-    remaining += std::fabs(area);
-    out.pieces.push_back(std::move(piece));
+    if (IsStrictlySimple(piece)) {
+      remaining += std::fabs(area);
+      out.pieces.push_back(std::move(piece));
+      continue;
+    }
+    std::optional<ClipperLib::Paths> repaired = RepairPiece(piece);
+    if (!repaired) {
+      // Never seen; a cell that cannot hold the cut's outline is better left as it was.
+      engine::Log::Warning(
+          "[GameManager] cut of a cell of {} points left no simple outline; "
+          "cell kept",
+          cellPath.size());
+      out.pieces.clear();
+      ClipperLib::Path kept = CleanOutline(cellPath);
+      if (PathArea(kept) < 0) ClipperLib::ReversePath(kept);
+      if (!kept.empty()) out.pieces.push_back(std::move(kept));
+      out.removedArea = 0;
+      return out;
+    }
+    for (auto& part : *repaired) {
+      remaining += PathArea(part);
+      out.pieces.push_back(std::move(part));
+    }
   }
   out.removedArea = out.areaBefore - remaining / (kPathScale * kPathScale);
   return out;

@@ -14,10 +14,15 @@
 //    a hole and the strips together cover exactly the holed polygon.
 // 4. Every piece cleaned (CleanOutline) and made counter-clockwise; crumbs below kMinPieceArea
 //    are dropped and count as removed soil.
+// 5. Clipper rounds its intersections to whole path units, which now and then leaves a piece
+//    that is not strictly simple (a vertex on a neighbouring edge, or edges crossing by a
+//    fraction of a unit). Such a piece is shrunk by 1, 2 or 4 path units until its parts are
+//    simple; the sliver shaved off counts as removed soil.
 //
 // Units: paths in path units (world × 100); areas in square world units.
 // Failure handling: an empty or degenerate cell outline or cutter gives no crash; a Clipper error
-// is logged and the cell keeps its outline, with nothing removed.
+// is logged and the cell keeps its outline, with nothing removed; so does a piece that no shrink
+// makes simple (logged as a warning).
 #pragma once
 
 #include <polyclipping/clipper.hpp>
