@@ -1,0 +1,268 @@
+#include "app/desktop/desktop_window.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/desktop/bare_collider_colors.h"
+#include "app/desktop/offscreen_renderer.h"
+#include "engine/audio/audio_types.h"
+#include "engine/backend/sdl/sdl_audio_output.h"
+#include "engine/core/log.h"
+#include "engine/input/input_module.h"
+#include "engine/ui/ui_types.h"
+#include "screens/uimanager_canvas.h"
+
+namespace kavro_app {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}
+
+DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
+  session_ = std::make_unique<GameSession>(options);
+  engine::Engine& eng = session_->engine();
+  engine::RegisterUiTypes(eng.types());
+  engine::RegisterAudioTypes(eng.types());
+  // After the input module: the interface hears this frame's touches before any behaviour.
+  ui_ = std::make_unique<engine::UiSystem>(eng, &session_->input());
+  audio_ = std::make_unique<engine::AudioSystem>(eng);
+  input_ = std::make_unique<engine::SdlInput>(session_->input());
+  // The mouse is fed as finger 0 and the pointer both; the input module must not copy one into
+  // the other again.
+  session_->input().simulateMouseWithTouches = false;
+
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Error("no window can be opened: {}", SDL_GetError());
+    return;
+  }
+  window_ = SDL_CreateWindow(
+      "Kavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(90, options.window_width),
+      std::max(160, options.window_height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    engine::Log::Error("no window can be opened: {}", SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    engine::Log::Error("no renderer for the window: {}", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::Log::Info("drawing with the {} renderer{}", info.name, vsync_ ? ", vsync" : "");
+  }
+  scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
+  scene_->bareColliderColor = BareColliderColor;
+  if (auto out = engine::SdlAudioOutput::Open()) audio_->SetOutput(std::move(out));
+  UpdateView();
+  last_counter_ = pace_counter_ = SDL_GetPerformanceCounter();
+}
+
+DesktopWindow::~DesktopWindow() {
+  // The scene goes while every module it talks to still exists.
+  if (session_) session_->engine().DestroyAllObjects();
+  audio_.reset();
+  ui_.reset();
+  scene_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  session_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::filesystem::path DesktopWindow::ScreenshotFolder() const {
+  return session_->engine().persistentDataPath() / "screenshots";
+}
+
+void DesktopWindow::UpdateView() {
+  if (!renderer_) return;
+  int dw = 1, dh = 1, ww = 1, wh = 1;
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  view_ = engine::LetterboxRect(dw, dh, std::max(1, options_.window_width),
+                                std::max(1, options_.window_height));
+  input_->SetView(view_, static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+                  static_cast<float>(dh) / static_cast<float>(std::max(wh, 1)), ww, wh);
+  session_->engine().SetScreenSize(view_.w, view_.h);
+}
+
+void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k) {
+  if (k.repeat) return;
+  const SDL_Keycode key = k.keysym.sym;
+  if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (key == SDLK_F10) {
+    show_fps_ = !show_fps_;
+  } else if (key == SDLK_F12) {
+    screenshot_requested_ = true;
+  } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+    int answered = 0;
+    for (auto& root : session_->engine().roots())
+      if (root->alive() && root->activeInHierarchy())
+        answered += root->BroadcastMessage("BackButtonTapped");
+    if (answered == 0) {
+      paused_ = !paused_;
+      session_->engine().SetApplicationPaused(paused_);
+    }
+  }
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& e) {
+  if (input_->Handle(e)) return;
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(e.key);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateView();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          input_->CancelAll();
+          session_->engine().SetApplicationPaused(true);
+          audio_->output()->SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (minimised_) {
+            minimised_ = false;
+            if (!paused_) session_->engine().SetApplicationPaused(false);
+            audio_->output()->SetPaused(false);
+            last_counter_ = SDL_GetPerformanceCounter();  // no catch-up for the minimised time
+          }
+          UpdateView();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input_->CancelAll();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopWindow::Frame(float dt) {
+  if (!ok()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double real =
+      static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  last_counter_ = now;
+  if (real > 0) fps_ = fps_ * 0.9 + (1.0 / real) * 0.1;
+  if (minimised_) {
+    SDL_Delay(50);
+    return;
+  }
+  UpdateView();
+  if (!paused_) {
+    const float step = dt > 0 ? dt : static_cast<float>(std::min(real, 0.1));
+    session_->engine().Frame(step);
+    StartPlayOnTap();
+  }
+  Draw();
+  if (screenshot_requested_) {
+    screenshot_requested_ = false;
+    const auto path =
+        ScreenshotFolder() / ("kavro-" + std::to_string(++screenshot_number_) + ".png");
+    if (SaveScreenshot(path)) engine::Log::Info("screenshot saved to {}", path.string());
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// Until the play canvas carries its own tap-to-play button, a tap on the play field that no
+// interface element takes starts play, as that button will.
+void DesktopWindow::StartPlayOnTap() {
+  if (Kavro::UIMANager::isGameStart) return;
+  for (const engine::Touch& t : session_->input().touches()) {
+    if (t.phase != engine::TouchPhase::Began || ui_->IsOverUI(t.position)) continue;
+    if (auto* canvas = session_->engine().FindObjectOfType<Kavro::UIMANager>())
+      canvas->FadeTapped();
+    return;
+  }
+}
+
+void DesktopWindow::Draw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  scene_->overlayText =
+      show_fps_ ? std::to_string(static_cast<int>(std::lround(fps_))) + " fps" : "";
+  if (paused_) scene_->overlayText += show_fps_ ? "  paused" : "paused";
+  scene_->Draw(session_->engine(), ui_.get(), view_);
+}
+
+void DesktopWindow::Pace() {
+  if (vsync_) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - pace_counter_) / freq;
+  if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+  pace_counter_ = SDL_GetPerformanceCounter();
+}
+
+bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
+  if (!ok()) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.w, view_.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  bool saved = false;
+  // What was presented is gone from the back buffer: draw the frame again and read that.
+  Draw();
+  if (SDL_RenderReadPixels(renderer_, &view_, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0)
+    saved = SaveSurfacePng(s, path);
+  else
+    engine::Log::Error("screenshot {} cannot be read back: {}", path.string(), SDL_GetError());
+  SDL_FreeSurface(s);
+  return saved;
+}
+
+int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
+  DesktopWindow window(options);
+  const int level = options.level.value_or(1);
+  summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
+  if (!window.ok()) {
+    summary["result"] = "error";
+    summary["error"] = "no window could be opened";
+    return 1;
+  }
+  engine::Engine& eng = window.session().engine();
+  try {
+    eng.LoadSceneNow(level);
+  } catch (const std::exception& e) {
+    engine::Log::Error("cannot start level {}: {}", level, e.what());
+    summary["result"] = "error";
+    summary["error"] = e.what();
+    return 1;
+  }
+  int64_t frames = 0;
+  while (!window.quitRequested() && !eng.quitRequested() &&
+         (!options.frames || frames < *options.frames)) {
+    window.Frame(options.frames ? options.frame_time : 0.0f);
+    window.Pace();
+    ++frames;
+  }
+  if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
+    summary["result"] = "error";
+    summary["error"] = "screenshot " + options.screenshot.string() + " could not be written";
+  }
+  summary["level"] = eng.activeScene().build_index;
+  summary["scene"] = eng.activeScene().name;
+  summary["frames"] = eng.clock().frame_count;
+  return summary["result"] == "error" ? 1 : 0;
+}
+
+}  // namespace kavro_app
