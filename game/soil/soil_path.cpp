@@ -103,13 +103,28 @@ ClipperLib::Path CleanOutline(const ClipperLib::Path& path) {
 bool IsStrictlySimple(const ClipperLib::Path& path) {
   const size_t n = path.size();
   if (n < 3) return false;
-  for (size_t i = 0; i < n; ++i) {
-    const auto& a = path[i];
-    const auto& b = path[(i + 1) % n];
-    if (a == b) return false;
-    for (size_t j = i + 1; j < n; ++j) {
+  for (size_t i = 0; i < n; ++i)
+    if (path[i] == path[(i + 1) % n]) return false;
+  // Edges in order of their left end: a pair can only meet when their x ranges overlap, so each
+  // edge is tested against the few that start before it ends. The cut pipeline asks this of
+  // every piece it makes.
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = i;
+  const auto minX = [&](size_t e) { return std::min(path[e].X, path[(e + 1) % n].X); };
+  const auto maxX = [&](size_t e) { return std::max(path[e].X, path[(e + 1) % n].X); };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
+  for (size_t k = 0; k < n; ++k) {
+    const size_t ei = order[k];
+    const ClipperLib::cInt reach = maxX(ei);
+    for (size_t m = k + 1; m < n && minX(order[m]) <= reach; ++m) {
+      const size_t i = std::min(ei, order[m]), j = std::max(ei, order[m]);
+      const auto& a = path[i];
+      const auto& b = path[(i + 1) % n];
       const auto& c = path[j];
       const auto& d = path[(j + 1) % n];
+      if (std::max(std::min(a.Y, b.Y), std::min(c.Y, d.Y)) >
+          std::min(std::max(a.Y, b.Y), std::max(c.Y, d.Y)))
+        continue;
       const bool next = j == i + 1;
       const bool prev = i == 0 && j == n - 1;
       if (next || prev) {

@@ -88,4 +88,31 @@ TEST(SoilFuzzFindings, EveryPieceIsSimpleAndNoSoilIsAddedOrLostBeyondAShave) {
   }
 }
 
+TEST(SoilFuzzFindings, SimpleOutlineCheckCatchesEveryWayAPieceCanMeetItself) {
+  struct Case {
+    const char* name;
+    Path path;
+    bool simple;
+  };
+  const Case cases[] = {
+      {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true},
+      {"clockwise square", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true},
+      {"concave notch", {{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}}, true},
+      // Found by the fuzzer: the second vertex lies on the long left edge.
+      {"vertex on a far edge",
+       {{777, 2217}, {400, 2082}, {706, 2341}, {400, 2397}, {400, 2000}, {699, 2000}},
+       false},
+      {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, false},
+      {"crossing by one unit far along the list",
+       {{0, 0}, {100, 0}, {100, 50}, {49, 50}, {51, 49}, {100, 49}, {100, 100}, {0, 100}},
+       false},
+      {"repeated vertex", {{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}, {5, 5}}, false},
+      {"spike folding back", {{0, 0}, {10, 0}, {20, 0}, {10, 0}, {10, 10}}, false},
+      {"flat triangle", {{0, 0}, {5, 0}, {10, 0}}, false},
+      {"two points", {{0, 0}, {5, 5}}, false},
+      {"consecutive duplicate", {{0, 0}, {10, 0}, {10, 0}, {10, 10}}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsStrictlySimple(c.path), c.simple) << c.name;
+}
+
 }  // namespace
