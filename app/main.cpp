@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/desktop/desktop_window.h"
 #include "app/game_options.h"
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
@@ -33,9 +34,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.headless) {
-    std::cerr << "kavro: the desktop window is not part of this build yet; running the headless "
-                 "demo instead\n";
-    options.headless = true;
+    engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    nlohmann::ordered_json summary;
+    const int rc = kavro_app::RunDesktop(options, summary);
+    std::cout << summary.dump() << std::endl;
+    return rc;
   }
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
   nlohmann::ordered_json summary;
