@@ -2,9 +2,11 @@
 
 #include "app/type_factory.h"
 #include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/ui_system.h"
 
 namespace kavro_app {
 
@@ -20,12 +22,17 @@ GameSession::GameSession(const GameOptions& options)
   engine_ = std::make_unique<engine::Engine>(config);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   input_ = std::make_unique<engine::InputModule>(*engine_);
+  // After the input module: the interface hears this frame's touches before any behaviour.
+  ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
+  audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   RegisterAllTypes(engine_->types());
 }
 
 // Scene objects go first, while the modules they talk to still exist; the store closes last.
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
+  audio_.reset();
+  ui_.reset();
   input_.reset();
   physics_.reset();
   engine_.reset();

@@ -1,5 +1,5 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
-// the engine, then physics and input on it, every behaviour type registered, the preference
+// the engine, then physics, input, the interface and audio on it, every behaviour type registered, the preference
 // store opened in the player's folder. The headless runner, the desktop front end, the tools and
 // the scene tests all start the game through it, so they run the same world.
 #pragma once
@@ -11,8 +11,10 @@
 #include "engine/core/engine.h"
 
 namespace engine {
+class AudioSystem;
 class InputModule;
 class Physics2D;
+class UiSystem;
 }  // namespace engine
 
 namespace kavro_app {
@@ -29,6 +31,8 @@ class GameSession {
   engine::Engine& engine() { return *engine_; }
   engine::Physics2D& physics() { return *physics_; }
   engine::InputModule& input() { return *input_; }
+  engine::UiSystem& ui() { return *ui_; }
+  engine::AudioSystem& audio() { return *audio_; }
   const std::filesystem::path& userdir() const { return userdir_; }
 
  private:
@@ -36,6 +40,8 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::InputModule> input_;
+  std::unique_ptr<engine::UiSystem> ui_;
+  std::unique_ptr<engine::AudioSystem> audio_;
 };
 
 }  // namespace kavro_app

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
 #include "app/level_result.h"
 #include "app/play_script.h"
@@ -97,6 +98,12 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     summary["delivered"] = out.delivered;
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
+  }
+  if (!options.screenshot.empty()) {
+    const bool saved = RenderFrameToPng(session, options.screenshot, options.window_width,
+                                        options.window_height);
+    summary["screenshot"] = saved ? options.screenshot.string() : "";
+    if (!saved) return 1;
   }
   return 0;
 }

@@ -3,8 +3,10 @@
 #include "app/demo/demo_behaviours.h"
 #include "economy/economy_types.h"
 #include "engine/core/type_registry.h"
+#include "engine/audio/audio_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 #include "game/manager_types.h"
 #include "game/soil/soil_types.h"
@@ -18,6 +20,8 @@ namespace kavro_app {
 void RegisterAllTypes(engine::TypeRegistry& types) {
   engine::RegisterPhysicsTypes(types);
   engine::RegisterRenderTypes(types);
+  engine::RegisterUiTypes(types);
+  engine::RegisterAudioTypes(types);
   RegisterPlatformTypes(types);
   RegisterGameTypes(types);
   RegisterSoilTypes(types);

@@ -22,12 +22,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   session_ = std::make_unique<GameSession>(options);
-  engine::Engine& eng = session_->engine();
-  engine::RegisterUiTypes(eng.types());
-  engine::RegisterAudioTypes(eng.types());
-  // After the input module: the interface hears this frame's touches before any behaviour.
-  ui_ = std::make_unique<engine::UiSystem>(eng, &session_->input());
-  audio_ = std::make_unique<engine::AudioSystem>(eng);
   input_ = std::make_unique<engine::SdlInput>(session_->input());
   // The mouse is fed as finger 0 and the pointer both; the input module must not copy one into
   // the other again.
@@ -59,7 +53,7 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   }
   scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
   scene_->bareColliderColor = BareColliderColor;
-  if (auto out = engine::SdlAudioOutput::Open()) audio_->SetOutput(std::move(out));
+  if (auto out = engine::SdlAudioOutput::Open()) session_->audio().SetOutput(std::move(out));
   UpdateView();
   last_counter_ = pace_counter_ = SDL_GetPerformanceCounter();
 }
@@ -67,8 +61,6 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
 DesktopWindow::~DesktopWindow() {
   // The scene goes while every module it talks to still exists.
   if (session_) session_->engine().DestroyAllObjects();
-  audio_.reset();
-  ui_.reset();
   scene_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -132,14 +124,14 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
           minimised_ = true;
           input_->CancelAll();
           session_->engine().SetApplicationPaused(true);
-          audio_->output()->SetPaused(true);
+          session_->audio().output()->SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (minimised_) {
             minimised_ = false;
             if (!paused_) session_->engine().SetApplicationPaused(false);
-            audio_->output()->SetPaused(false);
+            session_->audio().output()->SetPaused(false);
             last_counter_ = SDL_GetPerformanceCounter();  // no catch-up for the minimised time
           }
           UpdateView();
@@ -190,7 +182,7 @@ void DesktopWindow::Frame(float dt) {
 void DesktopWindow::StartPlayOnTap() {
   if (Kavro::UIMANager::isGameStart) return;
   for (const engine::Touch& t : session_->input().touches()) {
-    if (t.phase != engine::TouchPhase::Began || ui_->IsOverUI(t.position)) continue;
+    if (t.phase != engine::TouchPhase::Began || session_->ui().IsOverUI(t.position)) continue;
     if (auto* canvas = session_->engine().FindObjectOfType<Kavro::UIMANager>())
       canvas->FadeTapped();
     return;
@@ -204,7 +196,7 @@ void DesktopWindow::Draw() {
   scene_->overlayText =
       show_fps_ ? std::to_string(static_cast<int>(std::lround(fps_))) + " fps" : "";
   if (paused_) scene_->overlayText += show_fps_ ? "  paused" : "paused";
-  scene_->Draw(session_->engine(), ui_.get(), view_);
+  scene_->Draw(session_->engine(), &session_->ui(), view_);
 }
 
 void DesktopWindow::Pace() {

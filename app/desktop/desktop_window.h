@@ -36,7 +36,7 @@ class DesktopWindow {
   // False when no window could be opened (the reason is logged).
   bool ok() const { return renderer_ != nullptr; }
   GameSession& session() { return *session_; }
-  engine::UiSystem& ui() { return *ui_; }
+  engine::UiSystem& ui() { return session_->ui(); }
   SDL_Window* window() const { return window_; }
   // The letterboxed view inside the drawable, renderer pixels.
   const SDL_Rect& view() const { return view_; }
@@ -61,8 +61,6 @@ class DesktopWindow {
 
   GameOptions options_;
   std::unique_ptr<GameSession> session_;
-  std::unique_ptr<engine::UiSystem> ui_;
-  std::unique_ptr<engine::AudioSystem> audio_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<engine::SdlSceneRenderer> scene_;
