@@ -335,20 +335,13 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                 Transform* parent) {
-  auto copy = SceneBuilder::Clone(original);
-  copy->transform_.SetLocalPosition(position);
-  copy->transform_.SetLocalRotation(rotation);
-  GameObject* raw = copy.get();
-  // Position and rotation are world values; set them again once the parent is known.
-  AdoptRoot(std::move(copy), parent);
-  if (parent) {
-    raw->transform_.SetPosition(position);
-    raw->transform_.SetRotation(rotation);
-  }
-  return raw;
+  // Position and rotation are world values: set once the parent is known, before anything wakes.
+  WorldPose pose{position, rotation};
+  return AdoptRoot(SceneBuilder::Clone(original), parent, &pose);
 }
 
-GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent) {
+GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent,
+                              const WorldPose* pose) {
   GameObject* raw = root.get();
   GameObject* p = parent ? &parent->gameObject() : nullptr;
   if (p && !p->live_) {
@@ -358,6 +351,10 @@ GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root, Transform* paren
   raw->parent_ = p;
   if (p) p->children_.push_back(std::move(root));
   else roots_.push_back(std::move(root));
+  if (pose) {
+    raw->transform_.SetPosition(pose->position);
+    raw->transform_.SetRotation(pose->rotation);
+  }
   std::vector<GameObject*> on, off;
   raw->active_in_hierarchy_ = !raw->active_self_;  // force a fresh evaluation
   raw->UpdateHierarchyActivation(on, off);

@@ -165,7 +165,12 @@ class Engine {
     double due;
   };
 
-  GameObject* AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent);
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+  };
+  GameObject* AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent,
+                        const WorldPose* pose = nullptr);
   void MakeLive(GameObject* root);
   void WakeTree(GameObject* root);
   void Activate(GameObject* o);

@@ -218,3 +218,28 @@ TEST_F(LifecycleTest, AnObjectMovedWhileItsSceneWakesStillWakesAndStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes where its object stands when it wakes.
+class WakePosition : public engine::Component {
+  KAVRO_COMPONENT(WakePosition)
+ public:
+  engine::Vec3 seen{};
+  void Awake() override { seen = transform().position(); }
+};
+
+TEST_F(LifecycleTest, ACopyPlacedUnderAParentWakesWhereItWasPlaced) {
+  auto* original = eng().CreateObject("original");
+  original->AddComponent<WakePosition>();
+  auto* parent = eng().CreateObject("parent");
+  parent->transform().SetPosition({10, -4, 0});
+  auto* copy = eng().Instantiate(*original, engine::Vec3{3, 5, 0}, engine::Quat{},
+                                 &parent->transform());
+  const engine::Vec3 seen = copy->GetComponent<WakePosition>()->seen;
+  EXPECT_FLOAT_EQ(seen.x, 3);
+  EXPECT_FLOAT_EQ(seen.y, 5);
+  EXPECT_FLOAT_EQ(copy->transform().localPosition().x, -7);
+}
+
+}  // namespace
