@@ -8,6 +8,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
+#include "engine/core/template_mount.h"
 
 #ifndef KAVRO_DEFAULT_ASSETS
 #define KAVRO_DEFAULT_ASSETS "assets"
@@ -52,6 +53,7 @@ Engine::Engine(EngineConfig config)
     config_.user_data = std::filesystem::temp_directory_path() /
                         ("kavro-user-" + std::to_string(static_cast<long>(getpid())));
   resources_ = std::make_unique<Resources>(config_.assets, &types_);
+  types_.Register<TemplateMount>();
   LoadProjectFile();
 }
 

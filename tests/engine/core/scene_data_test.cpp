@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/template_mount.h"
 #include "tests/support/engine_fixture.h"
 
 using testing_support::Recorder;
@@ -115,3 +117,27 @@ TEST_F(SceneDataTest, ResourceNamesCannotLeaveTheAssetFolder) {
 }
 
 }  // namespace
+
+TEST_F(SceneDataTest, AMountPlacesItsTemplateUnderItselfAndSkipsAMissingOne) {
+  auto* slot = eng().CreateObject("Slot");
+  auto* mount = slot->AddComponent<engine::TemplateMount>();
+  ASSERT_EQ(mount->mounted(), nullptr);  // woke with no template named: nothing to do
+
+  auto* shop = eng().CreateObject("Shop");
+  shop->SetActive(false);
+  auto* shop_mount = shop->AddComponent<engine::TemplateMount>();
+  shop_mount->templateName = "Ball";
+  shop->SetActive(true);
+  ASSERT_NE(shop_mount->mounted(), nullptr);
+  EXPECT_EQ(eng().Find("Shop/Ball"), shop_mount->mounted());
+  EXPECT_NE(eng().Find("Shop/Ball/Shadow"), nullptr);
+  EXPECT_NE(testing_support::IndexOf("shadow.Awake"), -1);
+
+  engine::LogCapture log;
+  auto* broken = eng().CreateObject("Broken");
+  broken->SetActive(false);
+  broken->AddComponent<engine::TemplateMount>()->templateName = "NoSuchTemplate";
+  broken->SetActive(true);
+  EXPECT_TRUE(broken->children().empty());
+  EXPECT_TRUE(log.Contains("NoSuchTemplate"));
+}

@@ -1,0 +1,26 @@
+// TemplateMount: places a copy of another template under its own object when it wakes, so one
+// template (a screen canvas) can hold a part that a higher layer owns (the shop's panels) without
+// the lower layer knowing its types. A missing or broken template is logged once and skipped: the
+// rest of the owner still comes up.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class TemplateMount : public Component {
+  KAVRO_COMPONENT(TemplateMount)
+ public:
+  std::string templateName;  // scene field "template"
+  GameObject* mounted() const { return mounted_.get(); }
+
+  void Fields(FieldIO& io) override { io("template", templateName); }
+  void Awake() override;
+
+ private:
+  Ref<GameObject> mounted_;
+};
+
+}  // namespace engine
