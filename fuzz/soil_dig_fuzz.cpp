@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -277,6 +278,18 @@ class DigDriver : public engine::Component {
   }
 };
 
+void Trace(int op, int kind, const std::vector<Kavro::Poly*>& cells,
+           const std::vector<Ball>& balls) {
+  static const char* const kNames[] = {"drag", "touches", "round", "box", "star", "line", "wait"};
+  double area = 0;
+  for (Kavro::Poly* c : cells) area += c->area;
+  float lowest = INFINITY;
+  for (const Ball& b : balls)
+    if (b.object) lowest = std::min(lowest, b.body->position().y);
+  std::fprintf(stderr, "op %d %s: %zu cells, soil area %.2f, lowest ball at y %.2f\n", op,
+               kNames[kind], cells.size(), area, lowest);
+}
+
 void RunFrames(engine::Engine& eng, int frames) {
   // One fixed step per frame, as at 50 frames per second.
   eng.RunFrames(frames, engine::kFixedDeltaTime);
@@ -333,6 +346,8 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
   dig.hooks.overUI = [](int, Vec2 s) { return s.y > 70.0f; };
   eng.CreateObject("Driver")->AddComponent<DigDriver>()->dig = &dig;
 
+  // SOIL_FUZZ_TRACE=1 prints one line per operation, to see what a saved input does.
+  const bool trace = std::getenv("SOIL_FUZZ_TRACE") != nullptr;
   // Let the balls land before the first cut.
   RunFrames(eng, in.Byte() % 64);
 
@@ -341,7 +356,8 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
     // Whether the operation had some usable position (for drags) or nothing but finite values
     // (for holes); an operation with neither must leave the soil as it was.
     bool counts = true;
-    switch (in.Byte() % 7) {
+    const int kind = in.Byte() % 7;
+    switch (kind) {
       case 0: {  // a finger dragged through the input feeder, balls rolling between moves
         const int finger = in.Byte() % 3;
         Vec2 p{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
@@ -421,6 +437,7 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
     RunFrames(eng, in.Byte() % 4);
 
     const std::vector<Kavro::Poly*> cells = LiveCells(soil->transform());
+    if (trace) Trace(op, kind, cells, balls);
     CheckCells(cells, op);
     CheckWorld(physics.world(), op);
     CheckBalls(balls, SoilShapes(cells), op);
