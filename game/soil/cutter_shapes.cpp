@@ -76,8 +76,10 @@ ClipperLib::Path GetCutterBoxPath(engine::Vec2 pos, engine::Vec2 size, float ang
 
 ClipperLib::Path GetCutterExplosionPath(engine::Vec2 fromPos, float outerRadius,
                                         float innerRadius) {
-  if (!fromPos.finite() || !ValidRadius(outerRadius) || !std::isfinite(innerRadius) ||
-      std::fabs(innerRadius) > kMaxCutterRadius) {
+  // A negative inner radius would put every inner point across the centre, so each spike crosses
+  // nearly every other and Clipper's work grows with the square of the crossings: refused like
+  // any negative radius.
+  if (!fromPos.finite() || !ValidRadius(outerRadius) || !ValidRadius(innerRadius)) {
     engine::Log::Warning("[GameManager] no explosion cutter at ({}, {}), radii {} and {}",
                          fromPos.x, fromPos.y, outerRadius, innerRadius);
     return {};

@@ -28,7 +28,7 @@ ClipperLib::Path GetCutterTouchPath(engine::Vec2 toPos, engine::Vec2 fromPos, fl
 ClipperLib::Path GetCutterBoxPath(engine::Vec2 pos, engine::Vec2 size, float angleDegrees);
 
 // A star of n = (int)outerRadius × 2 + 12 points around fromPos, starting straight up, with even
-// points at outerRadius and odd ones at innerRadius.
+// points at outerRadius and odd ones at innerRadius. Either radius negative: empty.
 ClipperLib::Path GetCutterExplosionPath(engine::Vec2 fromPos, float outerRadius, float innerRadius);
 
 }  // namespace Kavro::soil

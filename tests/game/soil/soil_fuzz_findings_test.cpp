@@ -115,4 +115,18 @@ TEST(SoilFuzzFindings, SimpleOutlineCheckCatchesEveryWayAPieceCanMeetItself) {
   for (const Case& c : cases) EXPECT_EQ(IsStrictlySimple(c.path), c.simple) << c.name;
 }
 
+// Found by the fuzzer as a hang: a star with a negative inner radius crosses itself at nearly
+// every spike, and one of outer radius 511 kept Clipper busy for minutes on a single cell.
+TEST(SoilFuzzFindings, StarWithNegativeInnerRadiusCutsNothing) {
+  EXPECT_TRUE(Kavro::soil::GetCutterExplosionPath({4, 6.7f}, 511.2f, -1.0f).empty());
+  EXPECT_TRUE(Kavro::soil::GetCutterExplosionPath({4, 6.7f}, 8.0f, -0.01f).empty());
+  // Zero and large inner radii still make a star; a large star with a thin waist stays cheap.
+  EXPECT_EQ(Kavro::soil::GetCutterExplosionPath({4, 6.7f}, 8.0f, 0.0f).size(), 28u);
+  EXPECT_EQ(Kavro::soil::GetCutterExplosionPath({4, 6.7f}, 0.0f, 9.0f).size(), 12u);
+  const Path cell{{400, 400}, {800, 400}, {800, 800}, {400, 800}};
+  const Kavro::soil::CutOutcome out =
+      CutHole(cell, Kavro::soil::GetCutterExplosionPath({6, 6}, 1000.0f, 0.01f));
+  for (const Path& p : out.pieces) EXPECT_TRUE(IsStrictlySimple(p));
+}
+
 }  // namespace
