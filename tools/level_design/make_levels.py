@@ -25,9 +25,11 @@ ASSETS = os.path.join(ROOT, "assets")
 BALL_R = 0.45
 BALL_GAP = 0.95
 STEP = 0.8  # world units between reference dig points (one per frame)
+CAMERA_FOV = 60.0  # vertical field of view of the level camera, degrees
 
 
-def obj(name, pos=None, comps=None, children=None, tag=None, layer=None, active=None):
+def obj(name, pos=None, comps=None, children=None, tag=None, layer=None, active=None,
+        scale=None, z=0):
     o = {"name": name}
     if tag:
         o["tag"] = tag
@@ -36,7 +38,9 @@ def obj(name, pos=None, comps=None, children=None, tag=None, layer=None, active=
     if active is not None:
         o["active"] = active
     if pos is not None:
-        o["position"] = [round(pos[0], 3), round(pos[1], 3), 0]
+        o["position"] = [round(pos[0], 3), round(pos[1], 3), z]
+    if scale is not None:
+        o["scale"] = list(scale)
     if comps:
         o["components"] = comps
     if children:
@@ -44,12 +48,25 @@ def obj(name, pos=None, comps=None, children=None, tag=None, layer=None, active=
     return o
 
 
-def ball(name, x, y, active=None):
+# The colours of the sand, one per level in turn (materials under assets/materials/sandrun/).
+SAND_COLOURS = ["BallRed", "BallBlue", "BallGreen", "BallOrange", "BallPink", "BallPurple",
+                "BallYellow"]
+
+
+def look(mesh, material):
+    """What draws a piece: a built-in mesh (unit size, scaled by the object) and its material."""
+    return [{"type": "MeshFilter", "mesh": mesh},
+            {"type": "MeshRenderer", "material": f"sandrun/{material}"}]
+
+
+def ball(name, x, y, colour, active=None):
+    # The unit sphere scaled to the ball's size; the collider scales with it.
     return obj(name, (x, y), [
         {"type": "Rigidbody2D", "bodyType": "Dynamic"},
-        {"type": "CircleCollider2D", "radius": BALL_R},
-        {"type": "BALLcolor"},
-    ], layer="ball", active=active)
+        {"type": "CircleCollider2D", "radius": 0.5},
+        *look("Sphere", "BallPlain"),
+        {"type": "BALLcolor", "ballMat": f"sandrun/{colour}"},
+    ], layer="ball", active=active, scale=[BALL_R * 2] * 3)
 
 
 def blob_positions(n, cols):
@@ -63,14 +80,16 @@ def blob_positions(n, cols):
     return out
 
 
-def group(name, x, y, n, cols, extra=None, prefix="b", active=None):
-    kids = [ball(f"{prefix}{k}", px, py) for k, (px, py) in enumerate(blob_positions(n, cols))]
+def group(name, x, y, n, cols, colour, extra=None, prefix="b", active=None):
+    kids = [ball(f"{prefix}{k}", px, py, colour) for k, (px, py) in enumerate(blob_positions(n, cols))]
     return obj(name, (x, y), children=kids + (extra or []), active=active)
 
 
-def static_box(name, x, y, w, h, tag, angle=0, body=None, layer="obstacle"):
+def static_box(name, x, y, w, h, tag, material, angle=0, body=None, layer="obstacle"):
+    # A unit cube scaled to the box; the collider scales with it.
     o = obj(name, (x, y), ([{"type": "Rigidbody2D", "bodyType": body}] if body else []) +
-            [{"type": "BoxCollider2D", "size": [w, h]}], tag=tag, layer=layer)
+            [{"type": "BoxCollider2D", "size": [1, 1]}] + look("Cube", material), tag=tag,
+            layer=layer, scale=[w, h, 1])
     if angle:
         o["rotation"] = [0, 0, angle]
     return o
@@ -99,6 +118,7 @@ class Level:
         self.start = (sx, self.top + 1.0 if sy is None else sy)
         self.start_balls, self.start_cols = start_balls, start_cols
         self.truck_x = truck_x
+        self.colour = SAND_COLOURS[(number - 1) % len(SAND_COLOURS)]
         self.groups = []     # (name, x, y, n, cols, extra children)
         self.clearings = []  # (x, y, w, h, angle)
         self.pieces = []     # scene objects under GameLevel/Obstacles
@@ -129,19 +149,21 @@ class Level:
     # Pieces.
     def obstacle(self, x, y, w, h, angle=0):
         n = sum(1 for p in self.pieces if p["name"].startswith("Obstacle")) + 1
-        return self.piece(static_box(f"Obstacle{n}", x, y, w, h, "OBSTACLE", angle))
+        return self.piece(static_box(f"Obstacle{n}", x, y, w, h, "OBSTACLE", "Obstacle", angle))
 
     def bomb(self, x, y, radius=6.0, woods=(), bbs=()):
         n = sum(1 for p in self.pieces if p["name"].startswith("Bomb")) + 1
         self.piece(obj(f"Bomb{n}", (x, y), [
             {"type": "Rigidbody2D", "bodyType": "Static"},
-            {"type": "CircleCollider2D", "radius": 1.0},
+            {"type": "CircleCollider2D", "radius": 0.5},
+            *look("Sphere", "Bomb"),
             {"type": "BOMB", "radius": radius},
-        ], layer="obstacle"))
+        ], layer="obstacle", scale=[2, 2, 2]))
         for k, (wx, wy, ww, wh) in enumerate(woods):
-            self.piece(static_box(f"Bomb{n}Wood{k + 1}", wx, wy, ww, wh, "WOOD", body="Static"))
+            self.piece(static_box(f"Bomb{n}Wood{k + 1}", wx, wy, ww, wh, "WOOD", "Wood",
+                                  body="Static"))
         for k, (bx, by, bw, bh) in enumerate(bbs):
-            self.piece(static_box(f"Bomb{n}BB{k + 1}", bx, by, bw, bh, "BB", body="Static"))
+            self.piece(static_box(f"Bomb{n}BB{k + 1}", bx, by, bw, bh, "BB", "BB", body="Static"))
         return self
 
     def gate(self, x, y, width=8.0):
@@ -151,10 +173,11 @@ class Level:
             {"type": "gaTES", "L": f"GameLevel/Obstacles/Gate{n}/L", "R": f"GameLevel/Obstacles/Gate{n}/R"},
             {"type": "BoxCollider2D", "size": [width, 3.0], "offset": [0, 1.5], "isTrigger": True},
         ], children=[
-            obj("L", (-half, 0), [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
-                                     {"type": "BoxCollider2D", "size": [width / 2, 0.8]}], layer="obstacle"),
-            obj("R", (half, 0), [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
-                                     {"type": "BoxCollider2D", "size": [width / 2, 0.8]}], layer="obstacle"),
+            obj(leaf, (side * half, 0), [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                                         {"type": "BoxCollider2D", "size": [1, 1]},
+                                         *look("Cube", "Gate")],
+                layer="obstacle", scale=[width / 2, 0.8, 1])
+            for leaf, side in (("L", -1), ("R", 1))
         ], layer="obstacle"))
         return self
 
@@ -163,42 +186,53 @@ class Level:
         self.piece(obj(f"Portal{n}", (x, y), [
             {"type": "PORTS", "outport": f"GameLevel/Obstacles/Portal{n}/Out"},
             {"type": "BoxCollider2D", "size": [size, size], "isTrigger": True},
-        ], children=[obj("Out", (out_x - x, out_y - y))], layer="obstacle"))
+        ], children=[
+            obj("Ring", (0, 0), look("Sphere", "PortalIn"), scale=[size, size, 0.2], z=0.1),
+            obj("Out", (out_x - x, out_y - y), children=[
+                obj("Ring", (0, 0), look("Sphere", "PortalOut"), scale=[size, size, 0.2], z=0.1)]),
+        ], layer="obstacle"))
         return self
 
     def bag(self, x, y, n=12, stone=(None, None), stone_size=(6.0, 1.0)):
         """A bag of n balls in a crowd of its own; a "stone" trigger below bursts it."""
         gname = f"Group{len(self.groups) + 1}"
-        kids = [ball(f"in{k}", px, py - 1.0, active=False)
+        kids = [ball(f"in{k}", px, py - 1.0, self.colour, active=False)
                 for k, (px, py) in enumerate(blob_positions(n, 4))]
+        # The bag's picture is a child, so scaling it leaves the balls inside where they are.
+        skin = obj("Skin", (0, 0), look("Sphere", "Bag"), scale=[4, 4, 4])
         bag_obj = obj("Bag", (0, 0), [
             {"type": "Rigidbody2D", "bodyType": "Static"},
             {"type": "CircleCollider2D", "radius": 2.0},
             {"type": "largeball"},
-        ], tag="LARGEBALL", layer="ball", children=kids)
+        ], tag="LARGEBALL", layer="ball", children=[skin] + kids)
         self.groups.append((gname, x, y, 0, 1, [bag_obj]))
         self.clearings.append((x, y, 6, 6, 0))
         sx, sy = stone
         if sx is not None:
             k = sum(1 for p in self.pieces if p["name"].startswith("Stone")) + 1
-            o = obj(f"Stone{k}", (sx, sy), [{"type": "BoxCollider2D", "size": list(stone_size),
-                                              "isTrigger": True}], tag="stone", layer="obstacle")
+            o = obj(f"Stone{k}", (sx, sy), [{"type": "BoxCollider2D", "size": [1, 1],
+                                              "isTrigger": True}] + look("Cube", "Stone"),
+                    tag="stone", layer="obstacle", scale=[stone_size[0], stone_size[1], 1])
             self.pieces.append(o)
         return self
 
     # Output.
     def scene(self):
         balls_children = [group("MyBall", self.start[0], self.start[1], self.start_balls,
-                                self.start_cols, prefix="s")]
+                                self.start_cols, self.colour, prefix="s")]
         for (name, x, y, n, cols, extra) in self.groups:
             # Crowds wait hidden until play starts, so their balls count into the goal when they
             # appear; a crowd holding a bag stays active, so the bag can hide it when it starts.
             holds_bag = any(e.get("name") == "Bag" for e in extra)
-            balls_children.append(group(name, x, y, n, cols, extra, active=None if holds_bag else False))
+            balls_children.append(group(name, x, y, n, cols, self.colour, extra,
+                                        active=None if holds_bag else False))
         cam_top = self.top + 8
         cam_bottom = -14
         size = max((cam_top - cam_bottom) / 2, (4 * self.rows + 8) / 2 / (1080 / 1920))
         cam_y = (cam_top + cam_bottom) / 2
+        # A perspective camera far enough back that the soil plane shows `size` above and below
+        # its centre: the tunnel walls show their depth, and the frame is the same at z = 0.
+        distance = size / math.tan(math.radians(CAMERA_FOV / 2))
         boxes = [obj(f"Clearing{k + 1}", (x, y)) for k, (x, y, w, h, a) in enumerate(self.clearings)]
         truck = obj("TRUCK", (self.truck_x, -9), [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
@@ -206,9 +240,13 @@ class Level:
         ], layer="truck", children=[
             obj("CatchArea", (0, 2), [{"type": "BoxCollider2D", "size": [10.0, 4.0],
                                                   "isTrigger": True}], layer="truck"),
-            obj("Bed", (0, -0.5), [{"type": "BoxCollider2D", "size": [11.0, 1.0]}], layer="truck"),
-            obj("SideL", (-5.5, 3.5), [{"type": "BoxCollider2D", "size": [1.0, 8.0]}], layer="truck"),
-            obj("SideR", (5.5, 3.5), [{"type": "BoxCollider2D", "size": [1.0, 8.0]}], layer="truck"),
+            obj("Bed", (0, -0.5), [{"type": "BoxCollider2D", "size": [1, 1]}, *look("Cube", "TruckBed")],
+                layer="truck", scale=[11, 1, 1]),
+            obj("SideL", (-5.5, 3.5), [{"type": "BoxCollider2D", "size": [1, 1]}, *look("Cube", "Truck")],
+                layer="truck", scale=[1, 8, 1]),
+            obj("SideR", (5.5, 3.5), [{"type": "BoxCollider2D", "size": [1, 1]}, *look("Cube", "Truck")],
+                layer="truck", scale=[1, 8, 1]),
+            obj("Cab", (7.5, 1.0), look("Cube", "Truck"), layer="truck", scale=[3, 4, 2]),
         ])
         gm = {
             "type": "GameManager",
@@ -228,9 +266,10 @@ class Level:
             "note": f"Level {self.number}: {self.idea}",
             "objects": [
                 obj("Main Camera", None, [
-                    {"type": "Camera", "orthographic": True, "orthographicSize": round(size, 2)},
+                    {"type": "Camera", "fieldOfView": CAMERA_FOV},
                     {"type": "MYCAMFOLLOW", "enabled": False},
-                ], tag="MainCamera") | {"position": [24, round(cam_y, 2), -30]},
+                ], tag="MainCamera", children=[{"name": "Backdrop", "template": "Backdrop"}])
+                | {"position": [24, round(cam_y, 2), -round(distance, 2)]},
                 obj("UIManager", None, [{"type": "UIManager"}]),
                 obj("GameLevel", None, children=[
                     obj("Soil"), obj("Obstacles", children=self.pieces or None),
