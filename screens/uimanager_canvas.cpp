@@ -2,22 +2,89 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
+#include "game/hooks/ad_services.h"
+#include "objects/truck.h"
+#include "platform/core/application_manager.h"
+#include "screens/coin_ui_show.h"
 
 namespace Kavro {
 
+using engine::Log;
+using engine::PlayerPrefs;
+using pqutil::ApplicationManager;
+
+namespace {
+
+int BuildIndex() {
+  return engine::Engine::Get().activeScene().build_index;
+}
+
+int TruckCoins() {
+  return TRUCk::instance ? TRUCk::instance->getCoin : 0;
+}
+
+}  // namespace
+
 void UIMANager::Fields(engine::FieldIO& io) {
-  io("fade_UI", fade_UI)("shop_MainUI", shop_MainUI)("shop_BallUI", shop_BallUI);
-  io("shop_RareUI", shop_RareUI)("Levlcomp", Levlcomp)("Levlfailed", Levlfailed);
+  io("AdCoin_degree", AdCoin_degree)("fade_UI", fade_UI)("LEVELtext", LEVELtext);
+  io("Levlcomp", Levlcomp)("Levlfailed", Levlfailed)("key_Ads", key_Ads)("pass_Ads", pass_Ads);
+  io("shop_MainUI", shop_MainUI)("shop_BallUI", shop_BallUI)("shop_RareUI", shop_RareUI);
+  io("qd_JL", qd_JL)("ballContent", ballContent)("carContent", carContent);
 }
 
 void UIMANager::Start() {
-  no = engine::Engine::Get().activeScene().build_index;
+  if (fade_UI) {
+    if (auto* button = fade_UI->GetComponent<engine::Button>())
+      button->AddListener([] {
+        if (auto* gm = GameManager::instance.get()) gm->PlayButtonTapped();
+      });
+  }
+  no = BuildIndex();
+  if (LEVELtext) LEVELtext->text = "Level :" + std::to_string(no);
+  ApplicationManager::SingletonAndCreate(false, true);
+  LevelResume::Create();
+  if (!IsInvoking("SetADSAct"))
+    InvokeRepeating("SetADSAct", 0, kRewardedPollSeconds, [this] { SetADSAct(); });
+  if (!IsInvoking("SetInterADS"))
+    InvokeRepeating("SetInterADS", 0, kInterstitialPollSeconds, [this] { SetInterADS(); });
+  Invoke("InsQD", 0.3f, [this] { InsQD(); });
+  InsQD();
   if (isGameStart) FadeTapped();
+}
+
+// Scene buttons reach the HUD by message: "onClick": [{"target": "", "method": "next"}].
+bool UIMANager::OnMessage(std::string_view name, const engine::MessageArg&) {
+  if (name == "FadeTapped") FadeTapped();
+  else if (name == "next") next();
+  else if (name == "AdsNext") AdsNext();
+  else if (name == "retry") retry();
+  else if (name == "AdsGet") AdsGet();
+  else if (name == "NextLv") NextLv();
+  else if (name == "BackLv") BackLv();
+  else return false;
+  return true;
 }
 
 void UIMANager::FadeTapped() {
   if (auto* gm = GameManager::instance.get()) gm->PlayButtonTapped();
+}
+
+void UIMANager::InsQD() {
+  if (!Qd_UI && !isQDON) {
+    auto& eng = engine::Engine::Get();
+    const engine::GameObject* tpl = eng.resources().LoadTemplate(kDailyRewardResource);
+    if (!tpl) return;  // logged by the loader; the button stays without a panel
+    Qd_UI = eng.Instantiate(*tpl, &transform());
+  } else if (isQDON) {
+    if (qd_JL) qd_JL->gameObject().SetActive(false);
+    return;
+  }
+  if (Qd_UI && qd_JL)
+    qd_JL->AddListener([] {
+      if (Qd_UI && !Qd_UI->children().empty()) Qd_UI->children()[0]->SetActive(true);
+    });
 }
 
 void UIMANager::HideFadePanel() {
@@ -33,7 +100,7 @@ void UIMANager::ShowMainShopPanel() {
 }
 
 void UIMANager::FinishUpdate() {
-  for (auto* panel : {shop_MainUI.get(), shop_BallUI.get(), shop_RareUI.get()})
+  for (auto* panel : {shop_BallUI.get(), shop_MainUI.get(), shop_RareUI.get()})
     if (panel) panel->SetActive(false);
 }
 
@@ -42,15 +109,23 @@ void UIMANager::LC() {
   if (Levlcomp && !Levlcomp->activeSelf()) {
     Levlcomp->SetActive(true);
     ++levelCompleteShown;
-    engine::Log::Info("[UIMANager] level {} complete", no);
+    Log::Info("[UIMANager] level {} complete", no);
+    Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
+  // Stored at once, so a relaunch continues at the next level even without the next control.
+  LevelResume::Save();
+}
+
+void UIMANager::SetNextShow() {
+  if (Levlcomp && Levlcomp->children().size() > 2) Levlcomp->children()[2]->SetActive(true);
 }
 
 void UIMANager::OC() {
   if (Levlfailed && !Levlfailed->activeSelf()) {
     Levlfailed->SetActive(true);
     ++levelFailedShown;
-    engine::Log::Info("[UIMANager] level {} failed", no);
+    Log::Info("[UIMANager] level {} failed", no);
+    ApplicationManager::GameEvent("Level_Failed_real", Type(), 1);
   }
   if (Levlcomp && Levlcomp->activeSelf()) Levlcomp->SetActive(false);
 }
@@ -58,6 +133,154 @@ void UIMANager::OC() {
 void UIMANager::ShowWinCoins(const std::string& coins, const std::string& adsCoins) {
   win_UI = coins;
   winADS_UI = adsCoins;
+  if (auto* show = CoinUIShow::Instance.get()) show->ShowWinCoins(coins, adsCoins);
+}
+
+void UIMANager::SetADSAct() {
+  auto& ads = AdService::Current();
+  if (ads.IsRewardedVideoReady()) {
+    if (key_Ads) key_Ads->SetActive(true);
+    if (pass_Ads) pass_Ads->SetActive(true);
+  } else {
+    ads.RequestRewardedVideoAd();
+  }
+}
+
+void UIMANager::SetInterADS() {
+  auto& ads = AdService::Current();
+  if (!ads.IsInterstitialReady()) ads.RequestInterstitialAd();
+}
+
+int UIMANager::NextCoins(int getCoin, float carReward) {
+  return static_cast<int>(carReward * static_cast<float>(getCoin * 8));
+}
+
+int UIMANager::VideoCoins(int getCoin, float carReward, int degree) {
+  return static_cast<int>(carReward * static_cast<float>(getCoin * 8) *
+                          static_cast<float>(degree));
+}
+
+void UIMANager::AddCoins(int coins) {
+  PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
+  if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+}
+
+void UIMANager::LoadLevel(int build_index) {
+  engine::Engine::Get().LoadScene(build_index);
+}
+
+// The completion may come after this scene is gone: it only logs and sends an event.
+void UIMANager::ShowInterstitial(const char* okLine, const char* failLine) {
+  Log::Info("Show InterstitialAd ...");
+  const std::string ok = okLine;
+  if (!AdService::Current().ShowInterstitialAd([ok](bool, const std::string&) {
+        Log::Info("{}", ok);
+        ApplicationManager::GameEvent("In_Ads_loadok", "none", 1);
+      })) {
+    Log::Info("{}", failLine);
+    ApplicationManager::GameEvent("In_Ads_loadfail", "none", 1);
+  }
+}
+
+void UIMANager::next() {
+  AddCoins(NextCoins(TruckCoins(), car_Reward));
+  LoadLevel(BuildIndex() + 1);
+  ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
+  ApplicationManager::GameEvent("level_next", Type(), 1);
+  if (no % 2 == 0) ShowInterstitial("Show InterstitialAd ok", "Show InterstitialAd fail");
+}
+
+void UIMANager::AdsNext() {
+  ApplicationManager::GameEvent("level_next", Type(), 1);
+  Log::Info("Show RewardvideoAd ...");
+  if (!AdService::Current().ShowRewardedVideoAd([](bool result, const std::string&) {
+        if (result) {
+          LevelResume::Save();
+          engine::Engine::Get().LoadScene(BuildIndex() + 1);
+          ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
+        } else {
+          Log::Info("Show RewardvideoAd ok");
+        }
+        ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
+      })) {
+    Log::Info("Show RewardvideoAd fail");
+    ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
+  }
+  ApplicationManager::GameEvent("Click_Adnext", "none", 1);
+}
+
+void UIMANager::retry() {
+  LoadLevel(BuildIndex());
+  RetryLevel += 1;
+  ApplicationManager::GameEvent("Click_Retry", Type(), 1);
+  if (RetryLevel % 2 == 0) ShowInterstitial("Rewarded ok", "Rewarded fail");
+}
+
+void UIMANager::AdsGet() {
+  // The award is read when the video ends, from the truck and the degree as they stand then.
+  const int degree = AdCoin_degree;
+  if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
+        if (result) {
+          const int coins = VideoCoins(TruckCoins(), car_Reward, degree);
+          PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
+          if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+          LevelResume::Save();
+          engine::Engine::Get().LoadScene(BuildIndex() + 1);
+          ApplicationManager::GameEvent("Re_Ads_watch", "", 1);
+        } else {
+          Log::Info("Show RewardvideoAd ok");
+          ApplicationManager::GameEvent("Re_Ads_loadok_unwatch", "none", 1);
+        }
+        ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
+      })) {
+    Log::Info("Show RewardvideoAd fail");
+    ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
+  }
+  ApplicationManager::GameEvent("Click_Coin_Ads", "none", 1);
+}
+
+void UIMANager::AdsGetBall(VideoUnlockEntry& obj) {
+  AdsGetEntry(obj, false);
+}
+
+void UIMANager::AdsGetCar(VideoUnlockEntry& obj) {
+  AdsGetEntry(obj, true);
+}
+
+void UIMANager::AdsGetEntry(VideoUnlockEntry& obj, bool car) {
+  // The entry lives in the shop of this canvas, which outlives any video shown from it.
+  const bool shown = AdService::Current().ShowRewardedVideoAd([&obj, car](bool result,
+                                                                          const std::string&) {
+    if (!result) {
+      ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
+      return;
+    }
+    const int left = obj.needADSCount() - 1;
+    obj.setNeedADSCount(left);
+    PlayerPrefs::SetInt((car ? "needADSCountCar" : "needADSCount") + std::to_string(obj.myCount()),
+                        left);
+    obj.ShowNeededVideos(left);
+    if (left <= 0) {
+      obj.SetPrice(0);
+      ApplicationManager::GameEvent(car ? "Get_Car" : "Get_Ball", "none", 1);
+      obj.Buy();
+      ApplicationManager::GameEvent("Re_Ads_loadok_unwatch", "none", 1);
+    } else if (car) {
+      ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
+    }
+    ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
+  });
+  if (!shown) Log::Info("Show RewardvideoAd fail");
+}
+
+void UIMANager::NextLv() {
+  LevelResume::Save();
+  LoadLevel(BuildIndex() + 1);
+}
+
+void UIMANager::BackLv() {
+  engine::PlayerPrefs::SetInt(LevelResume::kKey, BuildIndex() - 1);
+  LoadLevel(BuildIndex() - 1);
 }
 
 }  // namespace Kavro

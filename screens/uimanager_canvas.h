@@ -1,36 +1,77 @@
 // UIMANager: the HUD of the sand-ball play screen, on the canvas "NEWCANVAS" that the game
-// manager instantiates when it starts. So far: the tap-to-play overlay (fade_UI), the
-// process-wide "play has started" flag, the shop panels kept hidden at start, the win and lose
-// panels the truck asks for ("LC", "OC"; each shows once, and one hides the other) and the win
-// panel's coin figures. The skin list and the vehicle's reward factor are PlayCanvas's.
+// manager instantiates when it starts. It shows the level label, the tap-to-play overlay, the
+// daily-reward button and the win and lose panels the truck asks for ("LC", "OC"), and offers the
+// level-end actions: next level (coins, an interstitial on even levels), next level or four times
+// the coins for a rewarded video, retry (an interstitial every second retry of the process), the
+// level arrows and the shop entries unlocked by videos. It polls ad readiness every 30 s
+// (rewarded) and 45 s (interstitial).
+//
+// Progress is the preference "data": the scene to open at the next launch. A win stores the next
+// level at once (so a kill right after a win keeps it); next, retry and the arrows only load.
+// Ads go through AdService and events through ApplicationManager::GameEvent; without either the
+// failure paths run and nothing is granted.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "game/hooks/play_canvas.h"
+#include "game/hooks/video_unlock.h"
 
 namespace Kavro {
 
 class UIMANager : public PlayCanvas {
   KAVRO_COMPONENT(UIMANager)
  public:
-  // Set by the first play of the process; every later play scene then starts play by itself.
-  static inline bool isGameStart = false;
+  static constexpr const char* kDailyRewardResource = "Daily Rewards Portrait";
+  static constexpr const char* kCoinKey = "CoinNuber";
+  static constexpr float kNextShowDelay = 3.0f;
+  static constexpr float kRewardedPollSeconds = 30.0f;
+  static constexpr float kInterstitialPollSeconds = 45.0f;
 
+  // Process-wide; none of them is stored.
+  static inline bool isGameStart = false;  // the first play of the process happened
+  static inline bool isQDON = false;       // the daily-reward cycle is finished
+  static inline engine::Ref<engine::GameObject> Qd_UI;  // this scene's daily-reward panel
+  static inline int RetryLevel = 0;
+
+  int AdCoin_degree = 4;
+  std::vector<engine::Ref<BallShopItemLink>> myAllBallRare;
+  std::vector<engine::Ref<CarShopItemLink>> myAllCarRare;
   int no = 0;  // level number: the active scene's build index, taken at start
+  engine::Ref<engine::GameObject> Levlcomp, Levlfailed;  // win and lose panels
+  engine::Ref<engine::GameObject> key_Ads, pass_Ads;
+  engine::Ref<engine::Text> LEVELtext;
   engine::Ref<engine::GameObject> fade_UI;
   engine::Ref<engine::GameObject> shop_MainUI, shop_BallUI, shop_RareUI;
-  engine::Ref<engine::GameObject> Levlcomp, Levlfailed;  // win and lose panels
-  // The win panel's coin figures (CoinUIShow's win_UI and winADS_UI, until it exists).
+  engine::Ref<engine::Button> qd_JL;
+  engine::Ref<engine::GameObject> ballContent, carContent;
+  // The win panel's coin figures as the truck wrote them (also shown through CoinUIShow).
   std::string win_UI, winADS_UI;
   int levelCompleteShown = 0, levelFailedShown = 0;
 
   void Fields(engine::FieldIO& io) override;
   void Start() override;
+  bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
 
-  // The click handler of the tap-to-play overlay.
+  // The click handler of the tap-to-play overlay: the game manager's play action.
   void FadeTapped();
+
+  void InsQD();
+  void SetNextShow();
+  void SetADSAct();
+  void SetInterADS();
+  void next();
+  void AdsNext();
+  void retry();
+  void AdsGet();
+  void AdsGetBall(VideoUnlockEntry& obj);
+  void AdsGetCar(VideoUnlockEntry& obj);
+  void NextLv();
+  void BackLv();
 
   void HideFadePanel() override;
   void MarkGameStarted() override { isGameStart = true; }
@@ -40,6 +81,18 @@ class UIMANager : public PlayCanvas {
   void LC() override;
   void OC() override;
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins) override;
+
+  // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0;
+  // AdsGet multiplies once more by `degree`.
+  static int NextCoins(int getCoin, float carReward);
+  static int VideoCoins(int getCoin, float carReward, int degree);
+
+ private:
+  void AddCoins(int coins);
+  void LoadLevel(int build_index);
+  void ShowInterstitial(const char* okLine, const char* failLine);
+  void AdsGetEntry(VideoUnlockEntry& obj, bool car);
+  std::string Type() const { return std::to_string(no); }
 };
 
 }  // namespace Kavro

@@ -1,0 +1,58 @@
+// CoinUIShow: the coin and gem counters of the play canvas and its shop, and the win panel's coin
+// figures. The counts live in the preference store ("CoinNuber", "GemNuber"); every operation that
+// changes them calls UpdateUI afterwards, which re-reads the store. ShowManage publishes a text
+// for other code to write into; SS_move spins its object at a fixed rate.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/ui/graphic.h"
+
+namespace Kavro {
+
+class CoinUIShow : public engine::Component {
+  KAVRO_COMPONENT(CoinUIShow)
+ public:
+  static inline engine::Ref<CoinUIShow> Instance;
+  static inline int coin_Nuber = 0;
+  static inline int gem_Nuber = 0;
+
+  engine::Ref<engine::Text> coin_UI, gem_UI, shopCoin_UI, shopGem_UI;
+  std::vector<engine::Ref<engine::Image>> type_TypeShop;  // the shop's three tab images
+  engine::Ref<engine::Text> win_UI, winADS_UI;
+
+  void Fields(engine::FieldIO& io) override;
+  // Makes both keys (0) on a first launch, then reads and shows them.
+  void Awake() override;
+
+  void UpdateUI();
+  // Highlights shop tab `nub` (0..2) and clears the two others; other values change nothing.
+  void SetMyShop(int nub);
+  // The win panel's figures as the truck wrote them.
+  void ShowWinCoins(const std::string& coins, const std::string& adsCoins);
+};
+
+class ShowManage : public engine::Component {
+  KAVRO_COMPONENT(ShowManage)
+ public:
+  static inline engine::Ref<ShowManage> show;
+  engine::Ref<engine::Text> Text;
+
+  void Fields(engine::FieldIO& io) override { io("Text", Text); }
+  void Start() override { show = this; }
+};
+
+class SS_move : public engine::Component {
+  KAVRO_COMPONENT(SS_move)
+ public:
+  engine::Vec3 RotationSpeed;  // degrees per second about x, y and z
+
+  void Fields(engine::FieldIO& io) override { io("RotationSpeed", RotationSpeed); }
+  void Update() override;
+};
+
+}  // namespace Kavro
