@@ -332,6 +332,9 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
         {random.Range(3.0f, right + 1.0f), random.Range(top + 1, top + 9), 0});
     b.body = o->AddComponent<engine::Rigidbody2D>();
     o->AddComponent<engine::CircleCollider2D>()->SetRadius(b.radius);
+    // A quarter of them thrown at the soil, as a blast throws balls.
+    if (random.value() < 0.25f)
+      b.body->SetVelocity({random.Range(-20.0f, 20.0f), random.Range(-40.0f, 0.0f)});
     b.object = o;
     balls.push_back(b);
   }

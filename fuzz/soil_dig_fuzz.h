@@ -1,5 +1,6 @@
 // The soil digging fuzz entry. One input is a small level and a sequence of digs decoded from
-// the bytes: a grid of up to 5 x 5 soil cells, up to 48 balls dropped above it, then up to 48
+// the bytes: a grid of up to 5 x 5 soil cells, up to 48 balls dropped above it (a quarter of
+// them thrown down at up to 40 units a second), then up to 48
 // operations (finger drags fed through the engine's input, raw touches handed straight to the
 // digger, round, box and star holes, rounded lines, and plain waiting), with the engine running
 // frames (one fixed physics step each) between and during them, so balls roll on the soil while
