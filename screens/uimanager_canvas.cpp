@@ -279,7 +279,7 @@ void UIMANager::NextLv() {
 }
 
 void UIMANager::BackLv() {
-  engine::PlayerPrefs::SetInt(LevelResume::kKey, BuildIndex() - 1);
+  LevelResume::Store(BuildIndex() - 1);
   LoadLevel(BuildIndex() - 1);
 }
 

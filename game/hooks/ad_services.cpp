@@ -1,5 +1,7 @@
 #include "game/hooks/ad_services.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
 
@@ -40,7 +42,23 @@ void AdService::Set(AdService* service) {
 }
 
 void LevelResume::Save() {
-  engine::PlayerPrefs::SetInt(kKey, engine::Engine::Get().activeScene().build_index + 1);
+  const int next = engine::Engine::Get().activeScene().build_index + 1;
+  Store(next);
+  if (next > engine::PlayerPrefs::GetInt(kFurthestKey))
+    engine::PlayerPrefs::SetInt(kFurthestKey, next);
+  if (level) FillSelection();
+}
+
+void LevelResume::FillSelection() {
+  const int furthest = std::max({1, engine::PlayerPrefs::GetInt(kKey),
+                                 engine::PlayerPrefs::GetInt(kFurthestKey)});
+  if (!level) level.emplace();
+  level->lastPlayLevel = std::max(level->lastPlayLevel, furthest);
+  for (int k = 1; k <= level->lastPlayLevel; ++k) level->isSelect[k] = true;
+}
+
+void LevelResume::Store(int build_index) {
+  engine::PlayerPrefs::SetInt(kKey, build_index);
 }
 
 }  // namespace Kavro

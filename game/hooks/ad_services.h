@@ -8,7 +8,10 @@
 // resume at the next launch whether or not the service exists. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace Kavro {
@@ -35,16 +38,30 @@ class AdService {
   static void Set(AdService* service);
 };
 
+// The level grid's selection record: the last level played and the selectable levels.
+struct LevelSelection {
+  int32_t lastPlayLevel = 0;
+  std::map<int32_t, bool> isSelect;
+};
+
 struct LevelResume {
+  // The selection record (AdManager.level); empty until the resume service fills it.
+  static inline std::optional<LevelSelection> level;
+  // Fills `level` from the stored progress: levels 1 .. the furthest reached are selectable.
+  static void FillSelection();
   // Makes the resume service when it is missing (the ad layer sets it).
   static inline std::function<void()> create;
   static void Create() {
     if (create) create();
   }
-  // "data" = the running scene's build index + 1.
+  // "data" = the running scene's build index + 1; also raises the furthest level reached.
   static void Save();
-  // The preference key of the level scene to open at the next launch.
+  // Stores `build_index` as the level to open at the next launch (the furthest stays).
+  static void Store(int build_index);
+  // The preference key of the level scene to open at the next launch, and of the furthest level
+  // any launch was to open (what the level grid unlocks up to).
   static constexpr const char* kKey = "data";
+  static constexpr const char* kFurthestKey = "data_furthest";
 };
 
 }  // namespace Kavro

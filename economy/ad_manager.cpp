@@ -1,0 +1,55 @@
+#include "economy/ad_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/hooks/ad_services.h"
+
+namespace Kavro {
+
+using engine::PlayerPrefs;
+
+void AdManager::Awake() {
+  if (!instance) instance = this;
+}
+
+void AdManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void AdManager::Start() {
+  engine::Engine::Get().DontDestroyOnLoad(&gameObject());
+  if (resumed) return;
+  resumed = true;
+  const int data = PlayerPrefs::GetInt(LevelResume::kKey);
+  const int target = ResumeIndex();
+  LevelResume::FillSelection();
+  if (data <= 0)
+    engine::Log::Info("[AdManager] 空的");
+  else
+    engine::Log::Info("[AdManager] {}", data);
+  if (target != data && data > 0)
+    engine::Log::Warning("[AdManager] the saved level {} has no scene; opening {}", data, target);
+  // The front end may already have opened the saved level; loading it again would restart it.
+  auto& eng = engine::Engine::Get();
+  if (eng.activeScene().build_index != target) eng.LoadScene(target);
+}
+
+void AdManager::Save() {
+  LevelResume::Save();
+}
+
+int AdManager::ResumeIndex() {
+  const int data = PlayerPrefs::GetInt(LevelResume::kKey);
+  const int last = static_cast<int>(engine::Engine::Get().buildList().size()) - 1;
+  if (data <= 0 || last < 1) return 1;
+  return std::min(data, last);
+}
+
+void AdManager::Install() {
+  LevelResume::create = [] { SingletonAndCreate(false, true); };
+}
+
+}  // namespace Kavro

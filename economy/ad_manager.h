@@ -1,0 +1,57 @@
+// AdManager: the level-resume service. The play HUD makes it at its start (kept across scene
+// loads); its first start in a process opens the level scene saved under "data" (scene 1 when
+// nothing is saved). It also keeps the selection record the level grid reads and the empty
+// cross-promotion lists of the promotion panel and icon.
+//
+// The selection record is filled from the stored progress: every level up to the furthest one
+// reached ("data", or the furthest level a win or the arrows ever stored) is selectable.
+//
+// Install() hands its creator to LevelResume (game/hooks/ad_services.h), so the screens can make
+// it without knowing this layer; the front ends call it once before the first scene loads.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "game/hooks/ad_services.h"
+#include "platform/core/singleton_manager.h"
+
+namespace Kavro {
+
+class AdManager : public pqutil::SingletonManager<AdManager> {
+  KAVRO_COMPONENT(AdManager)
+ public:
+  using LevelData = LevelSelection;
+  enum class Channel { GooglePlay, Other };
+
+  static inline std::optional<LevelData>& level = LevelResume::level;
+  static inline engine::Ref<AdManager> instance;
+  // The resume step ran in this process (or a front end started at a chosen level instead).
+  static inline bool resumed = false;
+
+  engine::Ref<engine::GameObject> levels;
+  std::string NextSceneToload;
+  float timetoload = 0;
+  std::string AllCommonUrl;
+  bool IsMenuAdOpened = false, IsPortrait = true, IsMenuLoaded = false;
+  std::vector<std::string> MgImgList, MgImgLinkList, MgLinkToList;
+  std::vector<std::string> Iconlist, IconLinkList, IconToList;
+  std::vector<std::string> LandList, LandLinkList, LandToList;
+  bool IconLoaded = false;
+  Channel channelName = Channel::GooglePlay;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // "data" = the running scene's build index + 1.
+  static void Save();
+  // The build index a launch resumes at: "data" when it names a level scene, else the nearest
+  // level scene (1 when nothing is saved).
+  static int ResumeIndex();
+  static void Install();
+};
+
+}  // namespace Kavro
