@@ -1,25 +1,243 @@
 #include "economy/ball_commodity.h"
 
+#include <algorithm>
+
+#include "economy/coin_purse.h"
+#include "economy/shop_catalogue.h"
+#include "economy/shop_entry_view.h"
+#include "economy/shop_shelf.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
 #include "objects/sand_ball_color.h"
+#include "platform/core/application_manager.h"
 
 namespace Kavro {
 
+using engine::PlayerPrefs;
+
+namespace {
+
+void Event(const char* name) { pqutil::ApplicationManager::GameEvent(name, "none"); }
+
+}  // namespace
+
 void BallCommodity::Fields(engine::FieldIO& io) {
-  io("myCount", myCount)("findStar", findStar)("ifRdmQua", ifRdmQua)("nowMesh", nowMesh);
-  io("nowMat", nowMat)("nowScale", nowScale);
+  io("needADSCount", needADSCount)("myCount", myCount)("finishLevel", finishLevel);
+  io("ifRdmQua", ifRdmQua)("nowMesh", nowMesh)("nowMat", nowMat)("nowScale", nowScale);
+  io("is_Rare", is_Rare)("findStar", findStar)("car_State", car_State)("price", price);
+  io("priceUI", priceUI)("buy_Sprite", buy_Sprite)("finish_Sprite", finish_Sprite);
+  io("fromCatalogue", fromCatalogue);
+}
+
+void BallCommodity::Awake() {
+  if (fromCatalogue) ApplyCatalogue();
+}
+
+void BallCommodity::ApplyCatalogue() {
+  const ShopCatalogue* catalogue = ShopCatalogue::Current();
+  if (!catalogue || myCount < 0 || myCount >= static_cast<int>(catalogue->balls.size())) {
+    // An entry the catalogue does not describe stays locked and cannot be bought.
+    if (catalogue)
+      engine::Log::Error("[BallCommodity] {}: balls[{}]: no such ball skin (entry {})",
+                         ShopCatalogue::kResource, myCount, gameObject().path());
+    price = -1;
+    return;
+  }
+  const BallSkinRecord& r = catalogue->balls[static_cast<size_t>(myCount)];
+  skinName = r.name;
+  price = r.price;
+  needADSCount = r.needADSCount;
+  finishLevel = r.finishLevel;
+  is_Rare = r.is_Rare;
+  ifRdmQua = r.ifRdmQua;
+  nowScale = r.scale;
+  auto* assets = engine::RenderAssets::Current();
+  if (!assets) return;
+  nowMesh = assets->LoadMesh(r.mesh);
+  if (!nowMesh)
+    engine::Log::Error("[BallCommodity] {}: balls[{}].mesh: no mesh \"{}\"",
+                       ShopCatalogue::kResource, myCount, r.mesh);
+  nowMat.clear();
+  for (const std::string& name : r.materials) {
+    if (auto m = assets->LoadMaterial(name))
+      nowMat.push_back(std::move(m));
+    else
+      engine::Log::Error("[BallCommodity] {}: balls[{}].materials: no material \"{}\"",
+                         ShopCatalogue::kResource, myCount, name);
+  }
+}
+
+PlayCanvas* BallCommodity::Hud() {
+  if (!ui_Manager) {
+    if (auto* parent = gameObject().GetComponentInParent<PlayCanvas>())
+      ui_Manager = parent;
+    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
+      ui_Manager = gm->canvas.get();
+    else
+      ui_Manager = engine::Engine::Get().FindObjectOfType<PlayCanvas>();
+  }
+  return ui_Manager.get();
+}
+
+int BallCommodity::timesInList() const {
+  auto* hud = ui_Manager.get();
+  if (!hud) return 0;
+  return static_cast<int>(std::count_if(hud->myAllBallRdm.begin(), hud->myAllBallRdm.end(),
+                                        [this](const auto& r) { return r.get() == this; }));
+}
+
+void BallCommodity::OnEnable() {
+  if (findStar == 1) shop_view::SetMark(gameObject(), true);
+}
+
+void BallCommodity::OnDisable() { shop_view::SetMark(gameObject(), false); }
+
+bool BallCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
+  if (name == "BuyTheBall") {
+    BuyTheBall();
+    return true;
+  }
+  if (name == "AdsGetBall") {
+    AdsGetBall();
+    return true;
+  }
+  return false;
 }
 
 void BallCommodity::ResetMySelf() {
-  ++resets;
-  if (findStar != 1) return;
-  if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-    gm->canvas->myAllBallRdm.emplace_back(this);
+  Hud();
+  const int n = myCount;
+  // Level unlock: acts on the configured state, before the stored one is read. An item the
+  // store already holds as owned is left alone, so a skin the player switched off stays off.
+  const int buildIndex = engine::Engine::Get().activeScene().build_index;
+  if (finishLevel > 0 && finishLevel < buildIndex && price == kLevelUnlockPrice &&
+      PlayerPrefs::GetInt(StateKey(n), 0) != 1) {
+    price = 0;
+    BuyTheBall();
+  }
+
+  if (!PlayerPrefs::HasKey(StateKey(n))) {
+    if (n < kOwnedAtStart) car_State = 1;
+    if (needADSCount > 0) PlayerPrefs::SetInt(AdsKey(n), needADSCount);
+    PlayerPrefs::SetInt(StateKey(n), car_State);
+  } else {
+    car_State = PlayerPrefs::GetInt(StateKey(n), 0);
+    if (PlayerPrefs::HasKey(AdsKey(n))) needADSCount = PlayerPrefs::GetInt(AdsKey(n), 0);
+  }
+
+  if (owned()) {
+    shop_view::SetBackground(gameObject(), finish_Sprite, nullptr);
+    shop_view::ShowChild(gameObject(), 1, false);
+    shop_view::ShowChild(gameObject(), 2, true);
+    shop_view::SetPrice(priceUI.get(), "UNLOCK");
+  } else {
+    shop_view::SetBackground(gameObject(), buy_Sprite, &shop_view::kLockedTint);
+    if (is_Rare) {
+      if (auto* shelf = ShopShelf::For(*this)) {
+        auto& rare = shelf->myAllBallRare;
+        if (std::find(rare.begin(), rare.end(), this) == rare.end()) rare.emplace_back(this);
+      }
+      shop_view::SetPrice(priceUI.get(), "Rare");
+    } else if (needADSCount > 0) {
+      shop_view::ShowPriceTag(priceUI.get(), true);
+      shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
+    } else if (price == kLevelUnlockPrice) {
+      shop_view::SetPrice(priceUI.get(), "Level:" + std::to_string(finishLevel));
+    } else if (price > 0) {
+      shop_view::SetPrice(priceUI.get(), std::to_string(price));
+    }
+  }
+
+  auto* hud = ui_Manager.get();
+  if (PlayerPrefs::HasKey(StarKey(n))) {
+    findStar = PlayerPrefs::GetInt(StarKey(n), 0);
+    if (findStar == 1 && hud) hud->myAllBallRdm.emplace_back(this);
+  } else if (n < kOwnedAtStart) {
+    if (findStar == 1) {
+      findStar = 0;
+    } else {
+      findStar = 1;
+      if (hud) hud->myAllBallRdm.emplace_back(this);
+    }
+  }
+  PlayerPrefs::SetInt(StarKey(n), findStar);
+  shop_view::SetMark(gameObject(), findStar == 1);
+}
+
+void BallCommodity::SwitchOn() {
+  findStar = 1;
+  if (auto* hud = Hud()) hud->myAllBallRdm.emplace_back(this);
+  shop_view::SetMark(gameObject(), true);
+}
+
+void BallCommodity::ShowOwned() {
+  shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);
+  shop_view::ShowChild(gameObject(), 0, true);
+  shop_view::ShowChild(gameObject(), 1, false);
+  shop_view::ShowChild(gameObject(), 2, true);
+  shop_view::SetPrice(priceUI.get(), "UNLOCK");
+  shop_view::ShowPriceTag(priceUI.get(), false);
+}
+
+void BallCommodity::BuyTheBall() {
+  PlayCanvas* hud = Hud();
+  const int n = myCount;
+  if (owned()) {
+    if (needADSCount != 0) return;
+    if (findStar == 1 && hud && hud->myAllBallRdm.size() >= 2) {
+      findStar = 0;
+      auto& list = hud->myAllBallRdm;
+      if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
+      shop_view::SetMark(gameObject(), false);
+    } else if (timesInList() == 0) {
+      SwitchOn();
+    }
+    PlayerPrefs::SetInt(StarKey(n), findStar);
+    return;
+  }
+  if (needADSCount > 0) return;
+  if (price == kLevelUnlockPrice || price < 0 || !CoinPurse::Debit(price)) {
+    engine::Log::Info("没金币了或不能购买");
+    return;
+  }
+  SwitchOn();
+  car_State = 1;
+  PlayerPrefs::SetInt(StateKey(n), car_State);
+  PlayerPrefs::SetInt(StarKey(n), findStar);
+  if (is_Rare)
+    if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllBallRare, this);
+  ShowOwned();
+}
+
+void BallCommodity::AdsGetBall() { shop_ads::AdsGetBall(Hud(), *this); }
+
+void BallCommodity::VideoFinished(bool result) {
+  if (!result) {
+    Event("Re_Ads_loadfail");
+    return;
+  }
+  // A video for an entry that needs none (already unlocked) would leave its count below zero,
+  // and an owned skin with a count other than 0 could never be switched again.
+  if (owned() || needADSCount <= 0) {
+    Event("Re_Ads_loadok");
+    return;
+  }
+  needADSCount -= 1;
+  PlayerPrefs::SetInt(AdsKey(myCount), needADSCount);
+  shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
+  if (needADSCount < 1) {
+    price = 0;
+    Event("Get_Ball");
+    BuyTheBall();
+    Event("Re_Ads_loadok_unwatch");
+  }
+  Event("Re_Ads_loadok");
 }
 
 void BallCommodity::SetMyBall(engine::GameObject& ball) {

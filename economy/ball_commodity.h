@@ -1,35 +1,86 @@
-// BallCommodity: one ball skin entry of the shop. So far what play needs: every active entry
-// resets itself (ResetMySelf) when a play scene starts, and a switched-on entry (findStar 1)
-// then stands in the HUD's skin list; each sand ball that wakes draws one entry and wears it
-// (SetMyBall: mesh, scale, material, and a random turn when ifRdmQua).
+// BallCommodity: one ball skin entry of the shop. The game start refreshes every entry from the
+// preference store (ResetMySelf); the entry's button buys it, or switches an owned skin on and
+// off (BuyTheBall); its video button asks the HUD for a rewarded video (AdsGetBall). Every
+// switched-on skin stands in the HUD's list `myAllBallRdm`, from which each sand ball that wakes
+// draws one and wears it (SetMyBall). At least one owned skin always stays switched on.
 //
-// Scene fields: "myCount", "findStar", "ifRdmQua", "nowMesh" (a mesh name), "nowMat" (material
-// names), "nowScale".
+// Stored per item number n (ints): "BallState"+n owned, "BallStar"+n switched on,
+// "needADSCount"+n videos still to watch. Items 0 to 2 are owned and switched on at first start.
+//
+// With "fromCatalogue" (the default) the entry takes its price, videos, unlock level, rarity and
+// look from the shop catalogue's ball skin number `myCount` when it wakes.
+//
+// Scene fields: "needADSCount", "myCount", "finishLevel", "ifRdmQua", "nowMesh" (a mesh name),
+// "nowMat" (material names), "nowScale", "is_Rare", "findStar", "car_State", "price",
+// "priceUI" (Text), "buy_Sprite", "finish_Sprite", "fromCatalogue". Button messages:
+// "BuyTheBall", "AdsGetBall".
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
 #include "game/hooks/level_links.h"
+#include "game/hooks/play_canvas.h"
+#include "game/hooks/shop_items.h"
 
 namespace Kavro {
 
-class BallCommodity : public BallShopItemLink {
+class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   KAVRO_COMPONENT(BallCommodity)
  public:
-  int myCount = 0;   // the entry's item number
-  int findStar = 0;  // 1: switched on
+  static constexpr int kLevelUnlockPrice = 1;
+  static constexpr int kOwnedAtStart = 3;  // items 0 .. 2
+
+  int needADSCount = 0;  // videos still to watch
+  int myCount = 0;       // item number: suffix of the preference keys
+  int finishLevel = 0;   // level that unlocks the item when price is 1
+  // The HUD, looked up once and shared by every ball entry.
+  static inline engine::Ref<PlayCanvas> ui_Manager;
   bool ifRdmQua = false;
   std::shared_ptr<engine::Mesh> nowMesh;
   std::vector<std::shared_ptr<engine::Material>> nowMat;
   engine::Vec3 nowScale{1, 1, 1};
-  int resets = 0;  // how often it was reset in this scene
+  bool is_Rare = false;
+  int findStar = 0;   // 1: switched on
+  int car_State = 0;  // 1: owned
+  int price = 0;      // coins; 1 marks a level unlock; negative: not sold for coins
+  engine::Ref<engine::Text> priceUI;
+  std::shared_ptr<engine::Sprite> buy_Sprite, finish_Sprite;
+  bool fromCatalogue = true;
+  std::string skinName;  // from the catalogue
+
+  static std::string StateKey(int n) { return "BallState" + std::to_string(n); }
+  static std::string StarKey(int n) { return "BallStar" + std::to_string(n); }
+  static std::string AdsKey(int n) { return "needADSCount" + std::to_string(n); }
 
   void Fields(engine::FieldIO& io) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
+
   void ResetMySelf() override;
+  void BuyTheBall();
   void SetMyBall(engine::GameObject& ball) override;
+  // The video button: asks the HUD for a rewarded video.
+  void AdsGetBall();
+  void VideoFinished(bool result) override;
+
+  bool owned() const { return car_State != 0; }
+  // How often this entry stands in the HUD's switched-on list.
+  int timesInList() const;
+
+ private:
+  PlayCanvas* Hud();
+  void ApplyCatalogue();
+  void ShowOwned();
+  void SwitchOn();
 };
 
 }  // namespace Kavro

@@ -1,19 +1,76 @@
-// CarCommodity: one vehicle entry of the shop. So far what the game manager's start needs:
-// every active entry resets itself (ResetMySelf) when a play scene starts.
+// CarCommodity: one vehicle entry of the shop. Exactly one owned vehicle is current: its model
+// (a copy of `prefabs_Car`) sits on the level's truck and its `car_Reward` is the HUD's reward
+// factor for the coins paid at the level end. The game start refreshes every entry from the
+// preference store (ResetMySelf), which puts the current vehicle on the truck; the entry's button
+// buys it or makes an owned one current (BuyTheCar); its video button asks the HUD for a
+// rewarded video (AdsGetCar).
+//
+// Stored per item number n (ints): "CarState"+n owned, "CarStar"+n current, "needADSCountCar"+n
+// videos still to watch. Item 0 is owned and current at first start.
+//
+// With "fromCatalogue" (the default) the entry takes its price, videos, rarity, multiplier and
+// model template from the shop catalogue's vehicle number `myCount` when it wakes.
+//
+// Scene fields: "car_Reward", "needADSCount", "is_Rare", "myCount", "prefabs_Car" (a template),
+// "findStar", "car_State", "price", "priceUI" (Text), "buy_Sprite", "finish_Sprite",
+// "fromCatalogue". Button messages: "BuyTheCar", "AdsGetCar".
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
 #include "game/hooks/level_links.h"
+#include "game/hooks/play_canvas.h"
+#include "game/hooks/shop_items.h"
 
 namespace Kavro {
 
-class CarCommodity : public CarShopItemLink {
+class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
   KAVRO_COMPONENT(CarCommodity)
  public:
-  int myCount = 0;  // the entry's item number
-  int resets = 0;   // how often it was reset in this scene
+  float car_Reward = 1.0f;
+  int needADSCount = 0;
+  static inline engine::Ref<PlayCanvas> ui_Manager;
+  bool is_Rare = false;
+  // The current vehicle entry and its model on the truck.
+  static inline engine::Ref<CarCommodity> nowStar;
+  int myCount = 0;
+  engine::Ref<engine::GameObject> prefabs_Car;  // a template
+  std::string modelName;                        // template name, when prefabs_Car is not set
+  static inline engine::Ref<engine::GameObject> now_Car;
+  int findStar = 0;   // 1: current
+  int car_State = 0;  // 1: owned
+  int price = 0;      // coins; 1 and negative prices are not sold for coins
+  engine::Ref<engine::Text> priceUI;
+  std::shared_ptr<engine::Sprite> buy_Sprite, finish_Sprite;
+  bool fromCatalogue = true;
+  std::string carName;  // from the catalogue
 
-  void Fields(engine::FieldIO& io) override { io("myCount", myCount); }
-  void ResetMySelf() override { ++resets; }
+  static std::string StateKey(int n) { return "CarState" + std::to_string(n); }
+  static std::string StarKey(int n) { return "CarStar" + std::to_string(n); }
+  static std::string AdsKey(int n) { return "needADSCountCar" + std::to_string(n); }
+
+  void Fields(engine::FieldIO& io) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
+
+  void ResetMySelf() override;
+  void BuyTheCar();
+  void AdsGetCar();
+  void VideoFinished(bool result) override;
+
+  bool owned() const { return car_State != 0; }
+
+ private:
+  PlayCanvas* Hud();
+  void ApplyCatalogue();
+  void Install();
+  void MakeCurrent();
 };
 
 }  // namespace Kavro

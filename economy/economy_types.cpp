@@ -2,9 +2,11 @@
 
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
+#include "economy/shop_shelf.h"
 #include "engine/core/type_registry.h"
 
 void RegisterEconomyTypes(engine::TypeRegistry& types) {
   types.Register<Kavro::BallCommodity>();
   types.Register<Kavro::CarCommodity>();
+  types.Register<Kavro::ShopShelf>();
 }

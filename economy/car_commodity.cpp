@@ -1,0 +1,218 @@
+#include "economy/car_commodity.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "economy/coin_purse.h"
+#include "economy/shop_catalogue.h"
+#include "economy/shop_entry_view.h"
+#include "economy/shop_shelf.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/game_manager.h"
+#include "objects/truck.h"
+#include "platform/core/application_manager.h"
+
+namespace Kavro {
+
+using engine::PlayerPrefs;
+
+namespace {
+
+void Event(const char* name) { pqutil::ApplicationManager::GameEvent(name, "none"); }
+
+}  // namespace
+
+void CarCommodity::Fields(engine::FieldIO& io) {
+  io("car_Reward", car_Reward)("needADSCount", needADSCount)("is_Rare", is_Rare);
+  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", findStar);
+  io("car_State", car_State)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
+  io("finish_Sprite", finish_Sprite)("fromCatalogue", fromCatalogue);
+}
+
+void CarCommodity::Awake() {
+  if (fromCatalogue) ApplyCatalogue();
+}
+
+void CarCommodity::ApplyCatalogue() {
+  const ShopCatalogue* catalogue = ShopCatalogue::Current();
+  if (!catalogue || myCount < 0 || myCount >= static_cast<int>(catalogue->vehicles.size())) {
+    if (catalogue)
+      engine::Log::Error("[CarCommodity] {}: vehicles[{}]: no such vehicle (entry {})",
+                         ShopCatalogue::kResource, myCount, gameObject().path());
+    price = -1;
+    return;
+  }
+  const VehicleRecord& r = catalogue->vehicles[static_cast<size_t>(myCount)];
+  carName = r.name;
+  price = r.price;
+  needADSCount = r.needADSCount;
+  is_Rare = r.is_Rare;
+  car_Reward = r.car_Reward;
+  modelName = r.model;
+}
+
+PlayCanvas* CarCommodity::Hud() {
+  if (!ui_Manager) {
+    if (auto* parent = gameObject().GetComponentInParent<PlayCanvas>())
+      ui_Manager = parent;
+    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
+      ui_Manager = gm->canvas.get();
+    else
+      ui_Manager = engine::Engine::Get().FindObjectOfType<PlayCanvas>();
+  }
+  return ui_Manager.get();
+}
+
+void CarCommodity::OnEnable() {
+  if (findStar == 1) shop_view::SetMark(gameObject(), true);
+}
+
+void CarCommodity::OnDisable() { shop_view::SetMark(gameObject(), false); }
+
+bool CarCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
+  if (name == "BuyTheCar") {
+    BuyTheCar();
+    return true;
+  }
+  if (name == "AdsGetCar") {
+    AdsGetCar();
+    return true;
+  }
+  return false;
+}
+
+void CarCommodity::Install() {
+  auto& eng = engine::Engine::Get();
+  nowStar = this;
+  // One model on the truck at a time, also when the store names two current vehicles.
+  if (auto* old = now_Car.get()) eng.DestroyImmediate(old);
+  now_Car.reset();
+  const engine::GameObject* model = prefabs_Car.get();
+  if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
+  if (auto* truck = TRUCk::Instance.get(); truck && model)
+    now_Car = eng.Instantiate(*model, &truck->transform());
+  else if (!model)
+    engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
+  PlayCanvas::car_Reward = car_Reward;
+}
+
+void CarCommodity::ResetMySelf() {
+  Hud();
+  const int n = myCount;
+  const int last = transform().childCount() - 1;
+  if (last >= 0)
+    if (auto* label = transform().GetChild(last)->gameObject().GetComponent<engine::Text>())
+      label->text = fmt::format("Reward x{}", car_Reward);
+
+  if (!PlayerPrefs::HasKey(StateKey(n))) {
+    if (n == 0) car_State = 1;
+    if (needADSCount > 0) PlayerPrefs::SetInt(AdsKey(n), needADSCount);
+    PlayerPrefs::SetInt(StateKey(n), car_State);
+  } else {
+    car_State = PlayerPrefs::GetInt(StateKey(n), 0);
+    if (PlayerPrefs::HasKey(AdsKey(n))) needADSCount = PlayerPrefs::GetInt(AdsKey(n), 0);
+  }
+
+  if (owned()) {
+    shop_view::SetBackground(gameObject(), finish_Sprite, nullptr);
+    shop_view::ShowChild(gameObject(), 1, false);
+    shop_view::ShowChild(gameObject(), 2, true);
+    shop_view::SetPrice(priceUI.get(), "UNLOCK");
+  } else {
+    shop_view::SetBackground(gameObject(), buy_Sprite, &shop_view::kLockedTint);
+    if (is_Rare) {
+      if (auto* shelf = ShopShelf::For(*this)) {
+        auto& rare = shelf->myAllCarRare;
+        if (std::find(rare.begin(), rare.end(), this) == rare.end()) rare.emplace_back(this);
+      }
+      shop_view::SetPrice(priceUI.get(), "Rare");
+    } else if (needADSCount > 0) {
+      shop_view::ShowPriceTag(priceUI.get(), true);
+      shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
+    } else if (price > 0) {
+      shop_view::SetPrice(priceUI.get(), std::to_string(price));
+    }
+  }
+
+  if (PlayerPrefs::HasKey(StarKey(n))) {
+    findStar = PlayerPrefs::GetInt(StarKey(n), 0);
+    if (findStar == 1) Install();
+  } else {
+    if (n == 0) {
+      findStar = 1;
+      Install();
+    }
+    PlayerPrefs::SetInt(StarKey(n), findStar);
+  }
+  shop_view::SetMark(gameObject(), findStar == 1);
+}
+
+void CarCommodity::MakeCurrent() {
+  if (auto* old = nowStar.get(); old && old != this && old->findStar == 1) {
+    old->findStar = 0;
+    PlayerPrefs::SetInt(StarKey(old->myCount), 0);
+    shop_view::SetMark(old->gameObject(), false);
+  }
+  findStar = 1;
+  PlayerPrefs::SetInt(StarKey(myCount), 1);
+  shop_view::SetMark(gameObject(), true);
+  Install();
+}
+
+void CarCommodity::BuyTheCar() {
+  Hud();
+  if (owned()) {
+    if (needADSCount != 0) return;
+    MakeCurrent();
+    return;
+  }
+  if (needADSCount > 0) return;
+  if (price == 1 || price < 0 || !CoinPurse::Debit(price)) {
+    engine::Log::Info("没金币了");
+    return;
+  }
+  Event("BuyTheCar");
+  MakeCurrent();
+  car_State = 1;
+  PlayerPrefs::SetInt(StateKey(myCount), car_State);
+  PlayerPrefs::SetInt(StarKey(myCount), findStar);
+  if (is_Rare)
+    if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllCarRare, this);
+  shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);
+  shop_view::ShowChild(gameObject(), 0, true);
+  shop_view::ShowChild(gameObject(), 1, false);
+  shop_view::ShowChild(gameObject(), 2, true);
+  shop_view::SetPrice(priceUI.get(), "UNLOCK");
+  shop_view::ShowPriceTag(priceUI.get(), false);
+}
+
+void CarCommodity::AdsGetCar() { shop_ads::AdsGetCar(Hud(), *this); }
+
+void CarCommodity::VideoFinished(bool result) {
+  if (!result) {
+    Event("Re_Ads_loadfail");
+    return;
+  }
+  // As for balls: an entry that needs no more videos gains nothing from another one.
+  if (owned() || needADSCount <= 0) {
+    Event("Re_Ads_loadok");
+    return;
+  }
+  needADSCount -= 1;
+  PlayerPrefs::SetInt(AdsKey(myCount), needADSCount);
+  shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
+  if (needADSCount < 1) {
+    price = 0;
+    Event("Get_Car");
+    BuyTheCar();
+    Event("Re_Ads_loadok_unwatch");
+  } else {
+    Event("Re_Ads_watch");
+  }
+  Event("Re_Ads_loadok");
+}
+
+}  // namespace Kavro

@@ -1,0 +1,47 @@
+// ShopShelf: the root of the HUD's shop panels ("ShopPanels" template, mounted into the play
+// canvas). It holds what the shop entries share for one canvas: the containers whose children
+// are the entries in shop order (`ballContent`, `carContent`; the daily reward and the wheel
+// address entries by position), and the rare entries not yet owned (`myAllBallRare`,
+// `myAllCarRare`), which the entries' refresh fills and their purchase empties.
+//
+// The panels stay active until the game start has reset every entry (entries are found only
+// while active); the shelf hides them when it starts, like the HUD's own shop panels.
+//
+// Scene fields: "ballContent", "carContent", "panels" (hidden when it starts).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace Kavro {
+
+class BallCommodity;
+class CarCommodity;
+
+class ShopShelf : public engine::Component {
+  KAVRO_COMPONENT(ShopShelf)
+ public:
+  // The shelf of the live canvas, set when it wakes.
+  static inline engine::Ref<ShopShelf> Instance;
+
+  engine::Ref<engine::GameObject> ballContent, carContent;
+  std::vector<engine::Ref<engine::GameObject>> panels;
+  std::vector<engine::Ref<BallCommodity>> myAllBallRare;
+  std::vector<engine::Ref<CarCommodity>> myAllCarRare;
+
+  void Fields(engine::FieldIO& io) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // The entry at `position` in its container; null when there is none.
+  BallCommodity* BallAt(int position) const;
+  CarCommodity* CarAt(int position) const;
+
+  // The shelf above `item`, else the live one.
+  static ShopShelf* For(const engine::Component& item);
+};
+
+}  // namespace Kavro
