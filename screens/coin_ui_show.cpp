@@ -45,9 +45,9 @@ void CoinUIShow::ShowWinCoins(const std::string& coins, const std::string& adsCo
 void SS_move::Update() {
   const float dt = engine::Time::deltaTime();
   auto& t = transform();
-  t.SetLocalRotation(t.localRotation() *
-                     engine::Quat::Euler(RotationSpeed.x * dt, RotationSpeed.y * dt,
-                                         RotationSpeed.z * dt));
+  t.SetLocalRotation(t.localRotation() * engine::Quat::Euler(RotationSpeed.x * dt,
+                                                             RotationSpeed.y * dt,
+                                                             RotationSpeed.z * dt));
 }
 
 }  // namespace Kavro

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/game_manager.h"
+#include "screens/settings_view.h"
 
 namespace Kavro {
 
@@ -16,6 +17,9 @@ class UIManagerFlow final : public ScreenFlow {
       UIManager::instance->LevelCompleted(level_id, firstTime);
     else
       engine::Log::Warning("[UIManager] a level was completed with no screen manager in the scene");
+  }
+  bool musicOn() const override {
+    return SettingsView::instance ? SettingsView::instance->musicOn() : true;
   }
   engine::Transform* gameViewTransform() const override { return canvasTransform(); }
   engine::Transform* canvasTransform() const override {

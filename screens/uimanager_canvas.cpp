@@ -56,14 +56,22 @@ void UIMANager::Start() {
 
 // Scene buttons reach the HUD by message: "onClick": [{"target": "", "method": "next"}].
 bool UIMANager::OnMessage(std::string_view name, const engine::MessageArg&) {
-  if (name == "FadeTapped") FadeTapped();
-  else if (name == "next") next();
-  else if (name == "AdsNext") AdsNext();
-  else if (name == "retry") retry();
-  else if (name == "AdsGet") AdsGet();
-  else if (name == "NextLv") NextLv();
-  else if (name == "BackLv") BackLv();
-  else return false;
+  if (name == "FadeTapped")
+    FadeTapped();
+  else if (name == "next")
+    next();
+  else if (name == "AdsNext")
+    AdsNext();
+  else if (name == "retry")
+    retry();
+  else if (name == "AdsGet")
+    AdsGet();
+  else if (name == "NextLv")
+    NextLv();
+  else if (name == "BackLv")
+    BackLv();
+  else
+    return false;
   return true;
 }
 
@@ -156,8 +164,7 @@ int UIMANager::NextCoins(int getCoin, float carReward) {
 }
 
 int UIMANager::VideoCoins(int getCoin, float carReward, int degree) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8) *
-                          static_cast<float>(degree));
+  return static_cast<int>(carReward * static_cast<float>(getCoin * 8) * static_cast<float>(degree));
 }
 
 void UIMANager::AddCoins(int coins) {
@@ -249,27 +256,27 @@ void UIMANager::AdsGetCar(VideoUnlockEntry& obj) {
 
 void UIMANager::AdsGetEntry(VideoUnlockEntry& obj, bool car) {
   // The entry lives in the shop of this canvas, which outlives any video shown from it.
-  const bool shown = AdService::Current().ShowRewardedVideoAd([&obj, car](bool result,
-                                                                          const std::string&) {
-    if (!result) {
-      ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
-      return;
-    }
-    const int left = obj.needADSCount() - 1;
-    obj.setNeedADSCount(left);
-    PlayerPrefs::SetInt((car ? "needADSCountCar" : "needADSCount") + std::to_string(obj.myCount()),
-                        left);
-    obj.ShowNeededVideos(left);
-    if (left <= 0) {
-      obj.SetPrice(0);
-      ApplicationManager::GameEvent(car ? "Get_Car" : "Get_Ball", "none", 1);
-      obj.Buy();
-      ApplicationManager::GameEvent("Re_Ads_loadok_unwatch", "none", 1);
-    } else if (car) {
-      ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
-    }
-    ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
-  });
+  const bool shown =
+      AdService::Current().ShowRewardedVideoAd([&obj, car](bool result, const std::string&) {
+        if (!result) {
+          ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
+          return;
+        }
+        const int left = obj.needADSCount() - 1;
+        obj.setNeedADSCount(left);
+        PlayerPrefs::SetInt(
+            (car ? "needADSCountCar" : "needADSCount") + std::to_string(obj.myCount()), left);
+        obj.ShowNeededVideos(left);
+        if (left <= 0) {
+          obj.SetPrice(0);
+          ApplicationManager::GameEvent(car ? "Get_Car" : "Get_Ball", "none", 1);
+          obj.Buy();
+          ApplicationManager::GameEvent("Re_Ads_loadok_unwatch", "none", 1);
+        } else if (car) {
+          ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
+        }
+        ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
+      });
   if (!shown) Log::Info("Show RewardvideoAd fail");
 }
 

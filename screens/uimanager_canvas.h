@@ -33,8 +33,8 @@ class UIMANager : public PlayCanvas {
   static constexpr float kInterstitialPollSeconds = 45.0f;
 
   // Process-wide; none of them is stored.
-  static inline bool isGameStart = false;  // the first play of the process happened
-  static inline bool isQDON = false;       // the daily-reward cycle is finished
+  static inline bool isGameStart = false;               // the first play of the process happened
+  static inline bool isQDON = false;                    // the daily-reward cycle is finished
   static inline engine::Ref<engine::GameObject> Qd_UI;  // this scene's daily-reward panel
   static inline int RetryLevel = 0;
 

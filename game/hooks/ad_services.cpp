@@ -50,8 +50,8 @@ void LevelResume::Save() {
 }
 
 void LevelResume::FillSelection() {
-  const int furthest = std::max({1, engine::PlayerPrefs::GetInt(kKey),
-                                 engine::PlayerPrefs::GetInt(kFurthestKey)});
+  const int furthest =
+      std::max({1, engine::PlayerPrefs::GetInt(kKey), engine::PlayerPrefs::GetInt(kFurthestKey)});
   if (!level) level.emplace();
   level->lastPlayLevel = std::max(level->lastPlayLevel, furthest);
   for (int k = 1; k <= level->lastPlayLevel; ++k) level->isSelect[k] = true;

@@ -1,0 +1,77 @@
+#include "screens/select_level.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/hooks/ad_services.h"
+
+namespace Kavro {
+
+void SelectLevel::Fields(engine::FieldIO& io) {
+  io("levelUI", levelUI)("buttonPrefeb", buttonPrefeb)("scrollView", scrollView);
+}
+
+int SelectLevel::LastPlayLevel() const {
+  return LevelResume::level ? LevelResume::level->lastPlayLevel : 1;
+}
+
+void SelectLevel::OnEnable() {
+  const int last = LastPlayLevel();
+  engine::GameObject* content =
+      scrollView && scrollView->content ? scrollView->content.get() : &gameObject();
+  auto& eng = engine::Engine::Get();
+  for (int i = 0; i < kButtons; ++i) {
+    if (!hasButtons) {
+      if (!buttonPrefeb) {
+        engine::Log::Error("[SelectLevel] no button template; the grid stays empty");
+        break;
+      }
+      engine::GameObject* copy = eng.Instantiate(*buttonPrefeb, &content->transform());
+      copy->SetActive(true);
+      copy->SetName("LevelButton" + std::to_string(i + 1));
+      if (auto* label = copy->transform().Find("Text"))
+        if (auto* text = label->gameObject().GetComponent<engine::Text>())
+          text->text = std::to_string(i + 1);
+      auto* button = copy->GetComponent<engine::Button>();
+      if (!button) button = copy->AddComponent<engine::Button>();
+      button->AddListener([this, i] { ClickButton(i); });
+      levelButtton.push_back(button);
+    }
+    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i])
+      levelButtton[i]->interactable = i < last;
+  }
+  if (content != &gameObject())
+    if (auto* rect = content->GetComponent<engine::RectTransform>())
+      rect->anchoredPosition = {0, ScrollY(last)};
+  hasButtons = true;
+}
+
+void SelectLevel::LevelSelect() {
+  for (int i = 0; i < static_cast<int>(levelButtton.size()); ++i)
+    if (levelButtton[i]) levelButtton[i]->AddListener([this, i] { ClickButton(i); });
+}
+
+void SelectLevel::ClickButton(int i) {
+  const int k = i + 1;
+  if (!LevelResume::level) return;
+  const auto it = LevelResume::level->isSelect.find(k);
+  if (it == LevelResume::level->isSelect.end() || !it->second) return;
+  if (!engine::Engine::Get().LoadScene(k)) return;
+  engine::Log::Info("LoadScene:{}Success!", k);
+  if (levelUI) levelUI->SetActive(false);
+}
+
+bool SelectSetButton::OnMessage(std::string_view name, const engine::MessageArg&) {
+  if (name == "ClickSelectButton")
+    ClickSelectButton();
+  else if (name == "CloseSelectButton")
+    CloseSelectButton();
+  else
+    return false;
+  return true;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,57 @@
+// SelectLevel: the level grid of the sand-ball mode, 100 numbered buttons made once from
+// `buttonPrefeb` under the scroll view's content. Every time the grid is enabled, buttons up to
+// the last level played are interactable and the content scrolls to that level's row (six
+// buttons a row, 160 units a row). A tapped selectable level opens its scene (the level number is
+// the scene's build index) and closes the grid. The selection record is LevelResume::level
+// (AdManager.level); without one only level 1 is open.
+// SelectSetButton opens and closes the grid.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
+
+namespace Kavro {
+
+class SelectLevel : public engine::Component {
+  KAVRO_COMPONENT(SelectLevel)
+ public:
+  static constexpr int kButtons = 100;
+  static constexpr int kPerRow = 6;
+  static constexpr float kRowHeight = 160;
+
+  std::vector<engine::Ref<engine::Button>> levelButtton;
+  engine::Ref<engine::GameObject> levelUI;
+  engine::Ref<engine::GameObject> buttonPrefeb;
+  engine::Ref<engine::ScrollRect> scrollView;  // whose content holds the buttons
+  bool hasButtons = false;
+
+  void Fields(engine::FieldIO& io) override;
+  void OnEnable() override;
+  void LevelSelect();
+  void ClickButton(int i);
+  // The content's scroll offset for the last level played.
+  static float ScrollY(int lastPlayLevel) { return (lastPlayLevel / kPerRow) * kRowHeight + 40; }
+
+ private:
+  int LastPlayLevel() const;
+};
+
+class SelectSetButton : public engine::Component {
+  KAVRO_COMPONENT(SelectSetButton)
+ public:
+  engine::Ref<engine::GameObject> levelUI;
+  void Fields(engine::FieldIO& io) override { io("levelUI", levelUI); }
+  bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
+  void ClickSelectButton() {
+    if (levelUI) levelUI->SetActive(true);
+  }
+  void CloseSelectButton() {
+    if (levelUI) levelUI->SetActive(false);
+  }
+};
+
+}  // namespace Kavro
