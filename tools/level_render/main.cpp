@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
   }
   // Play start builds the soil, cuts the clearings and shows the crowds; a few frames let the
   // truck take its place. No frame runs after the camera is placed, so its follow never moves it.
-  gm->PlayButtonTapped();
   const float dt = 1.0f / 60.0f;
+  eng.Frame(dt);  // everything starts: the game manager picks its sand texture
+  gm->PlayButtonTapped();
   for (int k = 0; k < 3; ++k) eng.Frame(dt);
 
   engine::Camera* cam = engine::Camera::main();

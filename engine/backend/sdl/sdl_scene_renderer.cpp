@@ -30,6 +30,8 @@ namespace {
 // Textures up to this side are uploaded as kTiles x kTiles copies so uv can run past 1.
 constexpr int kTileUpTo = 256;
 constexpr int kTiles = 4;
+// How far opaque triangles are pushed out past their edges, pixels (see emit).
+constexpr float kGrowPixels = 0.35f;
 
 SDL_Color ToSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -257,8 +259,19 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
   auto emit = [&](const SDL_FPoint p[3], const float depth[3], const SDL_Color c[3],
                   const SDL_FPoint* uv, SDL_Texture* tex, int queue, int order) {
     Tri t;
+    // Opaque triangles grow by a third of a pixel around their centre: the software rasteriser
+    // leaves hairline cracks along shared edges, which show the backdrop between soil cells.
+    const float cx = (p[0].x + p[1].x + p[2].x) / 3.0f, cy = (p[0].y + p[1].y + p[2].y) / 3.0f;
+    const bool grow = queue < kRenderQueueTransparent;
     for (int i = 0; i < 3; ++i) {
       t.v[i].position = p[i];
+      if (grow) {
+        const float dx = p[i].x - cx, dy = p[i].y - cy, len = std::sqrt(dx * dx + dy * dy);
+        if (len > 1e-3f) {
+          t.v[i].position.x += dx / len * kGrowPixels;
+          t.v[i].position.y += dy / len * kGrowPixels;
+        }
+      }
       t.v[i].color = c[i];
       t.v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
     }
