@@ -33,9 +33,10 @@ struct Box {
 };
 
 // Sand is a saturated earth colour; the pale bottom of the sky gradient is not, and the truck's
-// paint has almost no blue, and the red of the balls has little green.
+// paint has almost no blue, and the red of the balls and the orange
+// of the buttons have less green.
 bool IsSand(uint8_t r, uint8_t g, uint8_t b) {
-  return r >= g && g > 0.55 * r && g > b && r > 60 && (r - b) > 0.45 * r && b > 0.17 * r;
+  return r >= g && g > 0.62 * r && g > b && r > 60 && (r - b) > 0.45 * r && b > 0.17 * r;
 }
 
 // The truck bed's slate grey: a little blue, dark, never the sky's strong blue.
@@ -69,7 +70,18 @@ Shot Analyse(const std::filesystem::path& png) {
     for (int x = 0; x < s.w; ++x) {
       const uint8_t* p = at(x, y);
       if (IsSand(p[0], p[1], p[2])) s.sand.Add(x, y);
-      if (IsTruckBed(p[0], p[1], p[2])) s.bed.Add(x, y);
+    }
+  // The bed is the longest slate run below the soil (the interface's buttons are slate too).
+  for (int y = std::max(0, s.sand.y1 + 1); y < s.h; ++y)
+    for (int x = 0, run = 0; x < s.w; ++x) {
+      const uint8_t* p = at(x, y);
+      run = IsTruckBed(p[0], p[1], p[2]) ? run + 1 : 0;
+      if (run > s.bed.w() || (run > 0 && run == s.bed.w())) {
+        s.bed = Box{};
+        s.bed.Add(x - run + 1, y);
+        s.bed.Add(x, y);
+        s.bed.count = static_cast<size_t>(run);
+      }
     }
   s.sandShare = static_cast<double>(s.sand.count) / (static_cast<double>(s.w) * s.h);
   // The tunnel runs down x = 24 of the soil's 4..44: the middle tenth of its box.
@@ -170,7 +182,7 @@ TEST_F(LevelScreenshot, TheReferenceDigLeavesATunnelDownTheMiddle) {
 TEST_F(LevelScreenshot, TheTruckStandsCentredBelowTheSoilAtItsSize) {
   ASSERT_TRUE(after_->ok);
   const Shot& s = *after_;
-  ASSERT_GT(s.bed.count, 200u) << "no truck bed in the frame";
+  ASSERT_GT(s.bed.count, 20u) << "no truck bed in the frame";
   EXPECT_NEAR(s.bed.cx(), s.w / 2.0, s.w * 0.03);
   EXPECT_GT(s.bed.y0, s.sand.y1) << "the truck is drawn over the soil";
   EXPECT_LT(s.bed.y1, s.h);
