@@ -23,7 +23,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-void Event(const char* name) { pqutil::ApplicationManager::GameEvent(name, "none"); }
+void Event(const char* name) {
+  pqutil::ApplicationManager::GameEvent(name, "none");
+}
 
 }  // namespace
 
@@ -96,7 +98,9 @@ void BallCommodity::OnEnable() {
   if (findStar == 1) shop_view::SetMark(gameObject(), true);
 }
 
-void BallCommodity::OnDisable() { shop_view::SetMark(gameObject(), false); }
+void BallCommodity::OnDisable() {
+  shop_view::SetMark(gameObject(), false);
+}
 
 bool BallCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
   if (name == "BuyTheBall") {
@@ -215,7 +219,9 @@ void BallCommodity::BuyTheBall() {
   ShowOwned();
 }
 
-void BallCommodity::AdsGetBall() { shop_ads::AdsGetBall(Hud(), *this); }
+void BallCommodity::AdsGetBall() {
+  shop_ads::AdsGetBall(Hud(), *this);
+}
 
 void BallCommodity::VideoFinished(bool result) {
   if (!result) {

@@ -21,7 +21,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-void Event(const char* name) { pqutil::ApplicationManager::GameEvent(name, "none"); }
+void Event(const char* name) {
+  pqutil::ApplicationManager::GameEvent(name, "none");
+}
 
 }  // namespace
 
@@ -70,7 +72,9 @@ void CarCommodity::OnEnable() {
   if (findStar == 1) shop_view::SetMark(gameObject(), true);
 }
 
-void CarCommodity::OnDisable() { shop_view::SetMark(gameObject(), false); }
+void CarCommodity::OnDisable() {
+  shop_view::SetMark(gameObject(), false);
+}
 
 bool CarCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
   if (name == "BuyTheCar") {
@@ -189,7 +193,9 @@ void CarCommodity::BuyTheCar() {
   shop_view::ShowPriceTag(priceUI.get(), false);
 }
 
-void CarCommodity::AdsGetCar() { shop_ads::AdsGetCar(Hud(), *this); }
+void CarCommodity::AdsGetCar() {
+  shop_ads::AdsGetCar(Hud(), *this);
+}
 
 void CarCommodity::VideoFinished(bool result) {
   if (!result) {

@@ -10,7 +10,9 @@ namespace Kavro {
 
 using engine::PlayerPrefs;
 
-int32_t CoinPurse::Balance() { return PlayerPrefs::GetInt(kCoinKey, 0); }
+int32_t CoinPurse::Balance() {
+  return PlayerPrefs::GetInt(kCoinKey, 0);
+}
 
 void CoinPurse::Refresh() {
   if (auto* shown = CoinUIShow::Instance.get())

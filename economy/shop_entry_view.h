@@ -17,7 +17,9 @@ inline void ShowChild(engine::GameObject& entry, int index, bool on) {
     entry.transform().GetChild(index)->gameObject().SetActive(on);
 }
 
-inline void SetMark(engine::GameObject& entry, bool on) { ShowChild(entry, 0, on); }
+inline void SetMark(engine::GameObject& entry, bool on) {
+  ShowChild(entry, 0, on);
+}
 
 inline void SetBackground(engine::GameObject& entry, const std::shared_ptr<engine::Sprite>& sprite,
                           const engine::Color* tint) {

@@ -9,7 +9,9 @@ void ShopShelf::Fields(engine::FieldIO& io) {
   io("ballContent", ballContent)("carContent", carContent)("panels", panels);
 }
 
-void ShopShelf::Awake() { Instance = this; }
+void ShopShelf::Awake() {
+  Instance = this;
+}
 
 void ShopShelf::Start() {
   for (auto& panel : panels)

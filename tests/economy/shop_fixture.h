@@ -1,9 +1,9 @@
 // The shop as a level scene holds it: a stand-in play HUD with the game's shop panels
 // ("ShopPanels") mounted under it and the truck, on the game's own catalogue, materials and
 // templates (tests/fixtures/economy links them). StartLevel(n) is one game start at build index
-// n (an empty scene of the fixture, Level00 .. Level30): the scene is loaded afresh and every shop entry refreshed as the game manager does it.
-// Restart() ends the "process": the statics go back to a fresh start and the preference store
-// file is reopened.
+// n (an empty scene of the fixture, Level00 .. Level30): the scene is loaded afresh and every shop
+// entry refreshed as the game manager does it. Restart() ends the "process": the statics go back to
+// a fresh start and the preference store file is reopened.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -184,7 +184,8 @@ TEST_F(ShopTest, ThreeVideoSkinUnlocksOnTheThirdCompletedVideo) {
   Ball(n)->VideoFinished(true);
   EXPECT_TRUE(Ball(n)->owned());
   EXPECT_EQ(Ball(n)->findStar, 1);
-  EXPECT_EQ(events, (std::vector<std::string>{"Get_Ball", "Re_Ads_loadok_unwatch", "Re_Ads_loadok"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"Get_Ball", "Re_Ads_loadok_unwatch", "Re_Ads_loadok"}));
   // A further video changes nothing, and the skin still switches off.
   Ball(n)->VideoFinished(true);
   EXPECT_EQ(Ball(n)->needADSCount, 0);
