@@ -35,6 +35,12 @@ void SelectLevel::OnEnable() {
       if (auto* label = copy->transform().Find("Text"))
         if (auto* text = label->gameObject().GetComponent<engine::Text>())
           text->text = std::to_string(i + 1);
+      if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+        const int row = i / kPerRow, col = i % kPerRow;
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
+        rect->anchoredPosition = {(static_cast<float>(col) - 2.5f) * kRowHeight,
+                                  -(static_cast<float>(row) * kRowHeight + 100)};
+      }
       auto* button = copy->GetComponent<engine::Button>();
       if (!button) button = copy->AddComponent<engine::Button>();
       button->AddListener([this, i] { ClickButton(i); });

@@ -34,7 +34,49 @@ void UIMANager::Fields(engine::FieldIO& io) {
   io("qd_JL", qd_JL)("ballContent", ballContent)("carContent", carContent);
 }
 
+void UIMANager::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  engine::Transform* hud = transform().Find(kHudPath);
+  if (!hud) return;  // a canvas that carries its panels itself
+  auto object = [hud](const char* path) -> engine::GameObject* {
+    engine::Transform* t = hud->Find(path);
+    return t ? &t->gameObject() : nullptr;
+  };
+  auto take = [&](engine::Ref<engine::GameObject>& ref, const char* path) {
+    if (auto* o = object(path)) ref = o;
+  };
+  take(fade_UI, "Fade");
+  take(Levlcomp, "LevelComplete");
+  take(Levlfailed, "LevelFailed");
+  take(key_Ads, "LevelComplete/Videos");
+  take(pass_Ads, "LevelFailed/AdsNext");
+  take(shop_MainUI, "ShopMain");
+  take(shop_BallUI, "ShopBall");
+  take(shop_RareUI, "ShopRare");
+  if (auto* o = object("TopBar/LevelText")) LEVELtext = o->GetComponent<engine::Text>();
+  if (auto* o = object("TopBar/DailyRewardSlot")) qd_JL = o->GetComponent<engine::Button>();
+  const std::pair<const char*, void (UIMANager::*)()> kControls[] = {
+      {"LevelComplete/Next", &UIMANager::next},
+      {"LevelComplete/Videos/AdsGet", &UIMANager::AdsGet},
+      {"LevelComplete/Videos/AdsNext", &UIMANager::AdsNext},
+      {"LevelFailed/Retry", &UIMANager::retry},
+      {"LevelFailed/AdsNext", &UIMANager::AdsNext},
+      {"TopBar/NextLv", &UIMANager::NextLv},
+      {"TopBar/BackLv", &UIMANager::BackLv}};
+  for (const auto& [path, action] : kControls) {
+    auto* o = object(path);
+    auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+      Log::Error("[UIMANager] the play screen has no button {}", path);
+      continue;
+    }
+    button->AddListener([this, action = action] { (this->*action)(); });
+  }
+}
+
 void UIMANager::Start() {
+  Bind();
   if (fade_UI) {
     if (auto* button = fade_UI->GetComponent<engine::Button>())
       button->AddListener([] {
@@ -96,23 +138,28 @@ void UIMANager::InsQD() {
 }
 
 void UIMANager::HideFadePanel() {
+  Bind();
   if (fade_UI) fade_UI->SetActive(false);
 }
 
 bool UIMANager::fadeShowing() const {
+  const_cast<UIMANager*>(this)->Bind();
   return fade_UI && fade_UI->activeInHierarchy();
 }
 
 void UIMANager::ShowMainShopPanel() {
+  Bind();
   if (shop_MainUI) shop_MainUI->SetActive(true);
 }
 
 void UIMANager::FinishUpdate() {
+  Bind();
   for (auto* panel : {shop_BallUI.get(), shop_MainUI.get(), shop_RareUI.get()})
     if (panel) panel->SetActive(false);
 }
 
 void UIMANager::LC() {
+  Bind();
   if (Levlfailed && Levlfailed->activeSelf()) Levlfailed->SetActive(false);
   if (Levlcomp && !Levlcomp->activeSelf()) {
     Levlcomp->SetActive(true);
@@ -129,6 +176,7 @@ void UIMANager::SetNextShow() {
 }
 
 void UIMANager::OC() {
+  Bind();
   if (Levlfailed && !Levlfailed->activeSelf()) {
     Levlfailed->SetActive(true);
     ++levelFailedShown;

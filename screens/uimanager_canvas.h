@@ -31,6 +31,8 @@ class UIMANager : public PlayCanvas {
   static constexpr float kNextShowDelay = 3.0f;
   static constexpr float kRewardedPollSeconds = 30.0f;
   static constexpr float kInterstitialPollSeconds = 45.0f;
+  // Where the canvas mounts its screen content ("screens/PlayHud"), relative to the HUD.
+  static constexpr const char* kHudPath = "Hud/PlayHud";
 
   // Process-wide; none of them is stored.
   static inline bool isGameStart = false;               // the first play of the process happened
@@ -88,11 +90,15 @@ class UIMANager : public PlayCanvas {
   static int VideoCoins(int getCoin, float carReward, int degree);
 
  private:
+  // Takes the panels and controls from the mounted screen content (once; the canvas template
+  // mounts it when it wakes) and wires the level-end buttons to this HUD.
+  void Bind();
   void AddCoins(int coins);
   void LoadLevel(int build_index);
   void ShowInterstitial(const char* okLine, const char* failLine);
   void AdsGetEntry(VideoUnlockEntry& obj, bool car);
   std::string Type() const { return std::to_string(no); }
+  bool bound_ = false;
 };
 
 }  // namespace Kavro

@@ -7,6 +7,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+#include "engine/audio/audio_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
 #include "game/manager_types.h"
@@ -34,6 +36,8 @@ class ScreenFlowTest : public ::testing::Test {
     auto& t = eng_->types();
     engine::RegisterRenderTypes(t);
     engine::RegisterPhysicsTypes(t);
+    engine::RegisterUiTypes(t);
+    engine::RegisterAudioTypes(t);
     RegisterSoilTypes(t);
     RegisterManagerTypes(t);
     RegisterObjectsTypes(t);
