@@ -1,0 +1,220 @@
+// The play HUD's level-end flow on a real level, with no ad facade (no ad is ever ready) and a
+// game-event sink that records what is sent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_types.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_types.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+#include "game/game_manager.h"
+#include "game/hooks/app_paths.h"
+#include "game/manager_types.h"
+#include "game/soil/soil_types.h"
+#include "objects/objects_types.h"
+#include "objects/truck.h"
+#include "platform/core/application_manager.h"
+#include "screens/localization_manager.h"
+#include "screens/screens_types.h"
+#include "screens/settings_view.h"
+#include "screens/ui_manager.h"
+#include "screens/uimanager_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+using Kavro::UIMANager;
+
+TEST(CoinAward, SinglePrecisionTruncated) {
+  struct Case {
+    int getCoin;
+    float carReward;
+    int next, video;
+  } cases[] = {{3, 1.5f, 36, 144}, {3, 0.0f, 0, 0}, {1, 1.1f, 8, 35}, {0, 2.0f, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(UIMANager::NextCoins(c.getCoin, c.carReward), c.next)
+        << c.getCoin << " " << c.carReward;
+    EXPECT_EQ(UIMANager::VideoCoins(c.getCoin, c.carReward, 4), c.video)
+        << c.getCoin << " " << c.carReward;
+  }
+}
+
+TEST(Localization, LookupAndDeviceLanguage) {
+  EXPECT_EQ(Kavro::LocalizationManager::GetLocalizedValue("", std::string("x")), "");
+  EXPECT_EQ(Kavro::LocalizationManager::GetLocalizedValue("Congrats", std::nullopt), "!Congrats!");
+  EXPECT_EQ(Kavro::LocalizationManager::GetLocalizedValue("OK", std::string("OK")), "OK");
+  EXPECT_EQ(Kavro::LocalizationManager::LanguageCode("de_DE.UTF-8"), "de");
+  EXPECT_EQ(Kavro::LocalizationManager::LanguageCode("nl_NL.UTF-8"), "en");
+  EXPECT_EQ(Kavro::LocalizationManager::LanguageCode("C"), "en");
+}
+
+class LevelEndTest : public ::testing::Test {
+ protected:
+  LevelEndTest() {
+    engine::EngineConfig config;
+    config.assets = fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets";
+    eng_ = std::make_unique<engine::Engine>(config);
+    auto& t = eng_->types();
+    engine::RegisterRenderTypes(t);
+    engine::RegisterPhysicsTypes(t);
+    engine::RegisterUiTypes(t);
+    engine::RegisterAudioTypes(t);
+    RegisterSoilTypes(t);
+    RegisterManagerTypes(t);
+    RegisterObjectsTypes(t);
+    RegisterScreensTypes(t);
+    Kavro::UIManager::state = Kavro::GameState::loading;
+    UIMANager::isGameStart = false;
+    UIMANager::RetryLevel = 0;
+    UIMANager::car_Reward = 1.0f;
+    engine::AudioMixer::Reset();
+    PlayerPrefs::Close();
+    userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
+    Kavro::AppPaths::SetPersistentDataPath(userdir_);
+    pqutil::ApplicationManager::SetGameEventSink(
+        [this](const std::string& name, const engine::Json&) {
+          events_.push_back(name);
+          return true;
+        });
+  }
+  ~LevelEndTest() override {
+    pqutil::ApplicationManager::SetGameEventSink({});
+    eng_.reset();
+    Kavro::ScreenFlow::Set(nullptr);
+    Kavro::AppPaths::SetPersistentDataPath({});
+    PlayerPrefs::Close();
+    fs::remove_all(userdir_);
+  }
+  // Settles a load an action asked for, then opens level scene `index` and runs its first frame.
+  UIMANager& Load(int index) {
+    eng_->RunFrames(1);
+    eng_->LoadSceneNow(index);
+    eng_->RunFrames(1);
+    auto* hud = dynamic_cast<UIMANager*>(Kavro::GameManager::instance->canvas.get());
+    EXPECT_NE(hud, nullptr);
+    events_.clear();
+    return *hud;
+  }
+  std::unique_ptr<engine::Engine> eng_;
+  fs::path userdir_;
+  std::vector<std::string> events_;
+};
+
+TEST_F(LevelEndTest, TheHudShowsTheLevelAndTheOverlay) {
+  UIMANager& hud = Load(12);
+  ASSERT_TRUE(hud.LEVELtext);
+  EXPECT_EQ(hud.LEVELtext->text, "Level :12");
+  EXPECT_TRUE(hud.fadeShowing());
+  EXPECT_FALSE(hud.shop_MainUI->activeSelf());
+}
+
+TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
+  UIMANager& hud = Load(3);
+  Kavro::TRUCk::instance->getCoin = 3;
+  hud.AdsGet();
+  EXPECT_EQ(events_, (std::vector<std::string>{"Re_Ads_loadok_unwatch", "Re_Ads_loadok",
+                                               "Re_Ads_loadfail", "Click_Coin_Ads"}));
+  events_.clear();
+  hud.AdsNext();
+  EXPECT_EQ(events_, (std::vector<std::string>{"level_next", "Re_Ads_loadok", "Re_Ads_loadfail",
+                                               "Click_Adnext"}));
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 0);
+  EXPECT_FALSE(PlayerPrefs::HasKey("data"));
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 3);  // the player stays on the panel
+}
+
+TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
+  for (int level : {2, 3}) {
+    UIMANager& hud = Load(level);
+    Kavro::TRUCk::instance->getCoin = 3;
+    UIMANager::car_Reward = 1.5f;
+    const int before = PlayerPrefs::GetInt("CoinNuber");
+    hud.next();
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber") - before, 36);
+    std::vector<std::string> expected{"Appear_CompleteUI", "level_next"};
+    if (level % 2 == 0) expected.insert(expected.end(), {"In_Ads_loadok", "In_Ads_loadfail"});
+    EXPECT_EQ(events_, expected) << "level " << level;
+    eng_->RunFrames(1);
+    EXPECT_EQ(eng_->activeScene().build_index, level + 1);
+  }
+}
+
+TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
+  const bool interstitial[] = {false, true, false};
+  for (bool expected : interstitial) {
+    UIMANager& hud = Load(4);
+    hud.retry();
+    const bool tried =
+        std::find(events_.begin(), events_.end(), "In_Ads_loadfail") != events_.end();
+    EXPECT_EQ(tried, expected) << "retry " << UIMANager::RetryLevel;
+  }
+}
+
+TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
+  UIMANager& hud = Load(5);
+  hud.OC();
+  EXPECT_TRUE(hud.Levlfailed->activeSelf());
+  EXPECT_EQ(events_, std::vector<std::string>{"Level_Failed_real"});
+  hud.LC();
+  EXPECT_FALSE(hud.Levlfailed->activeSelf());
+  EXPECT_TRUE(hud.Levlcomp->activeSelf());
+  engine::GameObject* next = hud.Levlcomp->children()[2].get();
+  EXPECT_EQ(next->name(), "Next");
+  EXPECT_FALSE(next->activeSelf());
+  eng_->RunFrames(170, 1.0f / 60.0f);
+  EXPECT_FALSE(next->activeSelf());
+  eng_->RunFrames(15, 1.0f / 60.0f);
+  EXPECT_TRUE(next->activeSelf());
+}
+
+TEST_F(LevelEndTest, DataAfterEachExit) {
+  UIMANager& hud = Load(6);
+  hud.LC();
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // win shown: +1
+  hud.next();
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // next: unchanged
+  UIMANager& again = Load(6);
+  again.retry();
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // retry: unchanged
+  UIMANager& arrows = Load(6);
+  arrows.BackLv();
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 5);  // back: -1
+  UIMANager& forward = Load(6);
+  forward.NextLv();
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);
+}
+
+TEST_F(LevelEndTest, SettingsSwitchesStoreOneAndZeroWithCaptionsAndMix) {
+  Load(1);
+  Kavro::SettingsView* view = Kavro::SettingsView::instance.get();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->soundOn() && view->musicOn() && view->vibrateOn());
+  EXPECT_EQ(view->soundLabel->text, "SOUND ON");
+  EXPECT_EQ(engine::AudioMixer::currentSnapshot(), engine::AudioMixer::AllOn().name);
+  view->SoundButtonTapped();
+  EXPECT_EQ(PlayerPrefs::GetInt("soundOn", 1), 0);
+  EXPECT_EQ(view->soundLabel->text, "SOUND OFF");
+  EXPECT_EQ(engine::AudioMixer::currentSnapshot(), engine::AudioMixer::SoundOff().name);
+  view->SoundButtonTapped();
+  view->MusicButtonTapped();
+  EXPECT_EQ(view->musicLabel->text, "MUSIC OFF");
+  EXPECT_EQ(engine::AudioMixer::currentSnapshot(), engine::AudioMixer::MusicOff().name);
+  view->VibrateButtonTapped();
+  EXPECT_EQ(PlayerPrefs::GetInt("vibrateOn", 1), 0);
+  EXPECT_EQ(view->vibrateLabel->text, "VIBRATE OFF");
+  // A relaunch reads the stored switches.
+  Load(1);
+  EXPECT_FALSE(Kavro::SettingsView::instance->musicOn());
+  EXPECT_TRUE(Kavro::SettingsView::instance->soundOn());
+}
+
+}  // namespace
