@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/type_factory.h"
+#include "economy/ad_manager.h"
 #include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_module.h"
@@ -26,6 +27,12 @@ GameSession::GameSession(const GameOptions& options)
   ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   RegisterAllTypes(engine_->types());
+  Kavro::AdManager::Install();
+}
+
+int GameSession::FirstLevel(const std::optional<int>& requested) const {
+  Kavro::AdManager::resumed = true;
+  return requested ? *requested : Kavro::AdManager::ResumeIndex();
 }
 
 // Scene objects go first, while the modules they talk to still exist; the store closes last.

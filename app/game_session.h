@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/game_options.h"
 #include "engine/core/engine.h"
@@ -34,6 +35,11 @@ class GameSession {
   engine::UiSystem& ui() { return *ui_; }
   engine::AudioSystem& audio() { return *audio_; }
   const std::filesystem::path& userdir() const { return userdir_; }
+
+  // The build index to load first: the requested level, or else the one the player's progress
+  // resumes at (level 1 on a first launch). Either way the in-game resume step is settled, so
+  // the scene is not loaded a second time.
+  int FirstLevel(const std::optional<int>& requested) const;
 
  private:
   std::filesystem::path userdir_;

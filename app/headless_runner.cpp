@@ -45,7 +45,7 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
   engine::Engine& eng = session.engine();
 
-  const int level = options.level.value_or(0);
+  const int level = session.FirstLevel(options.level);
   summary = {
       {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   auto fail = [&](const std::string& what) {

@@ -1,11 +1,13 @@
 #include "economy/economy_types.h"
 
+#include "economy/ad_manager.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
 #include "economy/shop_shelf.h"
 #include "engine/core/type_registry.h"
 
 void RegisterEconomyTypes(engine::TypeRegistry& types) {
+  types.Register<Kavro::AdManager>();
   types.Register<Kavro::BallCommodity>();
   types.Register<Kavro::CarCommodity>();
   types.Register<Kavro::ShopShelf>();

@@ -224,7 +224,7 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
 
 int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   DesktopWindow window(options);
-  const int level = options.level.value_or(1);
+  const int level = window.session().FirstLevel(options.level);
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
   if (!window.ok()) {
     summary["result"] = "error";
