@@ -8,6 +8,18 @@ if(KAVRO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(KAVRO_PCH "Precompile the heavy common headers of each target" ON)
+
+# Nearly every file includes the JSON and formatting libraries through the engine's headers;
+# compiling them once per target instead of once per file saves about a sixth of the build.
+function(kavro_precompile target)
+  if(KAVRO_PCH)
+    target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <fmt/format.h> <algorithm>
+                              <cmath> <filesystem> <functional> <map> <memory> <optional>
+                              <string> <vector> ${ARGN})
+  endif()
+endfunction()
+
 # Warnings are errors in our own code only; third-party headers come in as system includes.
 function(kavro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
@@ -25,6 +37,7 @@ function(kavro_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     kavro_warnings(${name})
+    kavro_precompile(${name})
     set(KAVRO_LINK_SCOPE PUBLIC PARENT_SCOPE)
   else()
     # A layer with headers only so far.
