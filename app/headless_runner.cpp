@@ -10,6 +10,7 @@
 #include "app/play_script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
 #include "screens/uimanager_canvas.h"
 
@@ -31,6 +32,10 @@ void TapPlay() {
   else
     gm->PlayButtonTapped();
 }
+
+// Frames a script run goes on after its last event was fed: the release of a click lands on the
+// next frame, and a scene it loads starts at the end of that frame.
+constexpr int kScriptTailFrames = 10;
 
 int RunLength(const GameOptions& options, bool played) {
   if (options.frames) return *options.frames;
@@ -62,13 +67,24 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   summary["scene"] = eng.activeScene().name;
 
   const bool played = options.autoplay || !options.script.empty();
+  // With both, the script's events join the reference dig's (the script says what to click
+  // once the dig has won, for instance) and the script starts play.
   std::optional<PlayScript> script;
   try {
-    if (!options.script.empty())
-      script = PlayScript::Load(options.script);
-    else if (options.autoplay)
-      script = ScriptFromSolution(LoadReferenceDig(eng.resources(), eng.activeScene().name),
-                                  options.frame_time);
+    if (!options.script.empty()) script = PlayScript::Load(options.script);
+    if (options.autoplay) {
+      PlayScript dig = ScriptFromSolution(LoadReferenceDig(eng.resources(), eng.activeScene().name),
+                                          options.frame_time);
+      if (script) {
+        // The script taps play itself (a "play" or a click on the overlay), as a player does.
+        std::erase_if(dig.events,
+                      [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Play; });
+        dig.events.insert(dig.events.end(), script->events.begin(), script->events.end());
+        dig.source = script->source;
+        dig.Sort();
+      }
+      script = std::move(dig);
+    }
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -76,11 +92,23 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   const int length = RunLength(options, played);
   LevelResultWatcher watcher;
   if (played) {
+    // A run ends once the level is decided and the HUD has shown its panel (so the progress of
+    // a win is stored), and, with a script of the player's, once its last event has been fed.
+    const int script_end = options.script.empty() ? -1 : script->lastFrame() + kScriptTailFrames;
     ScriptPlayer player(*script, session.input(), TapPlay);
-    for (int frame = 0; frame < length; ++frame) {
-      player.Feed(frame);
-      eng.Frame(options.frame_time);
-      if (watcher.AfterFrame(eng, frame)) break;
+    try {
+      for (int frame = 0; frame < length; ++frame) {
+        player.Feed(frame);
+        eng.Frame(options.frame_time);
+        if (watcher.AfterFrame(eng, frame) && !watcher.RequestPending(eng) && frame >= script_end)
+          break;
+      }
+    } catch (const ScriptError& e) {
+      engine::Log::Error("{}", e.what());
+      summary["result"] = "error";
+      summary["error"] = e.what();
+      summary["frames"] = eng.clock().frame_count;
+      return 1;
     }
     watcher.TimeLimitReached(true);
   } else {
@@ -99,9 +127,11 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
   }
+  summary["data"] = engine::PlayerPrefs::GetInt("data");
+  summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::UIMANager::kCoinKey);
   if (!options.screenshot.empty()) {
-    const bool saved = RenderFrameToPng(session, options.screenshot, options.window_width,
-                                        options.window_height);
+    const bool saved =
+        RenderFrameToPng(session, options.screenshot, options.window_width, options.window_height);
     summary["screenshot"] = saved ? options.screenshot.string() : "";
     if (!saved) return 1;
   }

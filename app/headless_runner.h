@@ -2,9 +2,12 @@
 // summary. The last line on stdout is one JSON object that tools and tests read.
 //
 // With --autoplay the runner taps play and replays the level's reference dig; with --script it
-// plays the given input script. Either way the run ends early when the truck asks for the level
-// complete ("LC") or level failed ("OC") panel, and a level still undecided at the time limit
-// counts as lost. Without either, the run lasts its frames or seconds and stays "running".
+// plays the given input script; with both, the script's events are fed beside the dig's. The
+// run ends early once the truck has asked for the level complete ("LC") or level failed ("OC")
+// panel and the HUD has shown it, but never before a --script's last event has been fed (plus a
+// few frames), so a script can go on to click the panel's controls. A level still undecided at
+// the time limit counts as lost. Without either, the run lasts its frames or seconds and stays
+// "running".
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -18,7 +21,9 @@ inline constexpr float kPlayTimeLimit = 60.0f;
 
 // Fields: level (build index), scene, result ("won", "lost", "running" or "error"), frames,
 // game_seconds; for played runs also goal, delivered, bonus and ended_by ("LC", "OC" or
-// "time limit"); on failure to start, error. Returns the process exit code: 0 unless the run
+// "time limit"); data (the stored level to resume, preference "data") and coins ("CoinNuber") as
+// the store holds them at the end; on failure, error (a click on a control that is not there
+// fails the run with result "error"). Returns the process exit code: 0 unless the run
 // could not start (an unknown level, a broken level, script or reference dig).
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary);
 

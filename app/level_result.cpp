@@ -17,6 +17,16 @@ bool Requested(engine::Engine& eng, const engine::GameObject* obj, const std::st
   return false;
 }
 
+// The request may be scheduled on the truck or on the HUD it calls; look at both.
+bool RequestedOfLevel(engine::Engine& eng, const std::string& name) {
+  const engine::GameObject* truck = nullptr;
+  if (auto* t = eng.FindObjectOfType<Kavro::TruckLink>(true)) truck = &t->gameObject();
+  const engine::GameObject* hud = nullptr;
+  if (auto* gm = Kavro::GameManager::instance.get())
+    if (gm->canvas) hud = &gm->canvas->gameObject();
+  return Requested(eng, truck, name) || Requested(eng, hud, name);
+}
+
 }  // namespace
 
 void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
@@ -29,17 +39,16 @@ void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
   outcome_.bonus = truck->getCoin;
 }
 
+bool LevelResultWatcher::RequestPending(engine::Engine& eng) const {
+  return finished() && !outcome_.ended_by.empty() && outcome_.ended_by != "time limit" &&
+         RequestedOfLevel(eng, outcome_.ended_by);
+}
+
 bool LevelResultWatcher::AfterFrame(engine::Engine& eng, int frame) {
   if (finished()) return true;
   ReadTruck(eng);
-  // The request may be scheduled on the truck or on the HUD it calls; look at both.
-  const engine::GameObject* truck = nullptr;
-  if (auto* t = eng.FindObjectOfType<Kavro::TruckLink>(true)) truck = &t->gameObject();
-  const engine::GameObject* hud = nullptr;
-  if (auto* gm = Kavro::GameManager::instance.get())
-    if (gm->canvas) hud = &gm->canvas->gameObject();
   for (const char* request : {"LC", "OC"}) {
-    if (Requested(eng, truck, request) || Requested(eng, hud, request)) {
+    if (RequestedOfLevel(eng, request)) {
       outcome_.result = std::string(request) == "LC" ? "won" : "lost";
       outcome_.ended_by = request;
       outcome_.end_frame = frame;

@@ -1,6 +1,7 @@
 // LevelResult: how a headless run of a sand-ball level ended, as the truck decided it. Watches
 // the level after every frame: the truck asks the HUD for "LC" (level complete) or "OC" (level
-// failed) by a delayed call by name, and the first of those requests ends the run. The figures
+// failed) by a delayed call by name, and the first of those requests decides the run; the runner
+// lets the request run (RequestPending) so the panel shows and the progress is stored. The figures
 // come from the truck: its goal, the sand balls it received and the bonus balls after the goal.
 #pragma once
 
@@ -25,6 +26,8 @@ class LevelResultWatcher {
  public:
   // Looks at the level after frame `frame` has run; true once the truck asked for a panel.
   bool AfterFrame(engine::Engine& eng, int frame);
+  // The deciding request is still waiting to run (the HUD has not yet shown its panel).
+  bool RequestPending(engine::Engine& eng) const;
   // The run stopped at its limit without a request: a level that is played and not won in time
   // counts as lost.
   void TimeLimitReached(bool played);

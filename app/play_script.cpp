@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace kavro_app {
 
@@ -95,6 +97,7 @@ PlayScript PlayScript::FromJson(const Json& j, const std::string& source) {
     if (!e.is_object()) r.Fail(where, "expected an object");
     ScriptEvent ev;
     ev.frame = r.Int(e, "frame", where, 0, kMaxFrame);
+    ev.index = static_cast<int>(k);
     ev.space = r.Space(e, where, default_space);
     const std::string what = r.String(e, "do", where);
     auto read_at = [&](bool required) {
@@ -108,7 +111,7 @@ PlayScript PlayScript::FromJson(const Json& j, const std::string& source) {
     if (what == "play") {
       ev.kind = ScriptEvent::Kind::Play;
     } else if (what == "touch") {
-      ev.finger = r.Int(e, "finger", where, 0, 63, 0);
+      ev.finger = r.Int(e, "finger", where, 0, kClickFinger - 1, 0);
       const std::string phase = r.String(e, "phase", where);
       if (phase == "down")
         ev.kind = ScriptEvent::Kind::FingerDown;
@@ -140,7 +143,7 @@ PlayScript PlayScript::FromJson(const Json& j, const std::string& source) {
         ev.kind = ScriptEvent::Kind::PointerMove;
       }
     } else if (what == "drag") {
-      const int finger = r.Int(e, "finger", where, 0, 63, 0);
+      const int finger = r.Int(e, "finger", where, 0, kClickFinger - 1, 0);
       const int every = r.Int(e, "every", where, 1, 600, 1);
       const Json* path = r.Get(e, "path");
       if (!path || !path->is_array() || path->empty())
@@ -150,13 +153,18 @@ PlayScript PlayScript::FromJson(const Json& j, const std::string& source) {
         points.push_back(r.Point((*path)[p], where + ".path[" + std::to_string(p) + "]"));
       script.AddDrag(ev.frame, finger, points, every, ev.space);
       continue;
+    } else if (what == "click") {
+      ev.kind = ScriptEvent::Kind::Click;
+      ev.path = r.String(e, "path", where);
+      if (ev.path.empty()) r.Fail(where + ".path", "expected the path of an interface control");
     } else {
       r.Fail(where + ".do",
-             "unknown event \"" + what + "\" (this build knows play, touch, pointer, drag)");
+             "unknown event \"" + what + "\" (this build knows play, touch, pointer, drag, click)");
     }
     script.events.push_back(ev);
   }
   script.Sort();
+  script.source = source;
   return script;
 }
 
@@ -254,8 +262,31 @@ void ScriptPlayer::Feed(int frame) {
       case Kind::PointerButton:
         input_.PointerButton(e.button, e.down);
         break;
+      case Kind::Click:
+        Click(e);
+        break;
     }
   }
+}
+
+void ScriptPlayer::Click(const ScriptEvent& e) {
+  const std::string where =
+      (script_.source.empty() ? std::string("input script") : script_.source) + ": events[" +
+      std::to_string(e.index) + "] (click \"" + e.path + "\")";
+  engine::GameObject* control = engine::Engine::Get().Find(e.path);
+  if (!control || !control->activeInHierarchy())
+    throw ScriptError(where + ": no active interface control at this path");
+  // The rectangle of the last layout may be a frame old (or empty before the first frame).
+  if (auto* ui = engine::UiSystem::Current()) ui->Layout();
+  const auto* rect = control->GetComponent<engine::RectTransform>();
+  if (!rect) throw ScriptError(where + ": the object is not an interface control");
+  const engine::Rect& r = rect->screenRect();
+  if (r.width <= 0 || r.height <= 0)
+    throw ScriptError(where + ": the control has no area on screen");
+  const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  // The input module holds the lift back to the next frame, so this is a press and a release.
+  input_.FingerDown(kClickFinger, centre);
+  input_.FingerUp(kClickFinger, centre);
 }
 
 }  // namespace kavro_app

@@ -13,19 +13,27 @@
 //      {"frame": 8, "do": "touch", "phase": "cancel", "finger": 0},
 //      {"frame": 9, "do": "pointer", "at": [300, 900], "space": "screen"},   move only
 //      {"frame": 9, "do": "pointer", "button": 0, "down": true},             press or release
-//      {"frame": 20, "do": "drag", "finger": 0, "every": 1, "path": [[24, 86], [24, 60]]}
+//      {"frame": 20, "do": "drag", "finger": 0, "every": 1, "path": [[24, 86], [24, 60]]},
+//      {"frame": 30, "do": "click", "path": "NEWCANVAS/Hud/PlayHud/LevelComplete/Next"}
 //    ]}
 // "frame" counts the frames run since the level was loaded, from 0; an event is fed just before
 // its frame runs, events of one frame in file order. "drag" is shorthand for a finger going down
 // at the first point, moving to each next point `every` frames later, and lifting one frame
 // after the last. World points are mapped to the screen through the main camera as it stands
 // when the event is fed, so a camera that follows the balls is followed by the finger too.
-// Every event kind is named by "do", so later kinds (such as clicking the interface control at
-// an object path) add a name without changing the others. Errors name the file and the field.
+// "click" presses an interface control the way a player does: the object at "path" (as
+// engine::Engine::Find takes it, from a root object's name) must be active and have a
+// RectTransform; a finger goes down at the centre of its screen rectangle, as laid out just then,
+// and lifts on the next frame, so the interface's own hit testing decides what is pressed (a
+// panel drawn over the control takes the press instead). A control that is missing or inactive
+// when the click is due stops the run with a ScriptError naming the file, the event and the path.
+// Every event kind is named by "do", so later kinds add a name without changing the others.
+// Errors name the file and the field.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,7 +57,8 @@ struct ScriptEvent {
     FingerUp,
     FingerCancel,
     PointerMove,
-    PointerButton
+    PointerButton,
+    Click
   };
   int frame = 0;
   Kind kind = Kind::Play;
@@ -59,11 +68,23 @@ struct ScriptEvent {
   ScriptSpace space = ScriptSpace::World;
   int button = 0;
   bool down = false;
+  std::string path;  // the control a click presses
+  int index = -1;    // position in the file's "events" list; -1 for events made in code
 };
+
+// A script that cannot be played on as written (a click on a control that is not there).
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The finger a click presses with; scripts' own fingers stay below it.
+inline constexpr int kClickFinger = 63;
 
 class PlayScript {
  public:
   std::vector<ScriptEvent> events;  // by frame; file order within a frame
+  std::string source;               // the file it was read from, for errors while it plays
 
   // Throws engine::LoadError naming `source` and the field.
   static PlayScript FromJson(const nlohmann::json& j, const std::string& source);
@@ -85,13 +106,15 @@ class ScriptPlayer {
   ScriptPlayer(const PlayScript& script, engine::InputModule& input, std::function<void()> play);
 
   // Feeds every event of `frame` (and any earlier one not yet fed). World points need the main
-  // camera; without one the event is skipped and logged.
+  // camera; without one the event is skipped and logged. Throws ScriptError for a click on a
+  // control that is missing or inactive.
   void Feed(int frame);
   bool finished() const { return next_ >= script_.events.size(); }
   int skipped() const { return skipped_; }
 
  private:
   engine::Vec2 ToScreen(const ScriptEvent& e, bool& ok) const;
+  void Click(const ScriptEvent& e);
 
   const PlayScript& script_;
   engine::InputModule& input_;

@@ -51,9 +51,11 @@ void UIMANager::Bind() {
   take(Levlfailed, "LevelFailed");
   take(key_Ads, "LevelComplete/Videos");
   take(pass_Ads, "LevelFailed/AdsNext");
-  take(shop_MainUI, "ShopMain");
-  take(shop_BallUI, "ShopBall");
-  take(shop_RareUI, "ShopRare");
+  const std::string shop = kShopPanelsPath;
+  take(shop_MainUI, (shop + "/ShopMain").c_str());
+  take(shop_BallUI, (shop + "/ShopBall").c_str());
+  take(shop_RareUI, (shop + "/ShopRare").c_str());
+  take(shopTabs, kShopTabsPath);
   if (auto* o = object("TopBar/LevelText")) LEVELtext = o->GetComponent<engine::Text>();
   if (auto* o = object("TopBar/DailyRewardSlot")) qd_JL = o->GetComponent<engine::Button>();
   const std::pair<const char*, void (UIMANager::*)()> kControls[] = {
@@ -63,7 +65,12 @@ void UIMANager::Bind() {
       {"LevelFailed/Retry", &UIMANager::retry},
       {"LevelFailed/AdsNext", &UIMANager::AdsNext},
       {"TopBar/NextLv", &UIMANager::NextLv},
-      {"TopBar/BackLv", &UIMANager::BackLv}};
+      {"TopBar/BackLv", &UIMANager::BackLv},
+      {"TopBar/ShopButton", &UIMANager::OpenShop},
+      {"Shop/ShopTabs/Vehicles", &UIMANager::ShowVehicleShop},
+      {"Shop/ShopTabs/Balls", &UIMANager::ShowBallShop},
+      {"Shop/ShopTabs/Rare", &UIMANager::ShowRareShop},
+      {"Shop/ShopTabs/Close", &UIMANager::CloseShop}};
   for (const auto& [path, action] : kControls) {
     auto* o = object(path);
     auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -112,6 +119,10 @@ bool UIMANager::OnMessage(std::string_view name, const engine::MessageArg&) {
     NextLv();
   else if (name == "BackLv")
     BackLv();
+  else if (name == "OpenShop")
+    OpenShop();
+  else if (name == "CloseShop")
+    CloseShop();
   else
     return false;
   return true;
@@ -326,6 +337,56 @@ void UIMANager::AdsGetEntry(VideoUnlockEntry& obj, bool car) {
         ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
       });
   if (!shown) Log::Info("Show RewardvideoAd fail");
+}
+
+void UIMANager::OpenShop() {
+  Bind();
+  ShowShopPanel(0);
+  if (shopTabs) shopTabs->SetActive(true);
+}
+
+void UIMANager::ShowShopPanel(int panel) {
+  Bind();
+  engine::GameObject* panels[] = {shop_MainUI.get(), shop_BallUI.get(), shop_RareUI.get()};
+  if (panel < 0 || panel > 2) return;
+  for (int k = 0; k < 3; ++k)
+    if (panels[k]) panels[k]->SetActive(k == panel);
+  if (auto* show = CoinUIShow::Instance.get()) show->SetMyShop(panel);
+}
+
+void UIMANager::CloseShop() {
+  FinishUpdate();
+  if (shopTabs) shopTabs->SetActive(false);
+}
+
+bool UIMANager::shopOpen() const {
+  for (auto* panel : {shop_MainUI.get(), shop_BallUI.get(), shop_RareUI.get()})
+    if (panel && panel->activeInHierarchy()) return true;
+  return false;
+}
+
+bool UIMANager::AdsGetBall(VideoUnlockItem& item) {
+  return ShowVideoFor(item);
+}
+
+bool UIMANager::AdsGetCar(VideoUnlockItem& item) {
+  return ShowVideoFor(item);
+}
+
+// The entry counts the watched video itself; a completion that comes after the entry is gone
+// (its scene was left meanwhile) is dropped.
+bool UIMANager::ShowVideoFor(VideoUnlockItem& item) {
+  engine::Ref<engine::Component> owner = dynamic_cast<engine::Component*>(&item);
+  VideoUnlockItem* target = &item;
+  const bool tracked = owner.get() != nullptr;
+  const bool shown = AdService::Current().ShowRewardedVideoAd(
+      [owner, target, tracked](bool result, const std::string&) {
+        if (!result) ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
+        if (tracked && !owner) return;
+        target->VideoFinished(result);
+      });
+  if (!shown) Log::Info("Show RewardvideoAd fail");
+  return shown;
 }
 
 void UIMANager::NextLv() {

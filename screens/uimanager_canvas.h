@@ -10,6 +10,11 @@
 // level at once (so a kill right after a win keeps it); next, retry and the arrows only load.
 // Ads go through AdService and events through ApplicationManager::GameEvent; without either the
 // failure paths run and nothing is granted.
+//
+// The shop is the "ShopPanels" template mounted in the screen content at "Shop/ShopSlot"; its
+// three panels are the HUD's shop panels. The top bar's shop button opens the vehicle panel and
+// the shop's tab bar, whose buttons switch panels and close the shop. The shop entries' video
+// buttons reach the HUD as their ShopAdHost.
 #pragma once
 
 #include <string>
@@ -19,11 +24,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/hooks/play_canvas.h"
+#include "game/hooks/shop_items.h"
 #include "game/hooks/video_unlock.h"
 
 namespace Kavro {
 
-class UIMANager : public PlayCanvas {
+class UIMANager : public PlayCanvas, public ShopAdHost {
   KAVRO_COMPONENT(UIMANager)
  public:
   static constexpr const char* kDailyRewardResource = "Daily Rewards Portrait";
@@ -33,6 +39,9 @@ class UIMANager : public PlayCanvas {
   static constexpr float kInterstitialPollSeconds = 45.0f;
   // Where the canvas mounts its screen content ("screens/PlayHud"), relative to the HUD.
   static constexpr const char* kHudPath = "Hud/PlayHud";
+  // The mounted shop panels and the shop's tab bar, relative to the screen content.
+  static constexpr const char* kShopPanelsPath = "Shop/ShopSlot/ShopPanels";
+  static constexpr const char* kShopTabsPath = "Shop/ShopTabs";
 
   // Process-wide; none of them is stored.
   static inline bool isGameStart = false;               // the first play of the process happened
@@ -49,6 +58,7 @@ class UIMANager : public PlayCanvas {
   engine::Ref<engine::Text> LEVELtext;
   engine::Ref<engine::GameObject> fade_UI;
   engine::Ref<engine::GameObject> shop_MainUI, shop_BallUI, shop_RareUI;
+  engine::Ref<engine::GameObject> shopTabs;  // shown while the shop is open
   engine::Ref<engine::Button> qd_JL;
   engine::Ref<engine::GameObject> ballContent, carContent;
   // The win panel's coin figures as the truck wrote them (also shown through CoinUIShow).
@@ -75,6 +85,18 @@ class UIMANager : public PlayCanvas {
   void NextLv();
   void BackLv();
 
+  // The shop: OpenShop shows the vehicle panel and the tab bar; ShowShopPanel(0, 1, 2) switches
+  // to the vehicle, ball or rare panel (other values change nothing); CloseShop hides it all.
+  void OpenShop();
+  void ShowShopPanel(int panel);
+  void CloseShop();
+  bool shopOpen() const;
+
+  // ShopAdHost: a rewarded video for a shop entry; the entry hears how it ended. With no video
+  // ready the entry hears false at once and nothing is granted.
+  bool AdsGetBall(VideoUnlockItem& item) override;
+  bool AdsGetCar(VideoUnlockItem& item) override;
+
   void HideFadePanel() override;
   void MarkGameStarted() override { isGameStart = true; }
   void ShowMainShopPanel() override;
@@ -97,6 +119,10 @@ class UIMANager : public PlayCanvas {
   void LoadLevel(int build_index);
   void ShowInterstitial(const char* okLine, const char* failLine);
   void AdsGetEntry(VideoUnlockEntry& obj, bool car);
+  bool ShowVideoFor(VideoUnlockItem& item);
+  void ShowVehicleShop() { ShowShopPanel(0); }
+  void ShowBallShop() { ShowShopPanel(1); }
+  void ShowRareShop() { ShowShopPanel(2); }
   std::string Type() const { return std::to_string(no); }
   bool bound_ = false;
 };

@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
-#include "screens/uimanager_canvas.h"
 
 namespace kavro_app {
 
@@ -165,7 +164,6 @@ void DesktopWindow::Frame(float dt) {
   if (!paused_) {
     const float step = dt > 0 ? dt : static_cast<float>(std::min(real, 0.1));
     session_->engine().Frame(step);
-    StartPlayOnTap();
   }
   Draw();
   if (screenshot_requested_) {
@@ -175,18 +173,6 @@ void DesktopWindow::Frame(float dt) {
     if (SaveScreenshot(path)) engine::Log::Info("screenshot saved to {}", path.string());
   }
   SDL_RenderPresent(renderer_);
-}
-
-// Until the play canvas carries its own tap-to-play button, a tap on the play field that no
-// interface element takes starts play, as that button will.
-void DesktopWindow::StartPlayOnTap() {
-  if (Kavro::UIMANager::isGameStart) return;
-  for (const engine::Touch& t : session_->input().touches()) {
-    if (t.phase != engine::TouchPhase::Began || session_->ui().IsOverUI(t.position)) continue;
-    if (auto* canvas = session_->engine().FindObjectOfType<Kavro::UIMANager>())
-      canvas->FadeTapped();
-    return;
-  }
 }
 
 void DesktopWindow::Draw() {
