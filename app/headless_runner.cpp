@@ -92,15 +92,17 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   const int length = RunLength(options, played);
   LevelResultWatcher watcher;
   if (played) {
-    // A run ends once the level is decided and the HUD has shown its panel (so the progress of
-    // a win is stored), and, with a script of the player's, once its last event has been fed.
+    // The reference dig alone ends at the truck's request. With a script of the player's the run
+    // also lets the HUD show the panel (so a win's progress is stored) and goes on until the
+    // script's last event has been fed.
     const int script_end = options.script.empty() ? -1 : script->lastFrame() + kScriptTailFrames;
     ScriptPlayer player(*script, session.input(), TapPlay);
     try {
       for (int frame = 0; frame < length; ++frame) {
         player.Feed(frame);
         eng.Frame(options.frame_time);
-        if (watcher.AfterFrame(eng, frame) && !watcher.RequestPending(eng) && frame >= script_end)
+        if (watcher.AfterFrame(eng, frame) &&
+            (options.script.empty() || (!watcher.RequestPending(eng) && frame >= script_end)))
           break;
       }
     } catch (const ScriptError& e) {
@@ -108,6 +110,8 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
       summary["result"] = "error";
       summary["error"] = e.what();
       summary["frames"] = eng.clock().frame_count;
+      summary["data"] = engine::PlayerPrefs::GetInt("data");
+      summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::UIMANager::kCoinKey);
       return 1;
     }
     watcher.TimeLimitReached(true);

@@ -4,8 +4,9 @@
 // With --autoplay the runner taps play and replays the level's reference dig; with --script it
 // plays the given input script; with both, the script's events are fed beside the dig's. The
 // run ends early once the truck has asked for the level complete ("LC") or level failed ("OC")
-// panel and the HUD has shown it, but never before a --script's last event has been fed (plus a
-// few frames), so a script can go on to click the panel's controls. A level still undecided at
+// panel; with a --script (which then also taps play itself), only once the HUD has shown that
+// panel and the script's last event has been fed (plus a few frames), so a script can go on to
+// click the panel's controls. A level still undecided at
 // the time limit counts as lost. Without either, the run lasts its frames or seconds and stays
 // "running".
 #pragma once

@@ -172,14 +172,17 @@ void UIMANager::FinishUpdate() {
 void UIMANager::LC() {
   Bind();
   if (Levlfailed && Levlfailed->activeSelf()) Levlfailed->SetActive(false);
+  bool shown = false;
   if (Levlcomp && !Levlcomp->activeSelf()) {
     Levlcomp->SetActive(true);
     ++levelCompleteShown;
-    Log::Info("[UIMANager] level {} complete", no);
+    shown = true;
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
   // Stored at once, so a relaunch continues at the next level even without the next control.
   LevelResume::Save();
+  // Logged once the progress is stored: whoever watches the log may stop the game from here.
+  if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
 
 void UIMANager::SetNextShow() {
