@@ -17,6 +17,7 @@
 // Failures are logged and play carries on; missing scene data is reported once at set-up.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 #include "game/records/level_data.h"
 #include "game/records/player_data.h"
 #include "game/soil/soil_digger.h"
+#include "game/solution/solution.h"
 
 namespace engine {
 class Texture2D;
@@ -102,6 +104,14 @@ class GameManager : public engine::Component {
   engine::Vec3 camera_LookPosion;
   engine::Ref<engine::GameObject> camera_LookTrm;
   std::vector<BallItem> testBallItem;  // scene
+  // The solution a hint plays back (recorded in this run or attached to the level); none yet.
+  std::optional<Solution> solution;
+  // The lists of the solution section being played or recorded.
+  std::vector<DragPos> dragList;
+  std::vector<SolutionPlaybackFrame> playbackFrames;
+  // Refreshes the puzzle screen's skip button after a restart; the screen layer sets it, unset
+  // means there is no skip button in this build.
+  static inline std::function<void()> refreshSkipButton;
 
   void Fields(engine::FieldIO& io) override;
 
@@ -140,6 +150,23 @@ class GameManager : public engine::Component {
   void BallIsLost(bool force);
   void IronBallEnteredCup();
   void EasterEggReward();
+
+  // Level flow (game_manager_flow.cpp): moves within the level sequence without leaving the
+  // play scene. Scene buttons and ad callbacks call these.
+  void RestartLevel();
+  void RestartLevelWithTheme(int themeIndex);
+  void RestartLevelNow();
+  void RestartButtonTapped();
+  // To the next level of the stage; at the last one (next id 0) the level stays.
+  void LevelUp(bool showAd);
+  void SkipLevel();
+  // Restarts the level when the interstitial stayed up more than kInterstitialRestartAfter
+  // seconds since the last restart or level up.
+  void InterstitialClosed();
+  // Restarts and plays the solution back; without a solution section the hint does not start.
+  void HintButtonTapped(bool free);
+  void OnApplicationPause(bool paused) override;
+  static constexpr float kInterstitialRestartAfter = 2.0f;
 
   // Seconds since the start of the run, the clock of lastActiveTime.
   static float Now();
