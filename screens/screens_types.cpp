@@ -1,8 +1,10 @@
 #include "screens/screens_types.h"
 
 #include "engine/core/type_registry.h"
+#include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
 #include "screens/localization_manager.h"
+#include "screens/message_box.h"
 #include "screens/select_level.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
@@ -24,5 +26,7 @@ void RegisterScreensTypes(engine::TypeRegistry& types) {
   types.Register<Kavro::LocalizedText>();
   types.Register<Kavro::SelectLevel>();
   types.Register<Kavro::SelectSetButton>();
+  types.Register<Kavro::AdminSettingsView>();
+  types.Register<pqutil::MessageBox>();
   Kavro::UIManager::InstallScreenFlow();
 }
