@@ -1,0 +1,148 @@
+// Screen pieces around the level flow: the back button, the level grid's unlocked levels, the
+// self-fading message box and the admin panel's finger marker.
+#include <gtest/gtest.h>
+
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "game/hooks/ad_services.h"
+#include "screens/admin_settings_view.h"
+#include "screens/message_box.h"
+#include "screens/select_level.h"
+#include "screens/ui_manager.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using Kavro::GameState;
+using Kavro::UIManager;
+
+class FlowScreensTest : public testing_support::EngineTest {
+ protected:
+  FlowScreensTest() {
+    engine::PlayerPrefs::Close();
+    UIManager::state = GameState::loading;
+    Kavro::LevelResume::level.reset();
+  }
+  ~FlowScreensTest() override {
+    engine_.reset();
+    Kavro::LevelResume::level.reset();
+    engine::PlayerPrefs::Close();
+    UIManager::state = GameState::loading;
+  }
+};
+
+TEST_F(FlowScreensTest, BackFromAnyScreenLandsOnTheMainView) {
+  auto* ui = eng().CreateObject("UIManager")->AddComponent<UIManager>();
+  Step();
+  for (GameState from : {GameState::stageView, GameState::shopView, GameState::settingsView,
+                         GameState::levelCompletedView, GameState::nextLevel, GameState::stageError,
+                         GameState::mainView}) {
+    SCOPED_TRACE(Kavro::GameStateName(from));
+    UIManager::state = from;
+    ui->BackButtonTapped();
+    EXPECT_EQ(UIManager::state, GameState::mainView);
+  }
+}
+
+TEST_F(FlowScreensTest, TheLevelGridOpensEveryLevelUpToTheFurthestReached) {
+  struct Case {
+    int data, furthest, open;
+  };
+  for (const Case c : {Case{0, 0, 1}, Case{3, 7, 7}, Case{9, 4, 9}, Case{2, 0, 2}}) {
+    SCOPED_TRACE(testing::Message() << "data " << c.data << " furthest " << c.furthest);
+    engine::PlayerPrefs::DeleteAll();
+    Kavro::LevelResume::level.reset();
+    if (c.data) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
+    if (c.furthest) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
+    Kavro::LevelResume::FillSelection();
+
+    auto* prefab = eng().CreateObject("LevelButton");
+    prefab->AddComponent<engine::Button>();
+    prefab->SetActive(false);
+    auto* gridObj = eng().CreateObject("Grid");
+    gridObj->SetActive(false);
+    auto* grid = gridObj->AddComponent<Kavro::SelectLevel>();
+    grid->buttonPrefeb = prefab;
+    gridObj->SetActive(true);
+    ASSERT_EQ(grid->levelButtton.size(), static_cast<size_t>(Kavro::SelectLevel::kButtons));
+    for (int i = 0; i < Kavro::SelectLevel::kButtons; ++i)
+      EXPECT_EQ(grid->levelButtton[i]->interactable, i < c.open) << "button " << i + 1;
+    EXPECT_TRUE(Kavro::LevelResume::level->isSelect[c.open]);
+    EXPECT_FALSE(Kavro::LevelResume::level->isSelect[c.open + 1]);
+    eng().DestroyImmediate(gridObj);
+    eng().DestroyImmediate(prefab);
+  }
+}
+
+class MessageBoxTest : public FlowScreensTest {
+ protected:
+  pqutil::MessageBox& Make(bool withParts = true) {
+    auto* obj = eng().CreateObject("MessageBox");
+    if (withParts) {
+      auto* text = eng().CreateObject("Text", &obj->transform())->AddComponent<engine::Text>();
+      text->color = {0.2f, 0.4f, 0.6f, 0.5f};
+      auto* bkg = eng().CreateObject("Bkg", &obj->transform())->AddComponent<engine::Image>();
+      bkg->color = {0, 0, 0, 0.8f};
+    }
+    auto* box = obj->AddComponent<pqutil::MessageBox>();
+    Step();
+    return *box;
+  }
+  // Frames of 0.02 s.
+  void Run(float seconds) { eng().RunFrames(static_cast<int>(seconds * 50 + 0.5f), 0.02f); }
+};
+
+TEST_F(MessageBoxTest, ShowsAtFullOpacityThenFadesOutAndHides) {
+  auto& box = Make();
+  EXPECT_FALSE(box.gameObject().activeSelf());
+  EXPECT_FALSE(box._showing);
+
+  box.Show("Saved", 5.0f);
+  EXPECT_TRUE(box.gameObject().activeSelf());
+  EXPECT_TRUE(box._showing);
+  EXPECT_EQ(box._text->text, "Saved");
+  EXPECT_FLOAT_EQ(box._text->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(box._text->color.r, 0.2f);
+  EXPECT_FLOAT_EQ(box._background->color.a, 0.8f);
+
+  Run(1.0f);
+  EXPECT_NEAR(box._text->color.a, 0.25f, 0.02f);  // half the time left of the found alpha 0.5
+  EXPECT_NEAR(box._background->color.a, 0.4f, 0.02f);
+  Run(1.1f);
+  EXPECT_FALSE(box._showing);
+  EXPECT_FALSE(box.gameObject().activeSelf());
+}
+
+TEST_F(MessageBoxTest, ASecondShowRestartsTheWholeFade) {
+  auto& box = Make();
+  box.Show("one");
+  Run(1.5f);
+  box.Show("two");
+  EXPECT_FLOAT_EQ(box._background->color.a, 0.8f);
+  Run(1.5f);
+  EXPECT_TRUE(box.gameObject().activeSelf());
+  EXPECT_EQ(box._text->text, "two");
+  Run(0.6f);
+  EXPECT_FALSE(box.gameObject().activeSelf());
+}
+
+TEST_F(MessageBoxTest, WithoutTextOrBackgroundShowsNothing) {
+  auto& box = Make(/*withParts=*/false);
+  box.Show("lost");
+  EXPECT_FALSE(box.gameObject().activeSelf());
+  EXPECT_FALSE(box._showing);
+}
+
+TEST_F(FlowScreensTest, TheAdminPanelPublishesItsFingerMarker) {
+  EXPECT_EQ(Kavro::AdminSettingsView::CurrentTutHand(), Kavro::TutHand::off);
+  auto* obj = eng().CreateObject("Admin");
+  auto* admin = obj->AddComponent<Kavro::AdminSettingsView>();
+  admin->tutHand = Kavro::TutHand::shovel;
+  EXPECT_EQ(Kavro::AdminSettingsView::instance.get(), admin);
+  EXPECT_EQ(Kavro::AdminSettingsView::CurrentTutHand(), Kavro::TutHand::shovel);
+  eng().DestroyImmediate(obj);
+  EXPECT_EQ(Kavro::AdminSettingsView::CurrentTutHand(), Kavro::TutHand::off);
+}
+
+}  // namespace
