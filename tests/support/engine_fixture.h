@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace testing_support {
 
 inline engine::EngineConfig FixtureConfig(const std::string& folder) {
   engine::EngineConfig c;
-  c.assets = std::string(KAVRO_TEST_FIXTURES) + "/" + folder;
+  // Joined as paths: GCC 12 misreads the inlined string concatenation here as out of bounds.
+  c.assets = std::filesystem::path(KAVRO_TEST_FIXTURES) / folder;
   return c;
 }
 

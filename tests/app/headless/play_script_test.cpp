@@ -35,8 +35,8 @@ TEST(PlayScript, DragGoesDownMovesEveryFramesAndLiftsAfterTheLastPoint) {
 
 TEST(PlayScript, DamagedScriptNamesFileAndField) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"([{"frame":1,"do":"click","path":"NEWCANVAS(Clone)/Fade"}])",
-       "dig.json: events[0].do: unknown event \"click\""},
+      {R"([{"frame":1,"do":"swipe","path":"NEWCANVAS/Fade"}])",
+       "dig.json: events[0].do: unknown event \"swipe\""},
       {R"([{"frame":-1,"do":"play"}])", "events[0].frame: expected 0..10000000"},
       {R"([{"do":"play"}])", "events[0].frame: missing"},
       {R"([{"frame":1,"do":"touch","phase":"down"}])", "events[0].at: missing"},
