@@ -6,24 +6,26 @@ import json, os
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+# Prices follow the level awards: a won level pays some 20 to 60 coins with the first vehicle, so
+# the cheap skins come within a few levels and the dearest vehicle near the end of the levels.
 # name, price, videos, unlock level, rare, random turn, colours (r, g, b, gloss)
 BALLS = [
     ("Sand", 0, 0, 0, False, False, [(0.93, 0.78, 0.45, 0.2)]),
     ("Ruby", 0, 0, 0, False, False, [(0.85, 0.12, 0.18, 0.6)]),
     ("Lime", 0, 0, 0, False, False, [(0.55, 0.85, 0.2, 0.4)]),
-    ("Sky", 300, 0, 0, False, False, [(0.35, 0.7, 0.98, 0.4)]),
-    ("Sun", 500, 0, 0, False, False, [(1.0, 0.82, 0.1, 0.5)]),
+    ("Sky", 150, 0, 0, False, False, [(0.35, 0.7, 0.98, 0.4)]),
+    ("Sun", 250, 0, 0, False, False, [(1.0, 0.82, 0.1, 0.5)]),
     ("Grape", 0, 2, 0, False, False, [(0.5, 0.2, 0.7, 0.5)]),
-    ("Candy", 800, 0, 0, False, True, [(1.0, 0.45, 0.7, 0.3), (1.0, 1.0, 1.0, 0.3)]),
+    ("Candy", 400, 0, 0, False, True, [(1.0, 0.45, 0.7, 0.3), (1.0, 1.0, 1.0, 0.3)]),
     ("Ocean", 0, 3, 0, False, False, [(0.05, 0.35, 0.65, 0.7)]),
     ("Mint", 1, 0, 5, False, False, [(0.6, 0.95, 0.8, 0.3)]),
-    ("Coal", 1200, 0, 0, False, True, [(0.12, 0.12, 0.14, 0.1)]),
+    ("Coal", 600, 0, 0, False, True, [(0.12, 0.12, 0.14, 0.1)]),
     ("Copper", 1, 0, 12, False, False, [(0.72, 0.45, 0.2, 0.8)]),
     ("Pearl", 0, 3, 0, False, False, [(0.95, 0.93, 0.88, 0.9)]),
-    ("Rainbow", 2000, 0, 0, False, True,
+    ("Rainbow", 900, 0, 0, False, True,
      [(0.9, 0.1, 0.1, 0.5), (1.0, 0.6, 0.0, 0.5), (0.2, 0.8, 0.2, 0.5), (0.2, 0.4, 1.0, 0.5)]),
     ("Gold", -1, 0, 0, True, False, [(1.0, 0.84, 0.0, 1.0)]),
-    ("Crystal", 3000, 0, 0, False, True, [(0.75, 0.95, 1.0, 1.0)]),
+    ("Crystal", 1200, 0, 0, False, True, [(0.75, 0.95, 1.0, 1.0)]),
     ("Lava", 1, 0, 20, False, True, [(1.0, 0.3, 0.0, 0.6), (0.4, 0.05, 0.0, 0.3)]),
     ("Galaxy", -1, 0, 0, True, True, [(0.15, 0.05, 0.35, 0.8), (0.9, 0.9, 1.0, 0.8)]),
     ("Ice", 0, 5, 0, False, False, [(0.85, 0.97, 1.0, 0.9)]),
@@ -32,10 +34,10 @@ BALLS = [
 # name, price, videos, rare, reward factor, body colour, cab colour, wheel size
 VEHICLES = [
     ("Dumper", 0, 0, False, 1.0, (0.95, 0.6, 0.1), (0.3, 0.3, 0.3), 1.0),
-    ("Pickup", 1500, 0, False, 1.2, (0.2, 0.5, 0.9), (0.9, 0.9, 0.9), 1.0),
+    ("Pickup", 600, 0, False, 1.2, (0.2, 0.5, 0.9), (0.9, 0.9, 0.9), 1.0),
     ("Tractor", 0, 4, False, 1.5, (0.2, 0.7, 0.25), (0.9, 0.8, 0.1), 1.6),
-    ("Hauler", 5000, 0, False, 2.0, (0.8, 0.1, 0.1), (0.2, 0.2, 0.25), 1.2),
-    ("Monster", 9000, 0, False, 2.5, (0.5, 0.1, 0.6), (0.1, 0.1, 0.1), 2.0),
+    ("Hauler", 1500, 0, False, 2.0, (0.8, 0.1, 0.1), (0.2, 0.2, 0.25), 1.2),
+    ("Monster", 2500, 0, False, 2.5, (0.5, 0.1, 0.6), (0.1, 0.1, 0.1), 2.0),
     ("GoldRover", -1, 0, True, 3.0, (1.0, 0.84, 0.0), (0.9, 0.9, 0.9), 1.3),
 ]
 
