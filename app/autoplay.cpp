@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "game/game_manager.h"
+#include "screens/uimanager_canvas.h"
 
 namespace kavro_app {
 
@@ -45,6 +49,37 @@ PlayScript ScriptFromSolution(const Kavro::Solution& solution, float frame_time)
   }
   script.Sort();
   return script;
+}
+
+std::optional<PlayScript> BuildRunScript(const GameOptions& options, engine::Engine& eng) {
+  std::optional<PlayScript> script;
+  if (!options.script.empty()) script = PlayScript::Load(options.script);
+  if (options.autoplay) {
+    PlayScript dig = ScriptFromSolution(LoadReferenceDig(eng.resources(), eng.activeScene().name),
+                                        options.frame_time);
+    if (script) {
+      std::erase_if(dig.events,
+                    [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Play; });
+      dig.events.insert(dig.events.end(), script->events.begin(), script->events.end());
+      dig.source = script->source;
+      dig.Sort();
+    }
+    script = std::move(dig);
+  }
+  return script;
+}
+
+void TapPlayOverlay() {
+  auto* gm = Kavro::GameManager::instance.get();
+  if (!gm) {
+    engine::Log::Warning("play: this scene has no game manager");
+    return;
+  }
+  if (gm->playTaps > 0) return;
+  if (auto* hud = dynamic_cast<Kavro::UIMANager*>(gm->canvas.get()))
+    hud->FadeTapped();
+  else
+    gm->PlayButtonTapped();
 }
 
 }  // namespace kavro_app

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "app/game_options.h"
 #include "app/play_script.h"
 #include "game/solution/solution.h"
 
 namespace engine {
+class Engine;
 class Resources;
-}
+}  // namespace engine
 
 namespace kavro_app {
 
@@ -28,5 +31,14 @@ Kavro::Solution LoadReferenceDig(const engine::Resources& resources, const std::
 
 // The input script that taps play and then traces every dig of `solution`.
 PlayScript ScriptFromSolution(const Kavro::Solution& solution, float frame_time);
+
+// The input a run plays on the loaded level: the --script file, the level's reference dig for
+// --autoplay, or both, the script's events joining the dig's (the script then taps play itself,
+// as a player does); nothing without either. Throws with the file and field of a bad file.
+std::optional<PlayScript> BuildRunScript(const GameOptions& options, engine::Engine& eng);
+
+// What a script's "play" event does: taps the play overlay of the level's HUD, as the player's
+// first tap does; a level that has already started play is left alone.
+void TapPlayOverlay();
 
 }  // namespace kavro_app

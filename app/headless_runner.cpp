@@ -11,27 +11,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/game_manager.h"
 #include "screens/uimanager_canvas.h"
 
 namespace kavro_app {
 
 namespace {
-
-// Taps the play overlay of the level's HUD, as the player's first tap does; a level that has
-// already started play (every scene after the first tap of the process) is left alone.
-void TapPlay() {
-  auto* gm = Kavro::GameManager::instance.get();
-  if (!gm) {
-    engine::Log::Warning("play: this scene has no game manager");
-    return;
-  }
-  if (gm->playTaps > 0) return;
-  if (auto* hud = dynamic_cast<Kavro::UIMANager*>(gm->canvas.get()))
-    hud->FadeTapped();
-  else
-    gm->PlayButtonTapped();
-}
 
 // Frames a script run goes on after its last event was fed: the release of a click lands on the
 // next frame, and a scene it loads starts at the end of that frame.
@@ -67,24 +51,9 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   summary["scene"] = eng.activeScene().name;
 
   const bool played = options.autoplay || !options.script.empty();
-  // With both, the script's events join the reference dig's (the script says what to click
-  // once the dig has won, for instance) and the script starts play.
   std::optional<PlayScript> script;
   try {
-    if (!options.script.empty()) script = PlayScript::Load(options.script);
-    if (options.autoplay) {
-      PlayScript dig = ScriptFromSolution(LoadReferenceDig(eng.resources(), eng.activeScene().name),
-                                          options.frame_time);
-      if (script) {
-        // The script taps play itself (a "play" or a click on the overlay), as a player does.
-        std::erase_if(dig.events,
-                      [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Play; });
-        dig.events.insert(dig.events.end(), script->events.begin(), script->events.end());
-        dig.source = script->source;
-        dig.Sort();
-      }
-      script = std::move(dig);
-    }
+    script = BuildRunScript(options, eng);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -96,7 +65,7 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     // also lets the HUD show the panel (so a win's progress is stored) and goes on until the
     // script's last event has been fed.
     const int script_end = options.script.empty() ? -1 : script->lastFrame() + kScriptTailFrames;
-    ScriptPlayer player(*script, session.input(), TapPlay);
+    ScriptPlayer player(*script, session.input(), TapPlayOverlay);
     try {
       for (int frame = 0; frame < length; ++frame) {
         player.Feed(frame);

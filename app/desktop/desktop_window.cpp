@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/desktop/bare_collider_colors.h"
 #include "app/desktop/offscreen_renderer.h"
+#include "app/play_script.h"
 #include "engine/audio/audio_types.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/core/log.h"
@@ -226,9 +228,30 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
     summary["error"] = e.what();
     return 1;
   }
+  // --script and --autoplay play in the window as they do headless, alongside the player's own
+  // input; their frames count from the level's first frame.
+  std::optional<PlayScript> script;
+  try {
+    script = BuildRunScript(options, eng);
+  } catch (const std::exception& e) {
+    engine::Log::Error("{}", e.what());
+    summary["result"] = "error";
+    summary["error"] = e.what();
+    return 1;
+  }
+  std::optional<ScriptPlayer> player;
+  if (script) player.emplace(*script, window.session().input(), TapPlayOverlay);
   int64_t frames = 0;
   while (!window.quitRequested() && !eng.quitRequested() &&
          (!options.frames || frames < *options.frames)) {
+    if (player) {
+      try {
+        player->Feed(static_cast<int>(frames));
+      } catch (const ScriptError& e) {
+        engine::Log::Error("{}", e.what());
+        player.reset();
+      }
+    }
     window.Frame(options.frames ? options.frame_time : 0.0f);
     window.Pace();
     ++frames;

@@ -57,7 +57,6 @@ class DesktopWindow {
   void HandleKey(const SDL_KeyboardEvent& k);
   void UpdateView();
   void Draw();
-  void StartPlayOnTap();
 
   GameOptions options_;
   std::unique_ptr<GameSession> session_;
