@@ -5,6 +5,7 @@
 #include "screens/coin_ui_show.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
+#include "screens/nq_notification_manager.h"
 #include "screens/select_level.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
@@ -28,5 +29,6 @@ void RegisterScreensTypes(engine::TypeRegistry& types) {
   types.Register<Kavro::SelectSetButton>();
   types.Register<Kavro::AdminSettingsView>();
   types.Register<pqutil::MessageBox>();
+  types.Register<Kavro::NQNotificationManager>();
   Kavro::UIManager::InstallScreenFlow();
 }
