@@ -1,5 +1,7 @@
 #include "game/local_db.h"
 
+#include "game/server/www_form_with_checksum.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -144,6 +146,10 @@ bool LocalDB::InsertNewLevel(int level_id, int /*stage_id*/, float /*sort_order*
     return false;
   }
   return true;
+}
+
+void LocalDB::SyncSolutions(const std::string& /*last_sync*/) {
+  [[maybe_unused]] const WWWFormWithChecksum form;
 }
 
 }  // namespace Kavro

@@ -105,7 +105,8 @@ class LocalDB {
   void SyncLevels(const std::string& /*last_sync*/) {}
   void SyncStages(const std::string& /*last_sync*/) {}
   void SyncAppConfig() {}
-  void SyncSolutions(const std::string& /*last_sync*/) {}
+  // Builds an empty signed form and sends nothing.
+  void SyncSolutions(const std::string& last_sync);
   void ResetDB() {}
   void ExecuteNonQuery(const std::string& /*query*/) {}
 

@@ -1,5 +1,7 @@
 #include "screens/screens_types.h"
 
+#include "game/server/exponential_backoff.h"
+
 #include "engine/core/type_registry.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
@@ -30,5 +32,6 @@ void RegisterScreensTypes(engine::TypeRegistry& types) {
   types.Register<Kavro::AdminSettingsView>();
   types.Register<pqutil::MessageBox>();
   types.Register<Kavro::NQNotificationManager>();
+  types.Register<Kavro::ExponentialBackoff>();
   Kavro::UIManager::InstallScreenFlow();
 }
