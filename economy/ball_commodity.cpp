@@ -126,37 +126,15 @@ void BallCommodity::ResetMySelf() {
     BuyTheBall();
   }
 
-  if (!PlayerPrefs::HasKey(StateKey(n))) {
-    if (n < kOwnedAtStart) car_State = 1;
-    if (needADSCount > 0) PlayerPrefs::SetInt(AdsKey(n), needADSCount);
-    PlayerPrefs::SetInt(StateKey(n), car_State);
-  } else {
-    car_State = PlayerPrefs::GetInt(StateKey(n), 0);
-    if (PlayerPrefs::HasKey(AdsKey(n))) needADSCount = PlayerPrefs::GetInt(AdsKey(n), 0);
-  }
-
-  if (owned()) {
-    shop_view::SetBackground(gameObject(), finish_Sprite, nullptr);
-    shop_view::ShowChild(gameObject(), 1, false);
-    shop_view::ShowChild(gameObject(), 2, true);
-    shop_view::SetPrice(priceUI.get(), "UNLOCK");
-  } else {
-    shop_view::SetBackground(gameObject(), buy_Sprite, &shop_view::kLockedTint);
-    if (is_Rare) {
-      if (auto* shelf = ShopShelf::For(*this)) {
-        auto& rare = shelf->myAllBallRare;
-        if (std::find(rare.begin(), rare.end(), this) == rare.end()) rare.emplace_back(this);
-      }
-      shop_view::SetPrice(priceUI.get(), "Rare");
-    } else if (needADSCount > 0) {
-      shop_view::ShowPriceTag(priceUI.get(), true);
-      shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
-    } else if (price == kLevelUnlockPrice) {
-      shop_view::SetPrice(priceUI.get(), "Level:" + std::to_string(finishLevel));
-    } else if (price > 0) {
-      shop_view::SetPrice(priceUI.get(), std::to_string(price));
+  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n < kOwnedAtStart, car_State, needADSCount);
+  if (!owned() && is_Rare)
+    if (auto* shelf = ShopShelf::For(*this)) {
+      auto& rare = shelf->myAllBallRare;
+      if (std::find(rare.begin(), rare.end(), this) == rare.end()) rare.emplace_back(this);
     }
-  }
+  shop_view::LockInfo lock{is_Rare, needADSCount, "", price};
+  if (price == kLevelUnlockPrice) lock.level_label = "Level:" + std::to_string(finishLevel);
+  shop_view::ShowLock(gameObject(), owned(), lock, priceUI.get(), buy_Sprite, finish_Sprite);
 
   auto* hud = ui_Manager.get();
   if (PlayerPrefs::HasKey(StarKey(n))) {

@@ -111,35 +111,14 @@ void CarCommodity::ResetMySelf() {
     if (auto* label = transform().GetChild(last)->gameObject().GetComponent<engine::Text>())
       label->text = fmt::format("Reward x{}", car_Reward);
 
-  if (!PlayerPrefs::HasKey(StateKey(n))) {
-    if (n == 0) car_State = 1;
-    if (needADSCount > 0) PlayerPrefs::SetInt(AdsKey(n), needADSCount);
-    PlayerPrefs::SetInt(StateKey(n), car_State);
-  } else {
-    car_State = PlayerPrefs::GetInt(StateKey(n), 0);
-    if (PlayerPrefs::HasKey(AdsKey(n))) needADSCount = PlayerPrefs::GetInt(AdsKey(n), 0);
-  }
-
-  if (owned()) {
-    shop_view::SetBackground(gameObject(), finish_Sprite, nullptr);
-    shop_view::ShowChild(gameObject(), 1, false);
-    shop_view::ShowChild(gameObject(), 2, true);
-    shop_view::SetPrice(priceUI.get(), "UNLOCK");
-  } else {
-    shop_view::SetBackground(gameObject(), buy_Sprite, &shop_view::kLockedTint);
-    if (is_Rare) {
-      if (auto* shelf = ShopShelf::For(*this)) {
-        auto& rare = shelf->myAllCarRare;
-        if (std::find(rare.begin(), rare.end(), this) == rare.end()) rare.emplace_back(this);
-      }
-      shop_view::SetPrice(priceUI.get(), "Rare");
-    } else if (needADSCount > 0) {
-      shop_view::ShowPriceTag(priceUI.get(), true);
-      shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
-    } else if (price > 0) {
-      shop_view::SetPrice(priceUI.get(), std::to_string(price));
+  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n == 0, car_State, needADSCount);
+  if (!owned() && is_Rare)
+    if (auto* shelf = ShopShelf::For(*this)) {
+      auto& rare = shelf->myAllCarRare;
+      if (std::find(rare.begin(), rare.end(), this) == rare.end()) rare.emplace_back(this);
     }
-  }
+  shop_view::ShowLock(gameObject(), owned(), {is_Rare, needADSCount, "", price}, priceUI.get(),
+                      buy_Sprite, finish_Sprite);
 
   if (PlayerPrefs::HasKey(StarKey(n))) {
     findStar = PlayerPrefs::GetInt(StarKey(n), 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -41,5 +42,52 @@ inline void ShowPriceTag(engine::Text* priceUI, bool on) {
 
 inline const engine::Color kLockedTint{0.3f, 0.3f, 0.3f, 1.0f};
 inline const engine::Color kOwnedTint{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Reads an entry's stored state (1 owned) and the videos it still needs; on the first start the
+// entry's own values are stored first (owned when `owned_at_start`).
+inline void LoadStoredState(const std::string& state_key, const std::string& ads_key,
+                            bool owned_at_start, int& state, int& videos) {
+  if (!engine::PlayerPrefs::HasKey(state_key)) {
+    if (owned_at_start) state = 1;
+    if (videos > 0) engine::PlayerPrefs::SetInt(ads_key, videos);
+    engine::PlayerPrefs::SetInt(state_key, state);
+  } else {
+    state = engine::PlayerPrefs::GetInt(state_key, 0);
+    if (engine::PlayerPrefs::HasKey(ads_key)) videos = engine::PlayerPrefs::GetInt(ads_key, 0);
+  }
+}
+
+// What a locked entry asks for, in the order its label shows it.
+struct LockInfo {
+  bool rare = false;
+  int videos = 0;
+  std::string level_label;  // non-empty: unlocked by reaching a level
+  int price = 0;
+};
+
+// Shows an entry as owned, or locked with what it takes: "Rare", the videos left, the level to
+// reach or its price in coins.
+inline void ShowLock(engine::GameObject& entry, bool owned, const LockInfo& lock,
+                     engine::Text* priceUI, const std::shared_ptr<engine::Sprite>& buy_sprite,
+                     const std::shared_ptr<engine::Sprite>& finish_sprite) {
+  if (owned) {
+    SetBackground(entry, finish_sprite, nullptr);
+    ShowChild(entry, 1, false);
+    ShowChild(entry, 2, true);
+    SetPrice(priceUI, "UNLOCK");
+    return;
+  }
+  SetBackground(entry, buy_sprite, &kLockedTint);
+  if (lock.rare) {
+    SetPrice(priceUI, "Rare");
+  } else if (lock.videos > 0) {
+    ShowPriceTag(priceUI, true);
+    SetPrice(priceUI, std::to_string(lock.videos));
+  } else if (!lock.level_label.empty()) {
+    SetPrice(priceUI, lock.level_label);
+  } else if (lock.price > 0) {
+    SetPrice(priceUI, std::to_string(lock.price));
+  }
+}
 
 }  // namespace Kavro::shop_view
