@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 import icons  # noqa: E402
 import ui  # noqa: E402
+import world  # noqa: E402
 
 
 def main():
@@ -19,6 +20,7 @@ def main():
     w = common.Writer(check=args.check)
     icons.make(w)
     ui.make(w)
+    world.make(w)
     if args.check:
         for rel in w.stale:
             print(f"out of date: assets/{rel}")
