@@ -10,6 +10,7 @@ import common  # noqa: E402
 import icons  # noqa: E402
 import ui  # noqa: E402
 import world  # noqa: E402
+import effects  # noqa: E402
 
 
 def main():
@@ -21,6 +22,7 @@ def main():
     icons.make(w)
     ui.make(w)
     world.make(w)
+    effects.make(w)
     if args.check:
         for rel in w.stale:
             print(f"out of date: assets/{rel}")
