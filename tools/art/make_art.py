@@ -11,6 +11,7 @@ import icons  # noqa: E402
 import ui  # noqa: E402
 import world  # noqa: E402
 import effects  # noqa: E402
+import terrain  # noqa: E402
 
 
 def main():
@@ -23,6 +24,7 @@ def main():
     ui.make(w)
     world.make(w)
     effects.make(w)
+    terrain.make(w)
     if args.check:
         for rel in w.stale:
             print(f"out of date: assets/{rel}")
