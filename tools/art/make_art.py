@@ -12,6 +12,7 @@ import ui  # noqa: E402
 import world  # noqa: E402
 import effects  # noqa: E402
 import terrain  # noqa: E402
+import contact_sheet  # noqa: E402
 
 
 def main():
@@ -31,6 +32,8 @@ def main():
         print(f"{len(w.written)} images checked, {len(w.stale)} out of date")
         return 1 if w.stale else 0
     print(f"{len(w.written)} images written under assets/textures/")
+    if not args.no_sheet:
+        print(f"contact sheet: {os.path.relpath(contact_sheet.save(w.written), common.ROOT)}")
     return 0
 
 
