@@ -29,8 +29,8 @@ void Event(const char* name) {
 
 void CarCommodity::Fields(engine::FieldIO& io) {
   io("car_Reward", car_Reward)("needADSCount", needADSCount)("is_Rare", is_Rare);
-  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", findStar);
-  io("car_State", car_State)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
+  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", switchedOn);
+  io("car_State", ownership)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
   io("finish_Sprite", finish_Sprite)("fromCatalogue", fromCatalogue);
 }
 
@@ -69,7 +69,7 @@ PlayCanvas* CarCommodity::Hud() {
 }
 
 void CarCommodity::OnEnable() {
-  if (findStar == 1) shop_view::SetMark(gameObject(), true);
+  if (switchedOn == 1) shop_view::SetMark(gameObject(), true);
 }
 
 void CarCommodity::OnDisable() {
@@ -96,7 +96,7 @@ void CarCommodity::Install() {
   now_Car.reset();
   const engine::GameObject* model = prefabs_Car.get();
   if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
-  if (auto* truck = TRUCk::Instance.get(); truck && model)
+  if (auto* truck = Truck::Instance.get(); truck && model)
     now_Car = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
@@ -111,7 +111,7 @@ void CarCommodity::ResetMySelf() {
     if (auto* label = transform().GetChild(last)->gameObject().GetComponent<engine::Text>())
       label->text = fmt::format("Reward x{}", car_Reward);
 
-  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n == 0, car_State, needADSCount);
+  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n == 0, ownership, needADSCount);
   if (!owned() && is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) {
       auto& rare = shelf->myAllCarRare;
@@ -121,25 +121,25 @@ void CarCommodity::ResetMySelf() {
                       buy_Sprite, finish_Sprite);
 
   if (PlayerPrefs::HasKey(StarKey(n))) {
-    findStar = PlayerPrefs::GetInt(StarKey(n), 0);
-    if (findStar == 1) Install();
+    switchedOn = PlayerPrefs::GetInt(StarKey(n), 0);
+    if (switchedOn == 1) Install();
   } else {
     if (n == 0) {
-      findStar = 1;
+      switchedOn = 1;
       Install();
     }
-    PlayerPrefs::SetInt(StarKey(n), findStar);
+    PlayerPrefs::SetInt(StarKey(n), switchedOn);
   }
-  shop_view::SetMark(gameObject(), findStar == 1);
+  shop_view::SetMark(gameObject(), switchedOn == 1);
 }
 
 void CarCommodity::MakeCurrent() {
-  if (auto* old = nowStar.get(); old && old != this && old->findStar == 1) {
-    old->findStar = 0;
+  if (auto* old = nowStar.get(); old && old != this && old->switchedOn == 1) {
+    old->switchedOn = 0;
     PlayerPrefs::SetInt(StarKey(old->myCount), 0);
     shop_view::SetMark(old->gameObject(), false);
   }
-  findStar = 1;
+  switchedOn = 1;
   PlayerPrefs::SetInt(StarKey(myCount), 1);
   shop_view::SetMark(gameObject(), true);
   Install();
@@ -159,9 +159,9 @@ void CarCommodity::BuyTheCar() {
   }
   Event("BuyTheCar");
   MakeCurrent();
-  car_State = 1;
-  PlayerPrefs::SetInt(StateKey(myCount), car_State);
-  PlayerPrefs::SetInt(StarKey(myCount), findStar);
+  ownership = 1;
+  PlayerPrefs::SetInt(StateKey(myCount), ownership);
+  PlayerPrefs::SetInt(StarKey(myCount), switchedOn);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllCarRare, this);
   shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);

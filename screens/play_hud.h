@@ -1,4 +1,4 @@
-// UIMANager: the HUD of the sand-ball play screen, on the canvas "NEWCANVAS" that the game
+// PlayHud: the HUD of the sand-ball play screen, on the canvas "NEWCANVAS" that the game
 // manager instantiates when it starts. It shows the level label, the tap-to-play overlay, the
 // daily-reward button and the win and lose panels the truck asks for ("LC", "OC"), and offers the
 // level-end actions: next level (coins, an interstitial on even levels), next level or four times
@@ -29,8 +29,8 @@
 
 namespace Kavro {
 
-class UIMANager : public PlayCanvas, public ShopAdHost {
-  KAVRO_COMPONENT(UIMANager)
+class PlayHud : public PlayCanvas, public ShopAdHost {
+  KAVRO_COMPONENT(PlayHud)
  public:
   static constexpr const char* kDailyRewardResource = "Daily Rewards Portrait";
   static constexpr const char* kCoinKey = "CoinNuber";
@@ -53,7 +53,7 @@ class UIMANager : public PlayCanvas, public ShopAdHost {
   std::vector<engine::Ref<BallShopItemLink>> myAllBallRare;
   std::vector<engine::Ref<CarShopItemLink>> myAllCarRare;
   int no = 0;  // level number: the active scene's build index, taken at start
-  engine::Ref<engine::GameObject> Levlcomp, Levlfailed;  // win and lose panels
+  engine::Ref<engine::GameObject> winPanel, losePanel;  // win and lose panels
   engine::Ref<engine::GameObject> key_Ads, pass_Ads;
   engine::Ref<engine::Text> LEVELtext;
   engine::Ref<engine::GameObject> fade_UI;
