@@ -6,6 +6,7 @@
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
+#include "economy/shop_unlock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -20,14 +21,6 @@
 namespace Kavro {
 
 using engine::PlayerPrefs;
-
-namespace {
-
-void Event(const char* name) {
-  pqutil::ApplicationManager::GameEvent(name, "none");
-}
-
-}  // namespace
 
 void BallCommodity::Fields(engine::FieldIO& io) {
   io("needADSCount", needADSCount)("myCount", myCount)("finishLevel", finishLevel);
@@ -76,15 +69,7 @@ void BallCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* BallCommodity::Hud() {
-  if (!ui_Manager) {
-    if (auto* parent = gameObject().GetComponentInParent<PlayCanvas>())
-      ui_Manager = parent;
-    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-      ui_Manager = gm->canvas.get();
-    else
-      ui_Manager = engine::Engine::Get().FindObjectOfType<PlayCanvas>();
-  }
-  return ui_Manager.get();
+  return shop_unlock::Hud(gameObject(), ui_Manager);
 }
 
 int BallCommodity::timesInList() const {
@@ -158,15 +143,6 @@ void BallCommodity::SwitchOn() {
   shop_view::SetMark(gameObject(), true);
 }
 
-void BallCommodity::ShowOwned() {
-  shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);
-  shop_view::ShowChild(gameObject(), 0, true);
-  shop_view::ShowChild(gameObject(), 1, false);
-  shop_view::ShowChild(gameObject(), 2, true);
-  shop_view::SetPrice(priceUI.get(), "UNLOCK");
-  shop_view::ShowPriceTag(priceUI.get(), false);
-}
-
 void BallCommodity::BuyTheBall() {
   PlayCanvas* hud = Hud();
   const int n = myCount;
@@ -194,7 +170,7 @@ void BallCommodity::BuyTheBall() {
   PlayerPrefs::SetInt(StarKey(n), switchedOn);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllBallRare, this);
-  ShowOwned();
+  shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());
 }
 
 void BallCommodity::AdsGetBall() {
@@ -202,26 +178,7 @@ void BallCommodity::AdsGetBall() {
 }
 
 void BallCommodity::VideoFinished(bool result) {
-  if (!result) {
-    Event("Re_Ads_loadfail");
-    return;
-  }
-  // A video for an entry that needs none (already unlocked) would leave its count below zero,
-  // and an owned skin with a count other than 0 could never be switched again.
-  if (owned() || needADSCount <= 0) {
-    Event("Re_Ads_loadok");
-    return;
-  }
-  needADSCount -= 1;
-  PlayerPrefs::SetInt(AdsKey(myCount), needADSCount);
-  shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
-  if (needADSCount < 1) {
-    price = 0;
-    Event("Get_Ball");
-    BuyTheBall();
-    Event("Re_Ads_loadok_unwatch");
-  }
-  Event("Re_Ads_loadok");
+  shop_unlock::VideoFinished(*this, result);
 }
 
 void BallCommodity::SetMyBall(engine::GameObject& ball) {

@@ -71,6 +71,10 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   // The video button: asks the HUD for a rewarded video.
   void AdsGetBall();
   void VideoFinished(bool result) override;
+  // The last missing video bought the entry.
+  void Unlock() { BuyTheBall(); }
+  static constexpr const char* kUnlockedEvent = "Get_Ball";
+  static constexpr const char* kWatchedEvent = nullptr;
 
   bool owned() const { return ownership != 0; }
   // How often this entry stands in the HUD's switched-on list.
@@ -79,7 +83,6 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
  private:
   PlayCanvas* Hud();
   void ApplyCatalogue();
-  void ShowOwned();
   void SwitchOn();
 };
 

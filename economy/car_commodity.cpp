@@ -8,6 +8,7 @@
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
+#include "economy/shop_unlock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -18,14 +19,6 @@
 namespace Kavro {
 
 using engine::PlayerPrefs;
-
-namespace {
-
-void Event(const char* name) {
-  pqutil::ApplicationManager::GameEvent(name, "none");
-}
-
-}  // namespace
 
 void CarCommodity::Fields(engine::FieldIO& io) {
   io("car_Reward", car_Reward)("needADSCount", needADSCount)("is_Rare", is_Rare);
@@ -57,15 +50,7 @@ void CarCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* CarCommodity::Hud() {
-  if (!ui_Manager) {
-    if (auto* parent = gameObject().GetComponentInParent<PlayCanvas>())
-      ui_Manager = parent;
-    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-      ui_Manager = gm->canvas.get();
-    else
-      ui_Manager = engine::Engine::Get().FindObjectOfType<PlayCanvas>();
-  }
-  return ui_Manager.get();
+  return shop_unlock::Hud(gameObject(), ui_Manager);
 }
 
 void CarCommodity::OnEnable() {
@@ -157,19 +142,14 @@ void CarCommodity::BuyTheCar() {
     engine::Log::Info("没金币了");
     return;
   }
-  Event("BuyTheCar");
+  shop_unlock::Event("BuyTheCar");
   MakeCurrent();
   ownership = 1;
   PlayerPrefs::SetInt(StateKey(myCount), ownership);
   PlayerPrefs::SetInt(StarKey(myCount), switchedOn);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllCarRare, this);
-  shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);
-  shop_view::ShowChild(gameObject(), 0, true);
-  shop_view::ShowChild(gameObject(), 1, false);
-  shop_view::ShowChild(gameObject(), 2, true);
-  shop_view::SetPrice(priceUI.get(), "UNLOCK");
-  shop_view::ShowPriceTag(priceUI.get(), false);
+  shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());
 }
 
 void CarCommodity::AdsGetCar() {
@@ -177,27 +157,7 @@ void CarCommodity::AdsGetCar() {
 }
 
 void CarCommodity::VideoFinished(bool result) {
-  if (!result) {
-    Event("Re_Ads_loadfail");
-    return;
-  }
-  // As for balls: an entry that needs no more videos gains nothing from another one.
-  if (owned() || needADSCount <= 0) {
-    Event("Re_Ads_loadok");
-    return;
-  }
-  needADSCount -= 1;
-  PlayerPrefs::SetInt(AdsKey(myCount), needADSCount);
-  shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
-  if (needADSCount < 1) {
-    price = 0;
-    Event("Get_Car");
-    BuyTheCar();
-    Event("Re_Ads_loadok_unwatch");
-  } else {
-    Event("Re_Ads_watch");
-  }
-  Event("Re_Ads_loadok");
+  shop_unlock::VideoFinished(*this, result);
 }
 
 }  // namespace Kavro

@@ -63,6 +63,10 @@ class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
   void BuyTheCar();
   void AdsGetCar();
   void VideoFinished(bool result) override;
+  // The last missing video bought the entry.
+  void Unlock() { BuyTheCar(); }
+  static constexpr const char* kUnlockedEvent = "Get_Car";
+  static constexpr const char* kWatchedEvent = "Re_Ads_watch";
 
   bool owned() const { return ownership != 0; }
 

@@ -308,40 +308,6 @@ void PlayHud::AdsGet() {
   ApplicationManager::GameEvent("Click_Coin_Ads", "none", 1);
 }
 
-void PlayHud::AdsGetBall(VideoUnlockEntry& obj) {
-  AdsGetEntry(obj, false);
-}
-
-void PlayHud::AdsGetCar(VideoUnlockEntry& obj) {
-  AdsGetEntry(obj, true);
-}
-
-void PlayHud::AdsGetEntry(VideoUnlockEntry& obj, bool car) {
-  // The entry lives in the shop of this canvas, which outlives any video shown from it.
-  const bool shown =
-      AdService::Current().ShowRewardedVideoAd([&obj, car](bool result, const std::string&) {
-        if (!result) {
-          ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
-          return;
-        }
-        const int left = obj.needADSCount() - 1;
-        obj.setNeedADSCount(left);
-        PlayerPrefs::SetInt(
-            (car ? "needADSCountCar" : "needADSCount") + std::to_string(obj.myCount()), left);
-        obj.ShowNeededVideos(left);
-        if (left <= 0) {
-          obj.SetPrice(0);
-          ApplicationManager::GameEvent(car ? "Get_Car" : "Get_Ball", "none", 1);
-          obj.Buy();
-          ApplicationManager::GameEvent("Re_Ads_loadok_unwatch", "none", 1);
-        } else if (car) {
-          ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
-        }
-        ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
-      });
-  if (!shown) Log::Info("Show RewardvideoAd fail");
-}
-
 void PlayHud::OpenShop() {
   Bind();
   ShowShopPanel(0);

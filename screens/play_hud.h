@@ -25,7 +25,6 @@
 #include "engine/ui/graphic.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/shop_items.h"
-#include "game/hooks/video_unlock.h"
 
 namespace Kavro {
 
@@ -80,8 +79,6 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void AdsNext();
   void retry();
   void AdsGet();
-  void AdsGetBall(VideoUnlockEntry& obj);
-  void AdsGetCar(VideoUnlockEntry& obj);
   void NextLv();
   void BackLv();
 
@@ -118,7 +115,6 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void AddCoins(int coins);
   void LoadLevel(int build_index);
   void ShowInterstitial(const char* okLine, const char* failLine);
-  void AdsGetEntry(VideoUnlockEntry& obj, bool car);
   bool ShowVideoFor(VideoUnlockItem& item);
   void ShowVehicleShop() { ShowShopPanel(0); }
   void ShowBallShop() { ShowShopPanel(1); }
