@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "game/game_manager.h"
-#include "screens/uimanager_canvas.h"
+#include "screens/play_hud.h"
 
 namespace kavro_app {
 
@@ -76,7 +76,7 @@ void TapPlayOverlay() {
     return;
   }
   if (gm->playTaps > 0) return;
-  if (auto* hud = dynamic_cast<Kavro::UIMANager*>(gm->canvas.get()))
+  if (auto* hud = dynamic_cast<Kavro::PlayHud*>(gm->canvas.get()))
     hud->FadeTapped();
   else
     gm->PlayButtonTapped();

@@ -2,12 +2,13 @@
 
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
-#include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
+#include "screens/ui_manager.h"
 
 namespace kavro_app {
 
@@ -27,6 +28,7 @@ GameSession::GameSession(const GameOptions& options)
   ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   RegisterAllTypes(engine_->types());
+  Kavro::UIManager::InstallScreenFlow();
   Kavro::AdManager::Install();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "screens/uimanager_canvas.h"
+#include "screens/play_hud.h"
 
 namespace kavro_app {
 
@@ -80,7 +80,7 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
       summary["error"] = e.what();
       summary["frames"] = eng.clock().frame_count;
       summary["data"] = engine::PlayerPrefs::GetInt("data");
-      summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::UIMANager::kCoinKey);
+      summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
       return 1;
     }
     watcher.TimeLimitReached(true);
@@ -101,7 +101,7 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     summary["ended_by"] = out.ended_by;
   }
   summary["data"] = engine::PlayerPrefs::GetInt("data");
-  summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::UIMANager::kCoinKey);
+  summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
   if (!options.screenshot.empty()) {
     const bool saved =
         RenderFrameToPng(session, options.screenshot, options.window_width, options.window_height);

@@ -30,7 +30,7 @@ bool RequestedOfLevel(engine::Engine& eng, const std::string& name) {
 }  // namespace
 
 void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
-  auto* truck = eng.FindObjectOfType<Kavro::TRUCk>(true);
+  auto* truck = eng.FindObjectOfType<Kavro::Truck>(true);
   if (!truck) return;
   // The goal is fixed by a routine, after the frame's physics: the count it shows at the end of
   // that frame is the whole goal, before any arrival counts it down.

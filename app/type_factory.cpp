@@ -1,35 +1,130 @@
 #include "app/type_factory.h"
 
 #include "app/demo/demo_behaviours.h"
-#include "economy/economy_types.h"
-#include "engine/core/type_registry.h"
+#include "economy/ad_manager.h"
+#include "economy/ball_commodity.h"
+#include "economy/car_commodity.h"
+#include "economy/menu_ad_page.h"
+#include "economy/sdk_demo.h"
+#include "economy/shop_shelf.h"
+#include "economy/show_in_game_icon.h"
 #include "engine/audio/audio_types.h"
+#include "engine/core/type_registry.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
-#include "game/game_types.h"
-#include "game/manager_types.h"
-#include "game/soil/soil_types.h"
-#include "objects/objects_types.h"
-#include "platform/platform_types.h"
-#include "screens/screens_types.h"
+#include "game/explosion.h"
+#include "game/game_manager.h"
+#include "game/prefabs/editor_view_script.h"
+#include "game/prefabs/prefab_manager.h"
+#include "game/server/exponential_backoff.h"
+#include "game/soil/poly.h"
+#include "objects/ball_bag.h"
+#include "objects/camera_follow.h"
+#include "objects/find_path.h"
+#include "objects/gate.h"
+#include "objects/gradient_sprite.h"
+#include "objects/label_text.h"
+#include "objects/path_grid.h"
+#include "objects/portal.h"
+#include "objects/run_helpers.h"
+#include "objects/sand_ball.h"
+#include "objects/sand_bomb.h"
+#include "objects/splitter.h"
+#include "objects/star_party.h"
+#include "objects/truck.h"
+#include "platform/core/application_manager.h"
+#include "screens/admin_settings_view.h"
+#include "screens/coin_ui_show.h"
+#include "screens/localization_manager.h"
+#include "screens/message_box.h"
+#include "screens/nq_notification_manager.h"
+#include "screens/play_hud.h"
+#include "screens/select_level.h"
+#include "screens/settings_view.h"
+#include "screens/ui_manager.h"
+#include "screens/view_script.h"
 
 namespace kavro_app {
 
-// Every behaviour type that scene and template files may name, layer by layer.
+// Data name (as scene and template files write it) -> class. The engine's own types (bodies,
+// colliders, renderers, interface widgets, audio sources) are named after their classes and listed
+// in their layer's Register*Types.
 void RegisterAllTypes(engine::TypeRegistry& types) {
+  using namespace Kavro;
   engine::RegisterPhysicsTypes(types);
   engine::RegisterRenderTypes(types);
   engine::RegisterUiTypes(types);
   engine::RegisterAudioTypes(types);
-  RegisterPlatformTypes(types);
-  RegisterGameTypes(types);
-  RegisterSoilTypes(types);
-  RegisterManagerTypes(types);
-  RegisterObjectsTypes(types);
-  RegisterScreensTypes(types);
-  RegisterEconomyTypes(types);
-  RegisterDemoTypes(types);
+
+  // Platform, game core and soil.
+  types.Register<pqutil::ApplicationManager>("ApplicationManager");
+  types.Register<PrefabManager>("PrefabManager");
+  types.Register<EditorViewScript>("EditorViewScript");
+  types.Register<GameManager>("GameManager");
+  types.Register<Explosion>("Explosion");
+  types.Register<Poly>("Poly");
+  types.Register<ExponentialBackoff>("ExponentialBackoff");
+
+  // The sand-ball run.
+  types.Register<SandBall>("BALLcolor");
+  types.Register<Truck>("TRUCk");
+  types.Register<SandBomb>("BOMB");
+  types.Register<Gate>("gaTES");
+  types.Register<Portal>("PORTS");
+  types.Register<BallBag>("largeball");
+  types.Register<CameraConfetti>("colorsman");
+  types.Register<KeptAcrossLoads>("lmf006");
+  types.Register<HideWithoutVideo>("CheckMyState");
+  types.Register<DuplicateTrimmer>("DeleteSome");
+  types.Register<LabelText>("LabelText");
+
+  // Camera and effects.
+  types.Register<CameraFollow>("MYCAMFOLLOW");
+  types.Register<GradientSprite>("GradientSprite");
+  types.Register<StarParty>("StarParty");
+  types.Register<StarParticle>("StarParticle");
+  types.Register<SplitterScript>("SplitterScript");
+  types.Register<SplitterPart>("SplitterPart");
+
+  // The grid path-finder.
+  types.Register<PathGrid>("Grid");
+  types.Register<FindPath>("FindPath");
+  types.Register<FruitFollower>("FallowBall");
+  types.Register<FruitPosition>("FuritPos");
+
+  // Screens.
+  types.Register<UIManager>("UIManager");
+  types.Register<PlayHud>("UIMANager");
+  types.Register<CoinUIShow>("CoinUIShow");
+  types.Register<SharedText>("ShowManage");
+  types.Register<Spinner>("SS_move");
+  types.Register<MainView>("MainView");
+  types.Register<AlertView>("AlertView");
+  types.Register<ShopView>("ShopView");
+  types.Register<PopupView>("PopupView");
+  types.Register<SettingsView>("SettingsView");
+  types.Register<LocalizationManager>("LocalizationManager");
+  types.Register<LocalizedText>("LocalizedText");
+  types.Register<SelectLevel>("SelectLevel");
+  types.Register<SelectSetButton>("SelectSetButton");
+  types.Register<AdminSettingsView>("AdminSettingsView");
+  types.Register<pqutil::MessageBox>("MessageBox");
+  types.Register<NQNotificationManager>("NQNotificationManager");
+
+  // Economy.
+  types.Register<AdManager>("AdManager");
+  types.Register<BallCommodity>("BallCommodity");
+  types.Register<CarCommodity>("CarCommodity");
+  types.Register<ShopShelf>("ShopShelf");
+  types.Register<SDKDemo>("SDKDemo");
+  types.Register<MenuAdPage>("MenuAdPage");
+  types.Register<ShowInGameIcon>("ShowInGameIcon");
+
+  // The start-up demo scene.
+  types.Register<DemoLifecycleLogger>("DemoLifecycleLogger");
+  types.Register<DemoSpinner>("DemoSpinner");
+  types.Register<DemoSpawner>("DemoSpawner");
 }
 
 }  // namespace kavro_app

@@ -15,23 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "economy/economy_types.h"
+#include "app/type_factory.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
 #include "game/game_manager.h"
-#include "game/game_types.h"
 #include "game/hooks/app_paths.h"
-#include "game/manager_types.h"
 #include "game/records/game_globals.h"
-#include "game/soil/soil_types.h"
-#include "objects/objects_types.h"
 #include "objects/truck.h"
-#include "platform/platform_types.h"
-#include "screens/screens_types.h"
-#include "screens/uimanager_canvas.h"
+#include "screens/play_hud.h"
+#include "screens/ui_manager.h"
 
 namespace {
 
@@ -80,15 +75,8 @@ void BM_SandRunHeaviestLevel_Ours(benchmark::State& state) {
     Kavro::AppPaths::SetPersistentDataPath(userdir);
     auto eng = std::make_unique<engine::Engine>();
     auto& t = eng->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    RegisterPlatformTypes(t);
-    RegisterGameTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    RegisterScreensTypes(t);
-    RegisterEconomyTypes(t);
+    kavro_app::RegisterAllTypes(t);
+    Kavro::UIManager::InstallScreenFlow();
     if (level.empty()) level = HeaviestLevel(eng->assetsPath() / "scenes");
     if (level.empty()) {
       state.SkipWithError("no level scenes");
@@ -100,7 +88,7 @@ void BM_SandRunHeaviestLevel_Ours(benchmark::State& state) {
         for (const auto& p : section.value("dragList", engine::Json::array()))
           dig.push_back({p.value("x", 0.0f) / 100.0f, p.value("y", 0.0f) / 100.0f});
     }
-    Kavro::UIMANager::isGameStart = true;  // play starts by itself, as after the first level
+    Kavro::PlayHud::isGameStart = true;  // play starts by itself, as after the first level
     eng->LoadSceneNow(level);
     state.ResumeTiming();
 
@@ -118,9 +106,9 @@ void BM_SandRunHeaviestLevel_Ours(benchmark::State& state) {
       game += kDt;
     }
     state.PauseTiming();
-    if (auto* truck = Kavro::TRUCk::Instance.get()) {
+    if (auto* truck = Kavro::Truck::Instance.get()) {
       delivered = truck->ballcount;
-      inPlay = truck->ballsdrop;
+      inPlay = truck->ballsInPlay;
     }
     eng.reset();
     engine::PlayerPrefs::Close();

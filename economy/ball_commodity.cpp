@@ -6,6 +6,7 @@
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
+#include "economy/shop_unlock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -14,25 +15,17 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
-#include "objects/sand_ball_color.h"
+#include "objects/sand_ball.h"
 #include "platform/core/application_manager.h"
 
 namespace Kavro {
 
 using engine::PlayerPrefs;
 
-namespace {
-
-void Event(const char* name) {
-  pqutil::ApplicationManager::GameEvent(name, "none");
-}
-
-}  // namespace
-
 void BallCommodity::Fields(engine::FieldIO& io) {
   io("needADSCount", needADSCount)("myCount", myCount)("finishLevel", finishLevel);
   io("ifRdmQua", ifRdmQua)("nowMesh", nowMesh)("nowMat", nowMat)("nowScale", nowScale);
-  io("is_Rare", is_Rare)("findStar", findStar)("car_State", car_State)("price", price);
+  io("is_Rare", is_Rare)("findStar", switchedOn)("car_State", ownership)("price", price);
   io("priceUI", priceUI)("buy_Sprite", buy_Sprite)("finish_Sprite", finish_Sprite);
   io("fromCatalogue", fromCatalogue);
 }
@@ -76,26 +69,18 @@ void BallCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* BallCommodity::Hud() {
-  if (!ui_Manager) {
-    if (auto* parent = gameObject().GetComponentInParent<PlayCanvas>())
-      ui_Manager = parent;
-    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-      ui_Manager = gm->canvas.get();
-    else
-      ui_Manager = engine::Engine::Get().FindObjectOfType<PlayCanvas>();
-  }
-  return ui_Manager.get();
+  return shop_unlock::Hud(gameObject(), ui_Manager);
 }
 
 int BallCommodity::timesInList() const {
   auto* hud = ui_Manager.get();
   if (!hud) return 0;
-  return static_cast<int>(std::count_if(hud->myAllBallRdm.begin(), hud->myAllBallRdm.end(),
+  return static_cast<int>(std::count_if(hud->switchedOnSkins.begin(), hud->switchedOnSkins.end(),
                                         [this](const auto& r) { return r.get() == this; }));
 }
 
 void BallCommodity::OnEnable() {
-  if (findStar == 1) shop_view::SetMark(gameObject(), true);
+  if (switchedOn == 1) shop_view::SetMark(gameObject(), true);
 }
 
 void BallCommodity::OnDisable() {
@@ -126,7 +111,7 @@ void BallCommodity::ResetMySelf() {
     BuyTheBall();
   }
 
-  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n < kOwnedAtStart, car_State, needADSCount);
+  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n < kOwnedAtStart, ownership, needADSCount);
   if (!owned() && is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) {
       auto& rare = shelf->myAllBallRare;
@@ -138,33 +123,24 @@ void BallCommodity::ResetMySelf() {
 
   auto* hud = ui_Manager.get();
   if (PlayerPrefs::HasKey(StarKey(n))) {
-    findStar = PlayerPrefs::GetInt(StarKey(n), 0);
-    if (findStar == 1 && hud) hud->myAllBallRdm.emplace_back(this);
+    switchedOn = PlayerPrefs::GetInt(StarKey(n), 0);
+    if (switchedOn == 1 && hud) hud->switchedOnSkins.emplace_back(this);
   } else if (n < kOwnedAtStart) {
-    if (findStar == 1) {
-      findStar = 0;
+    if (switchedOn == 1) {
+      switchedOn = 0;
     } else {
-      findStar = 1;
-      if (hud) hud->myAllBallRdm.emplace_back(this);
+      switchedOn = 1;
+      if (hud) hud->switchedOnSkins.emplace_back(this);
     }
   }
-  PlayerPrefs::SetInt(StarKey(n), findStar);
-  shop_view::SetMark(gameObject(), findStar == 1);
+  PlayerPrefs::SetInt(StarKey(n), switchedOn);
+  shop_view::SetMark(gameObject(), switchedOn == 1);
 }
 
 void BallCommodity::SwitchOn() {
-  findStar = 1;
-  if (auto* hud = Hud()) hud->myAllBallRdm.emplace_back(this);
+  switchedOn = 1;
+  if (auto* hud = Hud()) hud->switchedOnSkins.emplace_back(this);
   shop_view::SetMark(gameObject(), true);
-}
-
-void BallCommodity::ShowOwned() {
-  shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);
-  shop_view::ShowChild(gameObject(), 0, true);
-  shop_view::ShowChild(gameObject(), 1, false);
-  shop_view::ShowChild(gameObject(), 2, true);
-  shop_view::SetPrice(priceUI.get(), "UNLOCK");
-  shop_view::ShowPriceTag(priceUI.get(), false);
 }
 
 void BallCommodity::BuyTheBall() {
@@ -172,15 +148,15 @@ void BallCommodity::BuyTheBall() {
   const int n = myCount;
   if (owned()) {
     if (needADSCount != 0) return;
-    if (findStar == 1 && hud && hud->myAllBallRdm.size() >= 2) {
-      findStar = 0;
-      auto& list = hud->myAllBallRdm;
+    if (switchedOn == 1 && hud && hud->switchedOnSkins.size() >= 2) {
+      switchedOn = 0;
+      auto& list = hud->switchedOnSkins;
       if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
       shop_view::SetMark(gameObject(), false);
     } else if (timesInList() == 0) {
       SwitchOn();
     }
-    PlayerPrefs::SetInt(StarKey(n), findStar);
+    PlayerPrefs::SetInt(StarKey(n), switchedOn);
     return;
   }
   if (needADSCount > 0) return;
@@ -189,12 +165,12 @@ void BallCommodity::BuyTheBall() {
     return;
   }
   SwitchOn();
-  car_State = 1;
-  PlayerPrefs::SetInt(StateKey(n), car_State);
-  PlayerPrefs::SetInt(StarKey(n), findStar);
+  ownership = 1;
+  PlayerPrefs::SetInt(StateKey(n), ownership);
+  PlayerPrefs::SetInt(StarKey(n), switchedOn);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllBallRare, this);
-  ShowOwned();
+  shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());
 }
 
 void BallCommodity::AdsGetBall() {
@@ -202,26 +178,7 @@ void BallCommodity::AdsGetBall() {
 }
 
 void BallCommodity::VideoFinished(bool result) {
-  if (!result) {
-    Event("Re_Ads_loadfail");
-    return;
-  }
-  // A video for an entry that needs none (already unlocked) would leave its count below zero,
-  // and an owned skin with a count other than 0 could never be switched again.
-  if (owned() || needADSCount <= 0) {
-    Event("Re_Ads_loadok");
-    return;
-  }
-  needADSCount -= 1;
-  PlayerPrefs::SetInt(AdsKey(myCount), needADSCount);
-  shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
-  if (needADSCount < 1) {
-    price = 0;
-    Event("Get_Ball");
-    BuyTheBall();
-    Event("Re_Ads_loadok_unwatch");
-  }
-  Event("Re_Ads_loadok");
+  shop_unlock::VideoFinished(*this, result);
 }
 
 void BallCommodity::SetMyBall(engine::GameObject& ball) {
@@ -239,7 +196,7 @@ void BallCommodity::SetMyBall(engine::GameObject& ball) {
     filter->SetMesh(nowMesh);
   }
   ball.transform().SetLocalScale(nowScale);
-  auto* colour = ball.GetComponent<BALLcolor>();
+  auto* colour = ball.GetComponent<SandBall>();
   if (!colour || nowMat.empty()) return;
   if (nowMat.size() == 1)
     colour->ballMat = nowMat[0];

@@ -1,7 +1,7 @@
 // BallCommodity: one ball skin entry of the shop. The game start refreshes every entry from the
 // preference store (ResetMySelf); the entry's button buys it, or switches an owned skin on and
 // off (BuyTheBall); its video button asks the HUD for a rewarded video (AdsGetBall). Every
-// switched-on skin stands in the HUD's list `myAllBallRdm`, from which each sand ball that wakes
+// switched-on skin stands in the HUD's list `switchedOnSkins`, from which each sand ball that wakes
 // draws one and wears it (SetMyBall). At least one owned skin always stays switched on.
 //
 // Stored per item number n (ints): "BallState"+n owned, "BallStar"+n switched on,
@@ -47,9 +47,9 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   std::vector<std::shared_ptr<engine::Material>> nowMat;
   engine::Vec3 nowScale{1, 1, 1};
   bool is_Rare = false;
-  int findStar = 0;   // 1: switched on
-  int car_State = 0;  // 1: owned
-  int price = 0;      // coins; 1 marks a level unlock; negative: not sold for coins
+  int switchedOn = 0;  // 1: switched on
+  int ownership = 0;   // 1: owned
+  int price = 0;       // coins; 1 marks a level unlock; negative: not sold for coins
   engine::Ref<engine::Text> priceUI;
   std::shared_ptr<engine::Sprite> buy_Sprite, finish_Sprite;
   bool fromCatalogue = true;
@@ -71,15 +71,18 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   // The video button: asks the HUD for a rewarded video.
   void AdsGetBall();
   void VideoFinished(bool result) override;
+  // The last missing video bought the entry.
+  void Unlock() { BuyTheBall(); }
+  static constexpr const char* kUnlockedEvent = "Get_Ball";
+  static constexpr const char* kWatchedEvent = nullptr;
 
-  bool owned() const { return car_State != 0; }
+  bool owned() const { return ownership != 0; }
   // How often this entry stands in the HUD's switched-on list.
   int timesInList() const;
 
  private:
   PlayCanvas* Hud();
   void ApplyCatalogue();
-  void ShowOwned();
   void SwitchOn();
 };
 

@@ -8,6 +8,7 @@
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
+#include "economy/shop_unlock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -19,18 +20,10 @@ namespace Kavro {
 
 using engine::PlayerPrefs;
 
-namespace {
-
-void Event(const char* name) {
-  pqutil::ApplicationManager::GameEvent(name, "none");
-}
-
-}  // namespace
-
 void CarCommodity::Fields(engine::FieldIO& io) {
   io("car_Reward", car_Reward)("needADSCount", needADSCount)("is_Rare", is_Rare);
-  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", findStar);
-  io("car_State", car_State)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
+  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", switchedOn);
+  io("car_State", ownership)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
   io("finish_Sprite", finish_Sprite)("fromCatalogue", fromCatalogue);
 }
 
@@ -57,19 +50,11 @@ void CarCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* CarCommodity::Hud() {
-  if (!ui_Manager) {
-    if (auto* parent = gameObject().GetComponentInParent<PlayCanvas>())
-      ui_Manager = parent;
-    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-      ui_Manager = gm->canvas.get();
-    else
-      ui_Manager = engine::Engine::Get().FindObjectOfType<PlayCanvas>();
-  }
-  return ui_Manager.get();
+  return shop_unlock::Hud(gameObject(), ui_Manager);
 }
 
 void CarCommodity::OnEnable() {
-  if (findStar == 1) shop_view::SetMark(gameObject(), true);
+  if (switchedOn == 1) shop_view::SetMark(gameObject(), true);
 }
 
 void CarCommodity::OnDisable() {
@@ -96,7 +81,7 @@ void CarCommodity::Install() {
   now_Car.reset();
   const engine::GameObject* model = prefabs_Car.get();
   if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
-  if (auto* truck = TRUCk::Instance.get(); truck && model)
+  if (auto* truck = Truck::Instance.get(); truck && model)
     now_Car = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
@@ -111,7 +96,7 @@ void CarCommodity::ResetMySelf() {
     if (auto* label = transform().GetChild(last)->gameObject().GetComponent<engine::Text>())
       label->text = fmt::format("Reward x{}", car_Reward);
 
-  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n == 0, car_State, needADSCount);
+  shop_view::LoadStoredState(StateKey(n), AdsKey(n), n == 0, ownership, needADSCount);
   if (!owned() && is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) {
       auto& rare = shelf->myAllCarRare;
@@ -121,25 +106,25 @@ void CarCommodity::ResetMySelf() {
                       buy_Sprite, finish_Sprite);
 
   if (PlayerPrefs::HasKey(StarKey(n))) {
-    findStar = PlayerPrefs::GetInt(StarKey(n), 0);
-    if (findStar == 1) Install();
+    switchedOn = PlayerPrefs::GetInt(StarKey(n), 0);
+    if (switchedOn == 1) Install();
   } else {
     if (n == 0) {
-      findStar = 1;
+      switchedOn = 1;
       Install();
     }
-    PlayerPrefs::SetInt(StarKey(n), findStar);
+    PlayerPrefs::SetInt(StarKey(n), switchedOn);
   }
-  shop_view::SetMark(gameObject(), findStar == 1);
+  shop_view::SetMark(gameObject(), switchedOn == 1);
 }
 
 void CarCommodity::MakeCurrent() {
-  if (auto* old = nowStar.get(); old && old != this && old->findStar == 1) {
-    old->findStar = 0;
+  if (auto* old = nowStar.get(); old && old != this && old->switchedOn == 1) {
+    old->switchedOn = 0;
     PlayerPrefs::SetInt(StarKey(old->myCount), 0);
     shop_view::SetMark(old->gameObject(), false);
   }
-  findStar = 1;
+  switchedOn = 1;
   PlayerPrefs::SetInt(StarKey(myCount), 1);
   shop_view::SetMark(gameObject(), true);
   Install();
@@ -157,19 +142,14 @@ void CarCommodity::BuyTheCar() {
     engine::Log::Info("没金币了");
     return;
   }
-  Event("BuyTheCar");
+  shop_unlock::Event("BuyTheCar");
   MakeCurrent();
-  car_State = 1;
-  PlayerPrefs::SetInt(StateKey(myCount), car_State);
-  PlayerPrefs::SetInt(StarKey(myCount), findStar);
+  ownership = 1;
+  PlayerPrefs::SetInt(StateKey(myCount), ownership);
+  PlayerPrefs::SetInt(StarKey(myCount), switchedOn);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllCarRare, this);
-  shop_view::SetBackground(gameObject(), finish_Sprite, &shop_view::kOwnedTint);
-  shop_view::ShowChild(gameObject(), 0, true);
-  shop_view::ShowChild(gameObject(), 1, false);
-  shop_view::ShowChild(gameObject(), 2, true);
-  shop_view::SetPrice(priceUI.get(), "UNLOCK");
-  shop_view::ShowPriceTag(priceUI.get(), false);
+  shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());
 }
 
 void CarCommodity::AdsGetCar() {
@@ -177,27 +157,7 @@ void CarCommodity::AdsGetCar() {
 }
 
 void CarCommodity::VideoFinished(bool result) {
-  if (!result) {
-    Event("Re_Ads_loadfail");
-    return;
-  }
-  // As for balls: an entry that needs no more videos gains nothing from another one.
-  if (owned() || needADSCount <= 0) {
-    Event("Re_Ads_loadok");
-    return;
-  }
-  needADSCount -= 1;
-  PlayerPrefs::SetInt(AdsKey(myCount), needADSCount);
-  shop_view::SetPrice(priceUI.get(), std::to_string(needADSCount));
-  if (needADSCount < 1) {
-    price = 0;
-    Event("Get_Car");
-    BuyTheCar();
-    Event("Re_Ads_loadok_unwatch");
-  } else {
-    Event("Re_Ads_watch");
-  }
-  Event("Re_Ads_loadok");
+  shop_unlock::VideoFinished(*this, result);
 }
 
 }  // namespace Kavro

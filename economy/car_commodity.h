@@ -41,9 +41,9 @@ class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
   engine::Ref<engine::GameObject> prefabs_Car;  // a template
   std::string modelName;                        // template name, when prefabs_Car is not set
   static inline engine::Ref<engine::GameObject> now_Car;
-  int findStar = 0;   // 1: current
-  int car_State = 0;  // 1: owned
-  int price = 0;      // coins; 1 and negative prices are not sold for coins
+  int switchedOn = 0;  // 1: current
+  int ownership = 0;   // 1: owned
+  int price = 0;       // coins; 1 and negative prices are not sold for coins
   engine::Ref<engine::Text> priceUI;
   std::shared_ptr<engine::Sprite> buy_Sprite, finish_Sprite;
   bool fromCatalogue = true;
@@ -63,8 +63,12 @@ class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
   void BuyTheCar();
   void AdsGetCar();
   void VideoFinished(bool result) override;
+  // The last missing video bought the entry.
+  void Unlock() { BuyTheCar(); }
+  static constexpr const char* kUnlockedEvent = "Get_Car";
+  static constexpr const char* kWatchedEvent = "Re_Ads_watch";
 
-  bool owned() const { return car_State != 0; }
+  bool owned() const { return ownership != 0; }
 
  private:
   PlayCanvas* Hud();

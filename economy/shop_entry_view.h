@@ -43,6 +43,18 @@ inline void ShowPriceTag(engine::Text* priceUI, bool on) {
 inline const engine::Color kLockedTint{0.3f, 0.3f, 0.3f, 1.0f};
 inline const engine::Color kOwnedTint{1.0f, 1.0f, 1.0f, 1.0f};
 
+// Shows a just-bought entry as owned: the owned background, the mark and the owned part on, the
+// locked part off, and the price tag hidden behind "UNLOCK".
+inline void ShowBought(engine::GameObject& entry, const std::shared_ptr<engine::Sprite>& finish,
+                       engine::Text* priceUI) {
+  SetBackground(entry, finish, &kOwnedTint);
+  ShowChild(entry, 0, true);
+  ShowChild(entry, 1, false);
+  ShowChild(entry, 2, true);
+  SetPrice(priceUI, "UNLOCK");
+  ShowPriceTag(priceUI, false);
+}
+
 // Reads an entry's stored state (1 owned) and the videos it still needs; on the first start the
 // entry's own values are stored first (owned when `owned_at_start`).
 inline void LoadStoredState(const std::string& state_key, const std::string& ads_key,

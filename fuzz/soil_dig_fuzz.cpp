@@ -1,6 +1,7 @@
 // Sections: input decoding (Reader); the checks on cells, Box2D fixtures and balls; the level
 // (grid, floor, balls, the touch driver); the operation loop.
 #include "fuzz/soil_dig_fuzz.h"
+#include "app/type_factory.h"
 
 #include <box2d/box2d.h>
 
@@ -30,7 +31,6 @@
 #include "game/soil/soil_digger.h"
 #include "game/soil/soil_grid.h"
 #include "game/soil/soil_path.h"
-#include "game/soil/soil_types.h"
 
 namespace kavro_fuzz {
 
@@ -303,8 +303,7 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
   engine::Engine eng;
   engine::InputModule input(eng);
-  RegisterSoilTypes(eng.types());
-  engine::RegisterPhysicsTypes(eng.types());
+  kavro_app::RegisterAllTypes(eng.types());
   engine::Physics2D& physics = engine::Physics2D::Get();
 
   engine::GameObject* tmpl = Kavro::soil::CreateCellTemplate(eng);

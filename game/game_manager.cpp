@@ -65,7 +65,6 @@ void GameManager::OnDestroy() {
 void GameManager::InitLocalDB() {
   const std::string user_id = engine::PlayerPrefs::GetString("user_id", "0");
   localDB = std::make_unique<LocalDB>(std::string(GameGlobals::local_db), user_id, server_url);
-  if (!localDB) Log::Error("localDB failed!!");
   engine::PlayerPrefs::SetString("db_version", std::string(GameGlobals::local_db));
 }
 
@@ -94,18 +93,8 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadThemePack() {
-  const std::string relPath =
-      std::string("Assets/Resources/") + ThemePack::kResourceName + ".asset";
-  Log::Info("Load ThemePack at relPath:{}", relPath);
-  std::string dataPath = Engine::Get().resources().root().string();
-  dataPath = dataPath.size() > 6 ? dataPath.substr(0, dataPath.size() - 6) : std::string();
-  const std::string absPath = dataPath + relPath;
-  Log::Info("absPath:{}", absPath);
   themePack = ThemePack::TryLoad(Engine::Get().resources());
-  if (!themePack) {
-    Log::Warning("could not load from resources: {}", ThemePack::kResourceName);
-    Log::Warning("could not load:{}", absPath);
-  }
+  if (!themePack) Log::Warning("could not load from resources: {}", ThemePack::kResourceName);
 }
 
 void GameManager::SetAllCountDataSc() {

@@ -101,8 +101,8 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<CarShopItemLink>> cars_Com;
   engine::Ref<engine::GameObject> obj_Ui;
   engine::Ref<PlayCanvas> canvas;  // the HUD on obj_Ui
-  engine::Vec3 camera_LookPosion;
-  engine::Ref<engine::GameObject> camera_LookTrm;
+  engine::Vec3 cameraLookPosition;
+  engine::Ref<engine::GameObject> cameraLookTarget;
   std::vector<BallItem> testBallItem;  // scene
   // The solution a hint plays back (recorded in this run or attached to the level); none yet.
   std::optional<Solution> solution;

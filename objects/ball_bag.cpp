@@ -9,12 +9,12 @@
 
 namespace Kavro {
 
-void largeball::Start() {
+void BallBag::Start() {
   if (auto* parent = gameObject().parent(); parent && parent->activeSelf())
     parent->SetActive(false);
 }
 
-void largeball::OnTriggerEnter2D(engine::Collider2D& other) {
+void BallBag::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.CompareTag("stone")) return;
   burst = true;
   if (auto* mesh = GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);

@@ -1,4 +1,4 @@
-// largeball: a bag of balls. When it starts it hides its parent (the ball group it sits in, which
+// BallBag: a bag of balls. When it starts it hides its parent (the ball group it sits in, which
 // play start shows again). When its collider meets a trigger tagged "stone" it bursts: its own
 // mesh and circle collider go off and its children, the balls inside, become active (and so
 // count into the truck's balls in play).
@@ -8,8 +8,8 @@
 
 namespace Kavro {
 
-class largeball : public engine::Component {
-  KAVRO_COMPONENT(largeball)
+class BallBag : public engine::Component {
+  KAVRO_COMPONENT(BallBag)
  public:
   bool burst = false;
 

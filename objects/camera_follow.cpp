@@ -15,20 +15,20 @@ namespace Kavro {
 using engine::Engine;
 using engine::Vec3;
 
-void MYCAMFOLLOW::Fields(engine::FieldIO& io) {
+void CameraFollow::Fields(engine::FieldIO& io) {
   io("gameover", gameover)("ui_CameraTrm", ui_CameraTrm);
 }
 
-void MYCAMFOLLOW::Awake() {
+void CameraFollow::Awake() {
   instance = this;
   timer = 0;
 }
 
-void MYCAMFOLLOW::OnDestroy() {
+void CameraFollow::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void MYCAMFOLLOW::Start() {
+void CameraFollow::Start() {
   if (!ui_CameraTrm)
     if (auto* child = transform().Find("UICamera")) ui_CameraTrm = &child->gameObject();
   auto* cam = GetComponent<engine::Camera>();
@@ -40,11 +40,11 @@ void MYCAMFOLLOW::Start() {
   if (cam) cam->backgroundColor = engine::Color{r, g, b, 1};
 }
 
-void MYCAMFOLLOW::OnEnable() {
+void CameraFollow::OnEnable() {
   Invoke("AddSparkle", 3.0f, [this] { AddSparkle(); });
 }
 
-void MYCAMFOLLOW::AddSparkle() {
+void CameraFollow::AddSparkle() {
   auto& eng = Engine::Get();
   const engine::GameObject* tpl = eng.resources().LoadTemplate("Star_B");
   if (!tpl) return;
@@ -55,11 +55,11 @@ void MYCAMFOLLOW::AddSparkle() {
       if (auto m = assets->LoadMaterial(material)) r->SetSharedMaterial(m);
 }
 
-void MYCAMFOLLOW::LateUpdate() {
+void CameraFollow::LateUpdate() {
   if (ui_CameraTrm) ui_CameraTrm->transform().SetLocalPosition(Vec3{});
   if (gameover) return;
   auto* gm = GameManager::instance.get();
-  engine::GameObject* target = gm ? gm->camera_LookTrm.get() : nullptr;
+  engine::GameObject* target = gm ? gm->cameraLookTarget.get() : nullptr;
   if (!target) return;
 
   const Vec3 p = transform().position();

@@ -1,4 +1,4 @@
-// MYCAMFOLLOW: the main camera's follow behaviour in the sand-ball run. It sits disabled on the
+// CameraFollow: the main camera's follow behaviour in the sand-ball run. It sits disabled on the
 // camera until play starts (the game manager enables it); it then trails 10 units above the
 // game manager's look target (the lowest sand ball), moving only vertically, and once the look
 // target is the truck (named "TRUCK") it settles at height 17 and disables itself.
@@ -13,15 +13,15 @@
 
 namespace Kavro {
 
-class MYCAMFOLLOW : public CameraFollowLink {
-  KAVRO_COMPONENT(MYCAMFOLLOW)
+class CameraFollow : public CameraFollowLink {
+  KAVRO_COMPONENT(CameraFollow)
  public:
   static constexpr float kAboveTarget = 10.0f;
   static constexpr float kTruckHeight = 17.0f;
   static constexpr float kSpeed = 0.85f;
   static constexpr int kUILayer = 5;
 
-  static inline engine::Ref<MYCAMFOLLOW> instance;
+  static inline engine::Ref<CameraFollow> instance;
 
   bool gameover = false;
   float timer = 0;

@@ -15,7 +15,7 @@ void FindPath::Start() {
   auto& eng = engine::Engine::Get();
   player = &gameObject();
   EndPoint = eng.FindWithTag("Furit");
-  if (auto* holder = eng.Find("A*")) grid = holder->GetComponent<Grid>();
+  if (auto* holder = eng.Find("A*")) grid = holder->GetComponent<PathGrid>();
   way.clear();
 }
 
@@ -98,13 +98,13 @@ void FindPath::Move() {
     startAndEndDistance = Vec3::Distance(t.position(), EndPoint->transform().position());
 }
 
-void FallowBall::Update() {
+void FruitFollower::Update() {
   if (!furit) return;
   destination = furit->transform().position();
   hasDestination = true;
 }
 
-Vec3 FuritPos::GetFuritPos() {
+Vec3 FruitPosition::GetFuritPos() {
   furitPos = transform().position();
   return furitPos;
 }

@@ -1,8 +1,8 @@
 // FindPath: walks its object towards the object tagged "Furit" along the grid of the object
-// named "A*" (Grid), searching the path anew every frame (A*, eight neighbours, costs 10 straight
-// and 14 diagonal). It only walks while the goal is between 5 and 20 units away.
-// FallowBall hands the position of `furit` to its object as the destination each frame;
-// FuritPos reports where its object is. Nothing in the game uses them yet; scenes may.
+// named "A*" (PathGrid), searching the path anew every frame (A*, eight neighbours, costs 10
+// straight and 14 diagonal). It only walks while the goal is between 5 and 20 units away.
+// FruitFollower hands the position of `furit` to its object as the destination each frame;
+// FruitPosition reports where its object is. Nothing in the game uses them yet; scenes may.
 #pragma once
 
 #include <vector>
@@ -19,7 +19,7 @@ class FindPath : public engine::Component {
   static inline std::vector<Node*> way;
 
   engine::Ref<engine::GameObject> player, EndPoint;
-  engine::Ref<Grid> grid;
+  engine::Ref<PathGrid> grid;
   float distance = 0, startAndEndDistance = 0;
   int idex = 0;
 
@@ -35,8 +35,8 @@ class FindPath : public engine::Component {
   void GeneratePath(Node* start, Node* end);
 };
 
-class FallowBall : public engine::Component {
-  KAVRO_COMPONENT(FallowBall)
+class FruitFollower : public engine::Component {
+  KAVRO_COMPONENT(FruitFollower)
  public:
   engine::Ref<engine::GameObject> furit;
   engine::Vec3 destination;  // where the object is told to go
@@ -46,8 +46,8 @@ class FallowBall : public engine::Component {
   void Update() override;
 };
 
-class FuritPos : public engine::Component {
-  KAVRO_COMPONENT(FuritPos)
+class FruitPosition : public engine::Component {
+  KAVRO_COMPONENT(FruitPosition)
  public:
   static inline engine::Vec3 furitPos;
   engine::Vec3 GetFuritPos();

@@ -7,11 +7,11 @@
 
 namespace Kavro {
 
-void Grid::Fields(engine::FieldIO& io) {
+void PathGrid::Fields(engine::FieldIO& io) {
   io("gridSize", gridSize)("nodeRadius", nodeRadius)("WhatLayer", WhatLayer);
 }
 
-void Grid::Start() {
+void PathGrid::Start() {
   soil = engine::Engine::Get().Find("Soil");
   nodeDiameter = nodeRadius * 2;
   gridCntX = engine::RoundToInt(gridSize.x / nodeDiameter);
@@ -19,12 +19,12 @@ void Grid::Start() {
   CreateGrid();
 }
 
-void Grid::OnDestroy() {
+void PathGrid::OnDestroy() {
   grid.clear();
   path.clear();
 }
 
-void Grid::CreateGrid() {
+void PathGrid::CreateGrid() {
   grid.assign(static_cast<size_t>(std::max(gridCntX, 0)),
               std::vector<Node>(static_cast<size_t>(std::max(gridCntY, 0))));
   const engine::Vec3 corner =
@@ -44,7 +44,7 @@ void Grid::CreateGrid() {
   }
 }
 
-Node* Grid::GetFromPos(engine::Vec3 pos) {
+Node* PathGrid::GetFromPos(engine::Vec3 pos) {
   if (gridCntX <= 0 || gridCntY <= 0 || grid.empty()) return nullptr;
   const float px = engine::Clamp01((pos.x + gridSize.x / 2) / gridSize.x);
   const float py = engine::Clamp01((pos.y + gridSize.y / 2) / gridSize.y);
@@ -53,7 +53,7 @@ Node* Grid::GetFromPos(engine::Vec3 pos) {
   return &grid[static_cast<size_t>(x)][static_cast<size_t>(y)];
 }
 
-std::vector<Node*> Grid::GetNeibourhood(const Node& node) {
+std::vector<Node*> PathGrid::GetNeibourhood(const Node& node) {
   std::vector<Node*> out;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {

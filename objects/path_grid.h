@@ -1,4 +1,4 @@
-// Grid and Node: a walkable grid over the level for the small path-finder (FindPath). Nodes are
+// PathGrid and Node: a walkable grid over the level for the small path-finder (FindPath). Nodes are
 // squares of side 2 x nodeRadius covering gridSize around the grid object ("A*"); a node is
 // blocked when a collider of the layers in WhatLayer overlaps the circle of nodeRadius at its
 // centre. Nothing in the game uses it yet; scenes may.
@@ -22,8 +22,8 @@ struct Node {
   int fCost() const { return gCost + hCost; }
 };
 
-class Grid : public engine::Component {
-  KAVRO_COMPONENT(Grid)
+class PathGrid : public engine::Component {
+  KAVRO_COMPONENT(PathGrid)
  public:
   // One grid for the scene; rebuilt by the grid that starts.
   static inline std::vector<std::vector<Node>> grid;

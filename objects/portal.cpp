@@ -8,7 +8,7 @@ namespace Kavro {
 
 using engine::Vec3;
 
-void PORTS::OnTriggerStay2D(engine::Collider2D& other) {
+void Portal::OnTriggerStay2D(engine::Collider2D& other) {
   if (!other.CompareTag("SANDBALL") || !outport) return;
   const Vec3 exit = outport->transform().position();
   if (auto* body = other.attachedRigidbody()) {

@@ -1,4 +1,4 @@
-// PORTS: a portal of the sand-ball run. A sand ball that stays in its trigger area is moved to
+// Portal: a portal of the sand-ball run. A sand ball that stays in its trigger area is moved to
 // `outport`. Scene field: "outport" (the exit point).
 #pragma once
 
@@ -6,8 +6,8 @@
 
 namespace Kavro {
 
-class PORTS : public engine::Component {
-  KAVRO_COMPONENT(PORTS)
+class Portal : public engine::Component {
+  KAVRO_COMPONENT(Portal)
  public:
   engine::Ref<engine::GameObject> outport;
 

@@ -10,7 +10,7 @@ namespace Kavro {
 
 using engine::Engine;
 
-void colorsman::Awake() {
+void CameraConfetti::Awake() {
   auto& eng = Engine::Get();
   if (auto* old = transform().Find(kConfetti)) eng.DestroyImmediate(&old->gameObject());
   if (const engine::GameObject* tpl = eng.resources().LoadTemplate(kConfetti)) {
@@ -19,31 +19,31 @@ void colorsman::Awake() {
   }
 }
 
-void colorsman::Start() {
+void CameraConfetti::Start() {
   engine::Vec3 p = transform().position();
   p.z = -100;
   transform().SetPosition(p);
 }
 
-void lmf006::Awake() {
+void KeptAcrossLoads::Awake() {
   if (Instance) return;
   Instance = this;
   Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 
-void CheckMyState::Start() {
+void HideWithoutVideo::Start() {
   InvokeRepeating("Check", 0.0f, kEvery, [this] { Check(); });
 }
 
-void CheckMyState::Check() {
+void HideWithoutVideo::Check() {
   if (!RunServices::RewardedVideoReady()) gameObject().SetActive(false);
 }
 
-void DeleteSome::Awake() {
+void DuplicateTrimmer::Awake() {
   Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 
-void DeleteSome::GetAndDelete() {
+void DuplicateTrimmer::GetAndDelete() {
   auto& eng = Engine::Get();
   for (const char* name : {"SafeZone", "UI Manager"}) {
     engine::GameObject* holder = eng.Find(name);

@@ -1,8 +1,8 @@
 // Small behaviours of the sand-ball scenes.
-//   colorsman     on the main camera: a fresh confetti effect under it, and the camera at z -100
-//   lmf006        the first one is kept across scene loads
-//   CheckMyState  hides its object when no rewarded video is ready (checked at start, every 10 s)
-//   DeleteSome    kept across loads; GetAndDelete() trims "SafeZone" and "UI Manager" to their
+//   CameraConfetti     on the main camera: a fresh confetti effect under it, and the camera at z
+//   -100 KeptAcrossLoads        the first one is kept across scene loads HideWithoutVideo  hides
+//   its object when no rewarded video is ready (checked at start, every 10 s) DuplicateTrimmer kept
+//   across loads; GetAndDelete() trims "SafeZone" and "UI Manager" to their
 //                 first child
 #pragma once
 
@@ -10,31 +10,31 @@
 
 namespace Kavro {
 
-class colorsman : public engine::Component {
-  KAVRO_COMPONENT(colorsman)
+class CameraConfetti : public engine::Component {
+  KAVRO_COMPONENT(CameraConfetti)
  public:
   static constexpr const char* kConfetti = "Confetti Cannon Ribbon - Diamonds";
   void Awake() override;
   void Start() override;
 };
 
-class lmf006 : public engine::Component {
-  KAVRO_COMPONENT(lmf006)
+class KeptAcrossLoads : public engine::Component {
+  KAVRO_COMPONENT(KeptAcrossLoads)
  public:
-  static inline engine::Ref<lmf006> Instance;
+  static inline engine::Ref<KeptAcrossLoads> Instance;
   void Awake() override;
 };
 
-class CheckMyState : public engine::Component {
-  KAVRO_COMPONENT(CheckMyState)
+class HideWithoutVideo : public engine::Component {
+  KAVRO_COMPONENT(HideWithoutVideo)
  public:
   static constexpr float kEvery = 10.0f;
   void Start() override;
   void Check();
 };
 
-class DeleteSome : public engine::Component {
-  KAVRO_COMPONENT(DeleteSome)
+class DuplicateTrimmer : public engine::Component {
+  KAVRO_COMPONENT(DuplicateTrimmer)
  public:
   void Awake() override;
   void GetAndDelete();

@@ -14,11 +14,11 @@ namespace Kavro {
 
 using engine::Engine;
 
-void BOMB::Fields(engine::FieldIO& io) {
+void SandBomb::Fields(engine::FieldIO& io) {
   io("radius", radius)("PE", PE);
 }
 
-void BOMB::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject;
   if (!other || !other->alive()) return;
   // One bomb goes off once, even when several sand balls touch it before it is gone.
@@ -30,7 +30,7 @@ void BOMB::OnCollisionEnter2D(const engine::Collision2D& collision) {
   }
 }
 
-void BOMB::GoOff() {
+void SandBomb::GoOff() {
   auto& eng = Engine::Get();
   const engine::Vec3 at = transform().position();
   for (engine::Collider2D* c : engine::Physics2D::Get().OverlapCircleAll(at.xy(), radius)) {
@@ -57,7 +57,7 @@ void BOMB::GoOff() {
   i += 1;
 }
 
-void BOMB::bombtrigger() {
+void SandBomb::bombtrigger() {
   const engine::Vec3 at = transform().position();
   for (engine::Collider2D* c : engine::Physics2D::Get().OverlapCircleAll(at.xy(), radius)) {
     engine::Rigidbody2D* body = c->attachedRigidbody();

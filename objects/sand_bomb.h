@@ -1,4 +1,4 @@
-// BOMB: a bomb of the sand-ball run. A sand ball that touches it sets it off: every body within
+// SandBomb: a bomb of the sand-ball run. A sand ball that touches it sets it off: every body within
 // `radius` is pushed up (pieces tagged "WOOD" also come loose and go 1.5 s later), a round hole
 // of radius 8 is cut in the soil, the blast effect `PE` plays for 1.5 s and the bomb itself is
 // gone 0.2 s later. Plain balls do nothing to it. After the blast, "WOOD" pieces that touch it
@@ -11,8 +11,8 @@
 
 namespace Kavro {
 
-class BOMB : public engine::Component {
-  KAVRO_COMPONENT(BOMB)
+class SandBomb : public engine::Component {
+  KAVRO_COMPONENT(SandBomb)
  public:
   static constexpr float kPush = 500.0f;
   static constexpr float kTriggerPush = 5000.0f;

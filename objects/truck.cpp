@@ -28,29 +28,29 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 
 }  // namespace
 
-void TRUCk::Fields(engine::FieldIO& io) {
+void Truck::Fields(engine::FieldIO& io) {
   io("difficult_degree", difficult_degree)("gold_degree", gold_degree);
 }
 
-void TRUCk::Awake() {
+void Truck::Awake() {
   if (!Instance) Instance = this;
 }
 
-void TRUCk::OnDestroy() {
+void Truck::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
 }
 
-PlayCanvas* TRUCk::Hud() const {
+PlayCanvas* Truck::Hud() const {
   if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
   return Engine::Get().FindObjectOfType<PlayCanvas>();
 }
 
-void TRUCk::Start() {
+void Truck::Start() {
   auto& eng = Engine::Get();
   // The vehicle shop puts the chosen vehicle under the truck; the placeholder goes.
   if (auto* vehicle = transform().Find("VEHICLE")) eng.DestroyImmediate(&vehicle->gameObject());
   // Balls that were active before the truck started do not count.
-  if (ballsdrop > 0) ballsdrop = 0;
+  if (ballsInPlay > 0) ballsInPlay = 0;
 
   Vec3 p = transform().position();
   p.y = kStartHeight;
@@ -59,7 +59,7 @@ void TRUCk::Start() {
   MakeCounterDisplay();
 }
 
-void TRUCk::MakeCounterDisplay() {
+void Truck::MakeCounterDisplay() {
   auto& eng = Engine::Get();
   const GameObject* tpl = eng.resources().LoadTemplate(kCounterResource);
   if (!tpl) {
@@ -81,38 +81,38 @@ void TRUCk::MakeCounterDisplay() {
   display->transform().SetParent(nullptr);
 }
 
-void TRUCk::ShowCounter(const std::string& text) {
+void Truck::ShowCounter(const std::string& text) {
   counterText = text;
   if (text_BallCount) text_BallCount->text = text;
 }
 
-void TRUCk::StartBallCount() {
+void Truck::StartBallCount() {
   if (ballCountStarted) return;
   ballCountStarted = true;
   StartCoroutine(GetBallCounts());
 }
 
-engine::Routine TRUCk::GetBallCounts() {
+engine::Routine Truck::GetBallCounts() {
   co_await engine::WaitSeconds{0.5f};
   // Single precision, truncated, as the goal has always been computed: 20 balls give 13.
-  ballsdrop = static_cast<int>(difficult_degree * static_cast<float>(ballsdrop));
-  ui_BallCount = ballsdrop + 2;
+  ballsInPlay = static_cast<int>(difficult_degree * static_cast<float>(ballsInPlay));
+  ui_BallCount = ballsInPlay + 2;
   ShowCounter(std::to_string(ui_BallCount));
 }
 
-void TRUCk::OnTriggerEnter2D(engine::Collider2D& other) {
+void Truck::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.alive() || !other.CompareTag("SANDBALL")) return;
   BallArrived(other.gameObject());
 }
 
-void TRUCk::BallArrived(GameObject& ball) {
+void Truck::BallArrived(GameObject& ball) {
   timer = 0;
   failed_Time = 0;
 
   // The camera settles on the truck; the stored height is far below any ball.
-  if (auto* gm = GameManager::instance.get(); gm && gm->camera_LookTrm.get() != &gameObject()) {
-    gm->camera_LookTrm = &gameObject();
-    gm->camera_LookPosion = transform().position() - Vec3{0, 2000, 0};
+  if (auto* gm = GameManager::instance.get(); gm && gm->cameraLookTarget.get() != &gameObject()) {
+    gm->cameraLookTarget = &gameObject();
+    gm->cameraLookPosition = transform().position() - Vec3{0, 2000, 0};
   }
 
   if (ui_BallCount > 1) {
@@ -140,10 +140,10 @@ void TRUCk::BallArrived(GameObject& ball) {
   }
   Engine::Get().Destroy(&ball, difficult_degree);
   // The load sinks the truck: one unit per arrival once the total reaches the balls in play.
-  if (ballsdrop != 0) pos.y += static_cast<float>(-(ballcount / ballsdrop));
+  if (ballsInPlay != 0) pos.y += static_cast<float>(-(ballcount / ballsInPlay));
 }
 
-void TRUCk::Update() {
+void Truck::Update() {
   const float dt = engine::Time::deltaTime();
   Vec3 p = transform().position();
 

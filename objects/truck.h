@@ -1,4 +1,4 @@
-// TRUCk: the truck of the sand-ball run, at the bottom of the level, that receives the sand balls.
+// Truck: the truck of the sand-ball run, at the bottom of the level, that receives the sand balls.
 //
 // Its goal is fixed half a second after play starts (GetBallCounts): trunc(0.65 x balls in play)
 // + 2 sand balls. Each sand ball that enters the catch area (a trigger collider on the truck or a
@@ -22,8 +22,8 @@
 
 namespace Kavro {
 
-class TRUCk : public TruckLink {
-  KAVRO_COMPONENT(TRUCk)
+class Truck : public TruckLink {
+  KAVRO_COMPONENT(Truck)
  public:
   static constexpr const char* kCounterResource = "BallCount";
   static constexpr const char* kNice = "Nice";
@@ -33,8 +33,8 @@ class TRUCk : public TruckLink {
   static constexpr float kFailAfter = 10.0f;
 
   // The level's truck, set when it wakes.
-  static inline engine::Ref<TRUCk> Instance;
-  static inline engine::Ref<TRUCk>& instance = Instance;
+  static inline engine::Ref<Truck> Instance;
+  static inline engine::Ref<Truck>& instance = Instance;
 
   float difficult_degree = 0.65f;  // share of the balls in play that forms the goal
   int gold_degree = 4;             // bonus coins per bonus ball
@@ -46,9 +46,9 @@ class TRUCk : public TruckLink {
   engine::Ref<LabelText> text_BallCount, text_Coin;
   float failed_Time = 0;
   bool moveforward = false;
-  int ballcount = 0;   // sand balls received in total
-  int i = 1;           // 1 until the level-complete panel was asked for
-  int ballsdrop = 12;  // balls in play; the goal's base once it is fixed
+  int ballcount = 0;     // sand balls received in total
+  int i = 1;             // 1 until the level-complete panel was asked for
+  int ballsInPlay = 12;  // balls in play; the goal's base once it is fixed
 
   // Set once play has started the ball count of this level.
   bool ballCountStarted = false;

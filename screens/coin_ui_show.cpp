@@ -42,7 +42,7 @@ void CoinUIShow::ShowWinCoins(const std::string& coins, const std::string& adsCo
   if (winADS_UI) winADS_UI->text = adsCoins;
 }
 
-void SS_move::Update() {
+void Spinner::Update() {
   const float dt = engine::Time::deltaTime();
   auto& t = transform();
   t.SetLocalRotation(t.localRotation() * engine::Quat::Euler(RotationSpeed.x * dt,

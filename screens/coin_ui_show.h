@@ -1,7 +1,7 @@
 // CoinUIShow: the coin and gem counters of the play canvas and its shop, and the win panel's coin
 // figures. The counts live in the preference store ("CoinNuber", "GemNuber"); every operation that
-// changes them calls UpdateUI afterwards, which re-reads the store. ShowManage publishes a text
-// for other code to write into; SS_move spins its object at a fixed rate.
+// changes them calls UpdateUI afterwards, which re-reads the store. SharedText publishes a text
+// for other code to write into; Spinner spins its object at a fixed rate.
 #pragma once
 
 #include <string>
@@ -36,18 +36,18 @@ class CoinUIShow : public engine::Component {
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins);
 };
 
-class ShowManage : public engine::Component {
-  KAVRO_COMPONENT(ShowManage)
+class SharedText : public engine::Component {
+  KAVRO_COMPONENT(SharedText)
  public:
-  static inline engine::Ref<ShowManage> show;
+  static inline engine::Ref<SharedText> show;
   engine::Ref<engine::Text> Text;
 
   void Fields(engine::FieldIO& io) override { io("Text", Text); }
   void Start() override { show = this; }
 };
 
-class SS_move : public engine::Component {
-  KAVRO_COMPONENT(SS_move)
+class Spinner : public engine::Component {
+  KAVRO_COMPONENT(Spinner)
  public:
   engine::Vec3 RotationSpeed;  // degrees per second about x, y and z
 

@@ -10,11 +10,15 @@ namespace kavro_app {
 void DemoLifecycleLogger::Awake() {
   engine::Log::Info("[demo] {} Awake at frame {}", label, engine::Time::frameCount());
 }
-void DemoLifecycleLogger::OnEnable() { engine::Log::Info("[demo] {} OnEnable", label); }
+void DemoLifecycleLogger::OnEnable() {
+  engine::Log::Info("[demo] {} OnEnable", label);
+}
 void DemoLifecycleLogger::Start() {
   engine::Log::Info("[demo] {} Start at frame {}", label, engine::Time::frameCount());
 }
-void DemoLifecycleLogger::OnDisable() { engine::Log::Info("[demo] {} OnDisable", label); }
+void DemoLifecycleLogger::OnDisable() {
+  engine::Log::Info("[demo] {} OnDisable", label);
+}
 void DemoLifecycleLogger::OnDestroy() {
   engine::Log::Info("[demo] {} OnDestroy after {} frames and {} fixed steps", label, frames_,
                     fixed_steps_);
@@ -49,12 +53,6 @@ engine::Routine DemoSpawner::Report() {
     engine::Log::Info("[demo] {} second(s): {} balls spawned so far",
                       static_cast<int>(engine::Time::time() + 0.5f), spawned_);
   }
-}
-
-void RegisterDemoTypes(engine::TypeRegistry& types) {
-  types.Register<DemoLifecycleLogger>();
-  types.Register<DemoSpinner>();
-  types.Register<DemoSpawner>();
 }
 
 }  // namespace kavro_app

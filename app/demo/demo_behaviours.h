@@ -59,6 +59,4 @@ class DemoSpawner : public engine::Component {
   int spawned_ = 0;
 };
 
-void RegisterDemoTypes(engine::TypeRegistry& types);
-
 }  // namespace kavro_app

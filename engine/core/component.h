@@ -1,8 +1,9 @@
 // Component: a behaviour attached to a scene object. The engine calls the hooks below in the
 // order written down in engine/core/lifecycle.h; every hook is empty by default.
 //
-// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which gives it its
-// type name (the key of the type factory) and lets the engine skip hooks it does not override.
+// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which names its class
+// and lets the engine skip hooks it does not override. The name scene files use for the type (its
+// data name) is given where the type is registered (engine/core/type_registry.h).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,10 @@ class Component : public Object {
  public:
   ~Component() override;
 
-  virtual const char* TypeName() const = 0;
+  // The data name the type was registered under, as scene and template files write it; the C++
+  // class name for a type no registry lists.
+  const char* TypeName() const { return type_name_ ? type_name_ : CppName(); }
+  virtual const char* CppName() const = 0;
   // A new, default-constructed behaviour of the same type (for instantiating copies).
   virtual std::unique_ptr<Component> NewInstance() const = 0;
   virtual uint32_t HookMask() const = 0;
@@ -101,7 +105,9 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class SceneBuilder;
+  friend class TypeRegistry;
   GameObject* object_ = nullptr;
+  const char* type_name_ = nullptr;  // a registry's data name (static storage), once known
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -125,13 +131,17 @@ constexpr uint32_t HookMaskOf() {
 
 }  // namespace engine
 
-#define KAVRO_COMPONENT(ClassName)                                                        \
- public:                                                                                  \
-  static constexpr const char* kTypeName = #ClassName;                                    \
-  const char* TypeName() const override { return kTypeName; }                             \
-  std::unique_ptr<::engine::Component> NewInstance() const override {                     \
-    return std::make_unique<ClassName>();                                                 \
-  }                                                                                       \
-  uint32_t HookMask() const override { return ::engine::HookMaskOf<ClassName>(); }        \
-                                                                                          \
+#define KAVRO_COMPONENT(ClassName)                                    \
+ public:                                                              \
+  static constexpr const char* kClassName = #ClassName;               \
+  const char* CppName() const override {                              \
+    return kClassName;                                                \
+  }                                                                   \
+  std::unique_ptr<::engine::Component> NewInstance() const override { \
+    return std::make_unique<ClassName>();                             \
+  }                                                                   \
+  uint32_t HookMask() const override {                                \
+    return ::engine::HookMaskOf<ClassName>();                         \
+  }                                                                   \
+                                                                      \
  private:

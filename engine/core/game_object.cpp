@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ std::string GameObject::path() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  if (Engine::Current()) Engine::Current()->types().Name(*raw);
   components_.push_back(std::move(c));
   if (live_ && Engine::Current()) Engine::Current()->OnComponentAttached(raw);
   return raw;
@@ -80,7 +82,8 @@ Vec3 Transform::TransformPoint(Vec3 p) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 in_parent = owner_->parent_ ? owner_->parent_->transform_.InverseTransformPoint(world) : world;
+  Vec3 in_parent =
+      owner_->parent_ ? owner_->parent_->transform_.InverseTransformPoint(world) : world;
   Vec3 r = local_rotation_.inverse() * (in_parent - local_position_);
   auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
   return {r.x * inv(local_scale_.x), r.y * inv(local_scale_.y), r.z * inv(local_scale_.z)};
@@ -107,7 +110,8 @@ void Transform::SetRotation(Quat q) {
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = local_scale_;
-  for (GameObject* p = owner_->parent_; p; p = p->parent_) s = Vec3::Scale(s, p->transform_.local_scale_);
+  for (GameObject* p = owner_->parent_; p; p = p->parent_)
+    s = Vec3::Scale(s, p->transform_.local_scale_);
   return s;
 }
 
@@ -198,10 +202,18 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-const std::string& Component::tag() const { return object_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return object_->CompareTag(t); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
+const std::string& Component::tag() const {
+  return object_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+  return object_->CompareTag(t);
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy();
@@ -243,7 +255,9 @@ bool Component::IsInvoking(const std::string& n) const {
 
 namespace detail {
 
-GameObject* ObjectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
+GameObject* ObjectOf(Component* c) {
+  return c ? &c->gameObject() : nullptr;
+}
 
 Component* FindComponent(GameObject* o, const std::function<Component*(Component*)>& cast) {
   for (auto& c : o->components())
@@ -251,7 +265,9 @@ Component* FindComponent(GameObject* o, const std::function<Component*(Component
   return nullptr;
 }
 
-std::string ObjectPath(const GameObject* o) { return o ? o->path() : "(none)"; }
+std::string ObjectPath(const GameObject* o) {
+  return o ? o->path() : "(none)";
+}
 
 }  // namespace detail
 }  // namespace engine

@@ -181,6 +181,7 @@ std::unique_ptr<GameObject> SceneBuilder::Clone(const GameObject& source) {
       if (!sc->alive()) continue;
       auto copy = sc->NewInstance();
       copy->object_ = dst;
+      copy->type_name_ = sc->type_name_;
       copy->enabled_ = sc->enabled_;
       copies.emplace_back(sc.get(), copy.get());
       dst->components_.push_back(std::move(copy));

@@ -165,10 +165,10 @@ bool Collider2D::HasListeners() const {
   listen_back_ = back;
   listens_ = false;
   for (const auto& c : list) {
-    const char* t = c->TypeName();
+    const std::string_view t = c->CppName();
     // Every collider type derives from Collider2D; the rest are named.
-    if (dynamic_cast<const Collider2D*>(c.get()) || t == Rigidbody2D::kTypeName ||
-        t == HingeJoint2D::kTypeName)
+    if (dynamic_cast<const Collider2D*>(c.get()) || t == Rigidbody2D::kClassName ||
+        t == HingeJoint2D::kClassName)
       continue;
     listens_ = true;
     break;

@@ -1,5 +1,5 @@
 // PlayCanvas: the play-screen canvas ("NEWCANVAS") as the game manager and the level objects see
-// it. The HUD of the screen layer (UIMANager, screens/) derives from it; the manager finds it on
+// it. The HUD of the screen layer (PlayHud, screens/) derives from it; the manager finds it on
 // the canvas it instantiates at start, the sand balls and the truck find it through the manager.
 #pragma once
 
@@ -20,7 +20,7 @@ class PlayCanvas : public engine::Component {
 
   // Ball skins that are switched on in the shop; the same skin may stand in it more than once.
   // Every sand ball that wakes draws one of them; an empty list leaves balls as they were made.
-  std::vector<engine::Ref<BallShopItemLink>> myAllBallRdm;
+  std::vector<engine::Ref<BallShopItemLink>> switchedOnSkins;
 
   // Play starts: hide the tap-to-play overlay and remember for the process that play has started
   // once, so that later level scenes start play by themselves.

@@ -1,5 +1,5 @@
 // SingletonDynamicManager<T>: a service whose one instance is a copy of the template resource
-// named after T's class (assets/templates/<T>.json), so its scene-set values and child objects
+// named after T's data name (assets/templates/<T>.json), so its scene-set values and child objects
 // come with the template.
 //
 //   AnalyticsUtil* a = AnalyticsUtil::SingletonAndCreate(/*relocate=*/true, /*keep=*/true);
@@ -30,15 +30,15 @@ class SingletonDynamicManager : public SingletonDynamicBase {
     if (ms_instance) return ms_instance.get();
     auto* eng = engine::Engine::Current();
     if (!eng) {
-      engine::Log::Error("[SingletonDynamicManager] {}: no engine is running", T::kTypeName);
+      engine::Log::Error("[SingletonDynamicManager] {}: no engine is running", DataName());
       return nullptr;
     }
-    const engine::GameObject* source = eng->resources().LoadTemplate(T::kTypeName);
+    const engine::GameObject* source = eng->resources().LoadTemplate(DataName());
     if (!source || !source->template GetComponentInChildren<T>(true)) {
       engine::Log::Error(
           "[SingletonDynamicManager] template '{}' is missing or has no {} behaviour; add "
           "templates/{}.json carrying it",
-          T::kTypeName, T::kTypeName, T::kTypeName);
+          DataName(), DataName(), DataName());
       return nullptr;
     }
     engine::GameObject* holder = FindAndCreateManager(kHolderName, keep);
@@ -48,11 +48,10 @@ class SingletonDynamicManager : public SingletonDynamicBase {
     if (!instance) {
       // Only when the copy destroyed its own behaviour while waking.
       engine::Log::Error(
-          "[SingletonDynamicManager] {}: the copy of its template lost its behaviour",
-          T::kTypeName);
+          "[SingletonDynamicManager] {}: the copy of its template lost its behaviour", DataName());
       return nullptr;
     }
-    Register(T::kTypeName, instance, true);
+    Register(instance->TypeName(), instance, true);
     ms_instance = instance;
     instance->Initialize();
     return ms_instance.get();
@@ -60,8 +59,14 @@ class SingletonDynamicManager : public SingletonDynamicBase {
 
   void ProcessPreInitialize() override {
     if (!ms_instance) ms_instance = static_cast<T*>(this);
-    Register(T::kTypeName, this, false);
+    Register(this->TypeName(), this, false);
     SingletonDynamicBase::ProcessPreInitialize();
+  }
+
+  // T's data name (what scene and template files call it): the object and template names.
+  static const char* DataName() {
+    auto* eng = engine::Engine::Current();
+    return engine::TypeRegistry::DataNameOf<T>(eng ? &eng->types() : nullptr);
   }
 
  protected:

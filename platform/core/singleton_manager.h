@@ -7,10 +7,11 @@
 //   SystemUtil* s = SystemUtil::SingletonAndCreate(/*relocate=*/true, /*keep=*/true);
 //
 // SingletonAndCreate adopts a T already in the scene (moving it under the holder when `relocate`
-// or `keep` is set) or makes a new object named after T's class under the holder, which wakes and
-// initialises it at once. A T that wakes on its own (placed in a scene) claims the instance slot
-// if it is free. The slot reads as empty once its object is destroyed (for example with a holder
-// that went with the scene), and the next SingletonAndCreate makes a new one. Main thread only.
+// or `keep` is set) or makes a new object named after T's data name under the holder, which wakes
+// and initialises it at once. A T that wakes on its own (placed in a scene) claims the instance
+// slot if it is free. The slot reads as empty once its object is destroyed (for example with a
+// holder that went with the scene), and the next SingletonAndCreate makes a new one. Main thread
+// only.
 #pragma once
 
 #include "engine/core/engine.h"
@@ -30,13 +31,13 @@ class SingletonManager : public SingletonBase {
     if (ms_instance) return ms_instance.get();
     auto* eng = engine::Engine::Current();
     if (!eng) {
-      engine::Log::Error("[SingletonManager] {}: no engine is running", T::kTypeName);
+      engine::Log::Error("[SingletonManager] {}: no engine is running", DataName());
       return nullptr;
     }
     engine::GameObject* holder = FindAndCreateManager(kHolderName, keep);
     T* found = eng->template FindObjectOfType<T>();
     if (!found) {
-      engine::GameObject* object = eng->CreateObject(T::kTypeName, &holder->transform());
+      engine::GameObject* object = eng->CreateObject(DataName(), &holder->transform());
       found = object->template AddComponent<T>();
     } else if (relocate || keep) {
       found->transform().SetParent(&holder->transform());
@@ -55,8 +56,14 @@ class SingletonManager : public SingletonBase {
 
   void ProcessPreInitialize() override {
     if (!ms_instance) ms_instance = static_cast<T*>(this);
-    Register(T::kTypeName, this, false);
+    Register(this->TypeName(), this, false);
     SingletonBase::ProcessPreInitialize();
+  }
+
+  // T's data name (what scene and template files call it): the object and template names.
+  static const char* DataName() {
+    auto* eng = engine::Engine::Current();
+    return engine::TypeRegistry::DataNameOf<T>(eng ? &eng->types() : nullptr);
   }
 
  protected:

@@ -59,7 +59,7 @@ TEST_F(ShopTest, RandomShoppingAcrossRestartsKeepsEveryCoin) {
         earned += award;
       }
     }
-    ASSERT_GE(hud->myAllBallRdm.size(), 1u) << "every skin switched off in round " << round;
+    ASSERT_GE(hud->switchedOnSkins.size(), 1u) << "every skin switched off in round " << round;
   }
   // Sum the prices of everything bought, from a fresh start of the store's view.
   Restart();
@@ -79,7 +79,7 @@ TEST_F(ShopTest, RandomShoppingAcrossRestartsKeepsEveryCoin) {
   EXPECT_EQ(Coins(), start + earned - spent);
   // Exactly one vehicle is current and it is the one on the truck.
   int current = 0;
-  for (int n = 0; n < CarCount(); ++n) current += Car(n)->findStar == 1;
+  for (int n = 0; n < CarCount(); ++n) current += Car(n)->switchedOn == 1;
   EXPECT_EQ(current, 1);
   EXPECT_EQ(TruckModels().size(), 1u);
 }

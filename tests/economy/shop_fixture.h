@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/type_factory.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
 #include "economy/coin_purse.h"
-#include "economy/economy_types.h"
 #include "economy/shop_shelf.h"
 #include "engine/core/engine.h"
 #include "engine/core/template_mount.h"
@@ -26,7 +26,6 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/hooks/play_canvas.h"
-#include "objects/objects_types.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_ui_show.h"
@@ -78,10 +77,7 @@ class ShopTest : public ::testing::Test {
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();
     engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    engine::RegisterUiTypes(t);
-    RegisterObjectsTypes(t);
-    RegisterEconomyTypes(t);
+    kavro_app::RegisterAllTypes(t);
     t.Register<TestHud>();
   }
 

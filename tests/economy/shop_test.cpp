@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/ui/graphic.h"
-#include "objects/sand_ball_color.h"
+#include "objects/sand_ball.h"
 #include "tests/economy/shop_fixture.h"
 
 namespace shop_test {
@@ -38,15 +38,15 @@ TEST_F(ShopTest, FirstStartOwnsThreeBallsAndTheFirstVehicle) {
   for (int n = 0; n < BallCount(); ++n) {
     const bool first = n < 3;
     EXPECT_EQ(Ball(n)->owned(), first) << n;
-    EXPECT_EQ(Ball(n)->findStar, first ? 1 : 0) << n;
+    EXPECT_EQ(Ball(n)->switchedOn, first ? 1 : 0) << n;
     EXPECT_EQ(PlayerPrefs::GetInt("BallState" + std::to_string(n), -1), first ? 1 : 0) << n;
     EXPECT_EQ(PlayerPrefs::GetInt("BallStar" + std::to_string(n), -1), first ? 1 : 0) << n;
   }
-  EXPECT_EQ(hud->myAllBallRdm.size(), 3u);
+  EXPECT_EQ(hud->switchedOnSkins.size(), 3u);
   EXPECT_EQ(Ball(0)->priceUI->text, "UNLOCK");
 
   EXPECT_TRUE(Car(0)->owned());
-  EXPECT_EQ(Car(0)->findStar, 1);
+  EXPECT_EQ(Car(0)->switchedOn, 1);
   EXPECT_EQ(CarCommodity::nowStar.get(), Car(0));
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar0", -1), 1);
   for (int n = 1; n < CarCount(); ++n) EXPECT_FALSE(Car(n)->owned());
@@ -71,26 +71,26 @@ TEST_F(ShopTest, SwitchingSkinsKeepsTheLastOneOn) {
   StartLevel();
   Ball(0)->BuyTheBall();
   Ball(1)->BuyTheBall();
-  EXPECT_EQ(hud->myAllBallRdm.size(), 1u);
+  EXPECT_EQ(hud->switchedOnSkins.size(), 1u);
   EXPECT_EQ(PlayerPrefs::GetInt("BallStar1"), 0);
   Ball(2)->BuyTheBall();  // the only one left on
-  EXPECT_EQ(Ball(2)->findStar, 1);
-  ASSERT_EQ(hud->myAllBallRdm.size(), 1u);
-  EXPECT_EQ(hud->myAllBallRdm[0].get(), Ball(2));
+  EXPECT_EQ(Ball(2)->switchedOn, 1);
+  ASSERT_EQ(hud->switchedOnSkins.size(), 1u);
+  EXPECT_EQ(hud->switchedOnSkins[0].get(), Ball(2));
   Ball(0)->BuyTheBall();  // back on
-  EXPECT_EQ(hud->myAllBallRdm.size(), 2u);
+  EXPECT_EQ(hud->switchedOnSkins.size(), 2u);
 
   // The choice survives a restart, and sand balls wear only switched-on skins.
   Restart();
   StartLevel();
-  EXPECT_EQ(Ball(0)->findStar, 1);
-  EXPECT_EQ(Ball(1)->findStar, 0);
-  EXPECT_EQ(hud->myAllBallRdm.size(), 2u);
-  Kavro::BALLcolor::UIm.reset();
+  EXPECT_EQ(Ball(0)->switchedOn, 1);
+  EXPECT_EQ(Ball(1)->switchedOn, 0);
+  EXPECT_EQ(hud->switchedOnSkins.size(), 2u);
+  Kavro::SandBall::UIm.reset();
   for (int k = 0; k < 20; ++k) {
     const engine::GameObject* tpl = eng_->resources().LoadTemplate("SandBall");
     auto* ball = eng_->Instantiate(*tpl);
-    auto mat = ball->GetComponent<Kavro::BALLcolor>()->ballMat;
+    auto mat = ball->GetComponent<Kavro::SandBall>()->ballMat;
     EXPECT_TRUE(mat == Ball(0)->nowMat[0] || mat == Ball(2)->nowMat[0]);
   }
 }
@@ -109,7 +109,7 @@ TEST_F(ShopTest, CoinPurchaseDebitsOnlyWhenTheBalanceCovers) {
   SetCoins(ball->price + 5);
   ball->BuyTheBall();
   EXPECT_TRUE(ball->owned());
-  EXPECT_EQ(ball->findStar, 1);
+  EXPECT_EQ(ball->switchedOn, 1);
   EXPECT_EQ(Coins(), 5);
   EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, 5);
   EXPECT_EQ(PlayerPrefs::GetInt("BallState" + std::to_string(n)), 1);
@@ -144,9 +144,9 @@ TEST_F(ShopTest, APriceZeroSkinIsBoughtAtOnceForNothing) {
   Ball(n)->price = 0;  // as the wheel and the daily reward grant it
   Ball(n)->BuyTheBall();
   EXPECT_TRUE(Ball(n)->owned());
-  EXPECT_EQ(Ball(n)->findStar, 1);
+  EXPECT_EQ(Ball(n)->switchedOn, 1);
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(hud->myAllBallRdm.size(), 4u);
+  EXPECT_EQ(hud->switchedOnSkins.size(), 4u);
 }
 
 TEST_F(ShopTest, ARareGrantLeavesTheRareList) {
@@ -183,14 +183,14 @@ TEST_F(ShopTest, ThreeVideoSkinUnlocksOnTheThirdCompletedVideo) {
   events.clear();
   Ball(n)->VideoFinished(true);
   EXPECT_TRUE(Ball(n)->owned());
-  EXPECT_EQ(Ball(n)->findStar, 1);
+  EXPECT_EQ(Ball(n)->switchedOn, 1);
   EXPECT_EQ(events,
             (std::vector<std::string>{"Get_Ball", "Re_Ads_loadok_unwatch", "Re_Ads_loadok"}));
   // A further video changes nothing, and the skin still switches off.
   Ball(n)->VideoFinished(true);
   EXPECT_EQ(Ball(n)->needADSCount, 0);
   Ball(n)->BuyTheBall();
-  EXPECT_EQ(Ball(n)->findStar, 0);
+  EXPECT_EQ(Ball(n)->switchedOn, 0);
 }
 
 TEST_F(ShopTest, VideoButtonWithoutAnAdLayerGrantsNothing) {
@@ -219,14 +219,14 @@ TEST_F(ShopTest, LevelSkinShowsItsLevelAndUnlocksInALaterLevel) {
   EXPECT_FALSE(Ball(n)->owned());
   StartLevel(level + 1);
   EXPECT_TRUE(Ball(n)->owned());
-  EXPECT_EQ(Ball(n)->findStar, 1);
-  EXPECT_GE(std::count(hud->myAllBallRdm.begin(), hud->myAllBallRdm.end(), Ball(n)), 1);
+  EXPECT_EQ(Ball(n)->switchedOn, 1);
+  EXPECT_GE(std::count(hud->switchedOnSkins.begin(), hud->switchedOnSkins.end(), Ball(n)), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("BallState" + std::to_string(n)), 1);
   // Switched off by the player, it stays off at later starts.
   Ball(n)->BuyTheBall();
   StartLevel(level + 2);
   EXPECT_TRUE(Ball(n)->owned());
-  EXPECT_EQ(Ball(n)->findStar, 0);
+  EXPECT_EQ(Ball(n)->switchedOn, 0);
 }
 
 TEST_F(ShopTest, BuyingAVehicleReplacesTheModelAndTheAward) {
@@ -239,7 +239,7 @@ TEST_F(ShopTest, BuyingAVehicleReplacesTheModelAndTheAward) {
   EXPECT_TRUE(car->owned());
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(CarCommodity::nowStar.get(), car);
-  EXPECT_EQ(Car(0)->findStar, 0);
+  EXPECT_EQ(Car(0)->switchedOn, 0);
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar0"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar" + std::to_string(n)), 1);
   EXPECT_EQ(TruckModels(), std::vector<std::string>{car->modelName.substr(9)});

@@ -10,14 +10,14 @@ namespace run_test {
 namespace {
 
 using Kavro::FindPath;
-using Kavro::Grid;
 using Kavro::Node;
+using Kavro::PathGrid;
 
 class PathTest : public RunTest {
  protected:
   // A 6 x 6 grid of unit nodes centred on the origin, with a wall on layer 12 across x = 0.5
   // from y = -3 to y = 1.
-  Grid* MakeGrid(bool wall) {
+  PathGrid* MakeGrid(bool wall) {
     if (wall) {
       auto* w = eng().CreateObject("Wall");
       w->SetLayer(12);
@@ -26,7 +26,7 @@ class PathTest : public RunTest {
     }
     auto* holder = eng().CreateObject("A*");
     holder->SetActive(false);
-    auto* grid = holder->AddComponent<Grid>();
+    auto* grid = holder->AddComponent<PathGrid>();
     grid->gridSize = {6, 6};
     grid->nodeRadius = 0.5f;
     grid->WhatLayer = 1 << 12;
@@ -37,35 +37,35 @@ class PathTest : public RunTest {
 };
 
 TEST_F(PathTest, GridCellsAndNeighbours) {
-  Grid* grid = MakeGrid(false);
+  PathGrid* grid = MakeGrid(false);
   ASSERT_EQ(grid->gridCntX, 6);
   ASSERT_EQ(grid->gridCntY, 6);
-  const Node& corner = Grid::grid[0][0];
+  const Node& corner = PathGrid::grid[0][0];
   EXPECT_FLOAT_EQ(corner._worldPos.x, -2.5f);
   EXPECT_FLOAT_EQ(corner._worldPos.y, -2.5f);
   EXPECT_EQ(grid->GetNeibourhood(corner).size(), 3u);
   // A node in column 0 is a neighbour of the nodes beside it.
-  const auto around = grid->GetNeibourhood(Grid::grid[1][3]);
+  const auto around = grid->GetNeibourhood(PathGrid::grid[1][3]);
   ASSERT_EQ(around.size(), 8u);
-  EXPECT_EQ(around[0], &Grid::grid[0][2]);  // x offset -1 first, then by y
-  EXPECT_EQ(around[1], &Grid::grid[0][3]);
-  EXPECT_EQ(around[2], &Grid::grid[0][4]);
-  EXPECT_EQ(grid->GetFromPos({-100, 100, 0}), &Grid::grid[0][5]);
-  EXPECT_EQ(grid->GetFromPos({0, 0, 0}), &Grid::grid[2][2]) << "0.5 x 5 = 2.5 rounds to even";
-  EXPECT_EQ(FindPath::GetDistance(Grid::grid[0][0], Grid::grid[3][1]), 14 + 20);
+  EXPECT_EQ(around[0], &PathGrid::grid[0][2]);  // x offset -1 first, then by y
+  EXPECT_EQ(around[1], &PathGrid::grid[0][3]);
+  EXPECT_EQ(around[2], &PathGrid::grid[0][4]);
+  EXPECT_EQ(grid->GetFromPos({-100, 100, 0}), &PathGrid::grid[0][5]);
+  EXPECT_EQ(grid->GetFromPos({0, 0, 0}), &PathGrid::grid[2][2]) << "0.5 x 5 = 2.5 rounds to even";
+  EXPECT_EQ(FindPath::GetDistance(PathGrid::grid[0][0], PathGrid::grid[3][1]), 14 + 20);
 }
 
 TEST_F(PathTest, PathGoesRoundTheWallTargetFirst) {
-  Grid* grid = MakeGrid(true);
-  EXPECT_FALSE(Grid::grid[3][0]._canWalk);
-  EXPECT_FALSE(Grid::grid[3][3]._canWalk);
-  EXPECT_TRUE(Grid::grid[3][5]._canWalk);
+  PathGrid* grid = MakeGrid(true);
+  EXPECT_FALSE(PathGrid::grid[3][0]._canWalk);
+  EXPECT_FALSE(PathGrid::grid[3][3]._canWalk);
+  EXPECT_TRUE(PathGrid::grid[3][5]._canWalk);
   auto* walker = eng().CreateObject("Walker");
   auto* finder = walker->AddComponent<FindPath>();
   finder->grid = grid;
   finder->FindingPath({-2.5f, -2.5f, 0}, {2.5f, -2.5f, 0});
   ASSERT_FALSE(FindPath::way.empty());
-  EXPECT_EQ(FindPath::way.front(), &Grid::grid[5][0]);
+  EXPECT_EQ(FindPath::way.front(), &PathGrid::grid[5][0]);
   for (Node* n : FindPath::way) EXPECT_TRUE(n->_canWalk);
   bool over = false;
   for (Node* n : FindPath::way) over = over || n->_gridY >= 4;

@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/soil/poly.h"
 #include "objects/ball_bag.h"
-#include "objects/gates.h"
+#include "objects/gate.h"
 #include "objects/sand_bomb.h"
 #include "tests/objects/run_fixture.h"
 
@@ -25,7 +25,7 @@ TEST_F(PiecesTest, BombGoesOffOnceForASandBallAndIsGoneSoonAfter) {
   BuildLevel(4, 4);  // soil x 4..20, y 4..20
   StartPlay();
   engine::Ref<engine::GameObject> bombObj = Spawn("Bomb", {12, 24, 0});
-  auto* bomb = bombObj->GetComponent<Kavro::BOMB>();
+  auto* bomb = bombObj->GetComponent<Kavro::SandBomb>();
   engine::Ref<engine::GameObject> wood = Spawn("Wood", {17.5f, 24, 0});
   // A plain ball lands on it first: nothing.
   Spawn("PlainBall", {12, 26, 0});
@@ -59,7 +59,7 @@ TEST_F(PiecesTest, GateOpensForSandBallsOnly) {
   BuildLevel();
   StartPlay();
   auto* gateObj = Spawn("Gate", {0, 0, 0});
-  auto* gate = gateObj->GetComponent<Kavro::gaTES>();
+  auto* gate = gateObj->GetComponent<Kavro::Gate>();
   const float l0 = gate->L->transform().position().x, r0 = gate->R->transform().position().x;
   Spawn("PlainBall", {0, 3, 0});
   Seconds(1.0f);
@@ -106,9 +106,9 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   EXPECT_TRUE(group->activeSelf());
   Seconds(0.6f);
   const int goal = truck_->ui_BallCount;
-  const int inPlay = truck_->ballsdrop;
+  const int inPlay = truck_->ballsInPlay;
   int frames = 0;
-  auto* behaviour = bag->GetComponent<Kavro::largeball>();
+  auto* behaviour = bag->GetComponent<Kavro::BallBag>();
   while (!behaviour->burst && frames++ < 240) Step();
   ASSERT_TRUE(behaviour->burst);
   EXPECT_FALSE(bag->GetComponent<engine::MeshRenderer>()->enabled());
@@ -116,7 +116,7 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   int active = 0;
   for (auto& b : bag->children()) active += b->activeSelf() ? 1 : 0;
   EXPECT_EQ(active, 12);
-  EXPECT_EQ(truck_->ballsdrop, inPlay + 12) << "the bag's balls join the balls in play";
+  EXPECT_EQ(truck_->ballsInPlay, inPlay + 12) << "the bag's balls join the balls in play";
   EXPECT_EQ(truck_->ui_BallCount, goal) << "but the goal stays";
 }
 

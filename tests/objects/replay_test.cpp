@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/type_factory.h"
 #include "tests/objects/run_fixture.h"
 
 namespace run_test {
@@ -35,7 +36,7 @@ class ReplayTest : public RunTest {
     out.delivered = truck_->ballcount;
     out.lc = hud()->lc;
     out.oc = hud()->oc;
-    std::vector<Kavro::BALLcolor*> balls;
+    std::vector<Kavro::SandBall*> balls;
     for (auto& root : eng().roots()) root->GetComponentsInChildren(balls, true);
     for (auto* b : balls) {
       const engine::Vec3 p = b->transform().position();
@@ -51,14 +52,10 @@ class ReplayTest : public RunTest {
     config.seed = 7;
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    t.Register<UIMANager>();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
     flow_.current = Kavro::GameState::loading;
-    Kavro::BALLcolor::UIm.reset();
+    Kavro::SandBall::UIm.reset();
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/type_factory.h"
 #include "engine/core/engine.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_types.h"
@@ -20,18 +21,15 @@
 #include "game/hooks/app_paths.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/screen_flow.h"
-#include "game/manager_types.h"
-#include "game/soil/soil_types.h"
 #include "objects/camera_follow.h"
-#include "objects/objects_types.h"
-#include "objects/sand_ball_color.h"
+#include "objects/sand_ball.h"
 #include "objects/truck.h"
 
 namespace run_test {
 
 // The HUD as the run sees it: counts the panels asked for and keeps the coin figures.
-class UIMANager : public Kavro::PlayCanvas {
-  KAVRO_COMPONENT(UIMANager)
+class StubPlayHud : public Kavro::PlayCanvas {
+  KAVRO_COMPONENT(StubPlayHud)
  public:
   engine::Ref<engine::GameObject> fade_UI;
   int lc = 0, oc = 0;
@@ -77,19 +75,15 @@ class RunTest : public ::testing::Test {
     config.seed = seed;
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    t.Register<UIMANager>();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
     engine::PlayerPrefs::Close();
     userdir_ =
         std::filesystem::temp_directory_path() / ("kavro_objects_" + std::to_string(::getpid()));
     std::filesystem::remove_all(userdir_);
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
     Kavro::ScreenFlow::Set(&flow_);
-    Kavro::BALLcolor::UIm.reset();
+    Kavro::SandBall::UIm.reset();
     Kavro::PlayCanvas::car_Reward = 1.0f;
   }
   ~RunTest() override {
@@ -124,14 +118,14 @@ class RunTest : public ::testing::Test {
     auto* camera = cam_->AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = 46;
-    follow_ = cam_->AddComponent<Kavro::MYCAMFOLLOW>();
+    follow_ = cam_->AddComponent<Kavro::CameraFollow>();
     follow_->SetEnabled(false);
     level_ = eng_->CreateObject("GameLevel");
     eng_->CreateObject("Soil", &level_->transform());
     eng_->CreateObject("Obstacles", &level_->transform());
     balls_ = eng_->CreateObject("Balls", &level_->transform());
     truckObj_ = Spawn("Truck", {24, -4, 0});
-    truck_ = truckObj_->GetComponent<Kavro::TRUCk>();
+    truck_ = truckObj_->GetComponent<Kavro::Truck>();
     auto* holder = eng_->CreateObject("GameManager");
     holder->SetActive(false);
     gm_ = holder->AddComponent<Kavro::GameManager>();
@@ -157,13 +151,15 @@ class RunTest : public ::testing::Test {
     return group;
   }
 
-  // Every behaviour starts, then the player taps to play.
+  // Every behaviour starts, then the player taps to play. No shop skin is switched on, so the
+  // balls keep their templates' look.
   void StartPlay() {
     Step();
     ASSERT_TRUE(gm_->canvas) << "the play canvas did not load";
+    gm_->canvas->switchedOnSkins.clear();
     gm_->PlayButtonTapped();
   }
-  UIMANager* hud() const { return static_cast<UIMANager*>(gm_->canvas.get()); }
+  StubPlayHud* hud() const { return static_cast<StubPlayHud*>(gm_->canvas.get()); }
 
   // A sand ball that no truck counts as in play, arriving in the catch area.
   void Arrive(const std::string& tag = "SANDBALL") {
@@ -178,8 +174,8 @@ class RunTest : public ::testing::Test {
   Flow flow_;
   std::filesystem::path userdir_;
   engine::GameObject *cam_ = nullptr, *level_ = nullptr, *balls_ = nullptr, *truckObj_ = nullptr;
-  Kavro::MYCAMFOLLOW* follow_ = nullptr;
-  Kavro::TRUCk* truck_ = nullptr;
+  Kavro::CameraFollow* follow_ = nullptr;
+  Kavro::Truck* truck_ = nullptr;
   Kavro::GameManager* gm_ = nullptr;
 };
 

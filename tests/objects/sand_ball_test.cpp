@@ -11,7 +11,7 @@
 namespace run_test {
 namespace {
 
-using Kavro::BALLcolor;
+using Kavro::SandBall;
 
 class SandBallTest : public RunTest {
  protected:
@@ -37,7 +37,7 @@ TEST_F(SandBallTest, SandBallColoursThePlainBallItLandsOn) {
   Spawn("SandBall", {0, 3, 0});
   ASSERT_EQ(plain->tag(), "NORMALBALL");
   ASSERT_TRUE(StepUntil([&] { return plain->CompareTag("SANDBALL"); }));
-  auto* colour = plain->GetComponent<BALLcolor>();
+  auto* colour = plain->GetComponent<SandBall>();
   ASSERT_NE(colour, nullptr) << "a plain ball gets the colour behaviour";
   EXPECT_EQ(MaterialOf(plain.get()), Named("sandrun/BallRed"));
 }
@@ -51,7 +51,7 @@ TEST_F(SandBallTest, PlainBallsDoNotColourEachOther) {
   Seconds(1.5f);
   EXPECT_EQ(low->tag(), "NORMALBALL");
   EXPECT_EQ(high->tag(), "NORMALBALL");
-  EXPECT_EQ(low->GetComponent<BALLcolor>(), nullptr);
+  EXPECT_EQ(low->GetComponent<SandBall>(), nullptr);
 }
 
 TEST_F(SandBallTest, BallsWokenAbove80ArePlainAndTheRestSandBalls) {
@@ -78,14 +78,14 @@ TEST_F(SandBallTest, PlayStartMakesGroupBallsPlainAndKeepsTheStartingGroupColour
   StartPlay();
   for (auto& b : group->children()) {
     EXPECT_EQ(b->tag(), "NORMALBALL");
-    EXPECT_FALSE(b->GetComponent<BALLcolor>()->enabled());
+    EXPECT_FALSE(b->GetComponent<SandBall>()->enabled());
     EXPECT_EQ(MaterialOf(b.get()), Named("sandrun/BallPlain")) << "a plain ball looks plain";
   }
   for (auto& b : mine->children()) {
     EXPECT_EQ(b->tag(), "SANDBALL");
     EXPECT_EQ(MaterialOf(b.get()), Named("sandrun/BallRed"));
   }
-  EXPECT_EQ(truck_->ballsdrop, 7);
+  EXPECT_EQ(truck_->ballsInPlay, 7);
 }
 
 TEST_F(SandBallTest, ADisabledColourBehaviourStillSpreadsNothingButIsColoured) {
@@ -105,18 +105,18 @@ TEST_F(SandBallTest, CameraLooksAtTheLowestSandBall) {
   StartPlay();
   Step();
   auto* first = Spawn("SandBall", {-50, 60, 0});
-  EXPECT_EQ(gm_->camera_LookTrm.get(), first) << "the first sand ball takes the camera";
+  EXPECT_EQ(gm_->cameraLookTarget.get(), first) << "the first sand ball takes the camera";
   auto* higher = Spawn("SandBall", {-60, 70, 0});
   auto* lower = Spawn("SandBall", {-70, 30, 0});
-  EXPECT_EQ(gm_->camera_LookTrm.get(), lower);
+  EXPECT_EQ(gm_->cameraLookTarget.get(), lower);
   (void)higher;
   for (auto* b : {first, higher, lower})
     b->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
   // Checked again every second: a ball that falls lowest takes over.
   first->GetComponent<engine::Rigidbody2D>()->SetPosition({-50, 10});
   Seconds(1.1f);
-  EXPECT_EQ(gm_->camera_LookTrm.get(), first);
-  EXPECT_FLOAT_EQ(gm_->camera_LookPosion.y, 10.0f);
+  EXPECT_EQ(gm_->cameraLookTarget.get(), first);
+  EXPECT_FLOAT_EQ(gm_->cameraLookPosition.y, 10.0f);
 }
 
 TEST_F(SandBallTest, ContactRulesWithPieces) {
@@ -137,7 +137,7 @@ TEST_F(SandBallTest, ContactRulesWithPieces) {
   EXPECT_EQ(large->tag(), "Untagged");
   EXPECT_EQ(large->GetComponent<engine::Rigidbody2D>()->bodyType(),
             engine::RigidbodyType2D::Dynamic);
-  EXPECT_NE(large->GetComponent<BALLcolor>(), nullptr);
+  EXPECT_NE(large->GetComponent<SandBall>(), nullptr);
   EXPECT_TRUE(bb);
   Seconds(10.0f);
   EXPECT_FALSE(bb);

@@ -2,6 +2,7 @@
 // the failure watch, sinking, parking, driving off and the level-complete request.
 #include <gtest/gtest.h>
 
+#include "app/type_factory.h"
 #include "engine/render/particle_system.h"
 #include "objects/label_text.h"
 #include "tests/objects/run_fixture.h"
@@ -9,7 +10,7 @@
 namespace run_test {
 namespace {
 
-using Kavro::TRUCk;
+using Kavro::Truck;
 
 class TruckTest : public RunTest {};
 
@@ -22,12 +23,8 @@ TEST_F(TruckTest, GoalIsSixtyFivePercentOfTheBallsInPlayPlusTwo) {
     SCOPED_TRACE(c.balls);
     eng_ = std::make_unique<engine::Engine>();
     auto& t = eng_->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    t.Register<UIMANager>();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
     flow_.current = Kavro::GameState::loading;
     BuildLevel();
     if (c.balls > 0) AddGroup("Group", {-60, 40, 0}, c.balls);
@@ -127,12 +124,8 @@ TEST_F(TruckTest, FailureWatchNeedsTwoArrivalsAndRestartsOnEveryArrival) {
     SCOPED_TRACE(c.name);
     eng_ = std::make_unique<engine::Engine>();
     auto& t = eng_->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    t.Register<UIMANager>();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
     flow_.current = Kavro::GameState::loading;
     BuildLevel();
     AddGroup("Group", {-60, 40, 0}, 20);
@@ -171,16 +164,16 @@ TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   effect->playOnAwake = false;
   effect->loop = false;
   StartPlay();
-  EXPECT_FLOAT_EQ(truckObj_->transform().position().y, TRUCk::kStartHeight);
+  EXPECT_FLOAT_EQ(truckObj_->transform().position().y, Truck::kStartHeight);
   Seconds(0.6f);
   Arrive();
   Arrive();
   ASSERT_TRUE(truck_->nowWin);
   Seconds(0.3f);
-  EXPECT_LT(truckObj_->transform().position().y, TRUCk::kStartHeight);
-  EXPECT_GT(truckObj_->transform().position().y, TRUCk::kParkHeight);
+  EXPECT_LT(truckObj_->transform().position().y, Truck::kStartHeight);
+  EXPECT_GT(truckObj_->transform().position().y, Truck::kParkHeight);
   Seconds(1.0f);  // 1 unit at 1.5 per second
-  EXPECT_FLOAT_EQ(truckObj_->transform().position().y, TRUCk::kParkHeight - 0.1f);
+  EXPECT_FLOAT_EQ(truckObj_->transform().position().y, Truck::kParkHeight - 0.1f);
   EXPECT_FALSE(truck_->moveforward);
   EXPECT_EQ(truckObj_->transform().Find("BASE"), nullptr) << "the base stays behind";
   Seconds(2.1f);
@@ -192,7 +185,7 @@ TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   Seconds(4.0f);
   EXPECT_EQ(hud()->lc, 1);
   EXPECT_EQ(hud()->oc, 0);
-  EXPECT_FLOAT_EQ(truckObj_->transform().position().x, TRUCk::kDriveOffX);
+  EXPECT_FLOAT_EQ(truckObj_->transform().position().x, Truck::kDriveOffX);
 }
 
 TEST_F(TruckTest, NoCompleteRequestWhileTheTapToPlayOverlayShows) {
@@ -223,7 +216,7 @@ TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
   // No ball was in play when the goal was fixed: 2, and balls made later do not change it.
   EXPECT_EQ(truck_->ui_BallCount, 1);
   EXPECT_EQ(truck_->counterText, "1");
-  EXPECT_EQ(truck_->ballsdrop, 1);  // the plain ball has no colour behaviour: not in play
+  EXPECT_EQ(truck_->ballsInPlay, 1);  // the plain ball has no colour behaviour: not in play
   Seconds(0.5f);
   EXPECT_TRUE(sand);
   Seconds(0.3f);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/type_factory.h"
 #include "engine/core/quality_settings.h"
 #include "platform/core/application_manager.h"
 #include "platform/core/behaviour_sync.h"
 #include "platform/core/singleton_dynamic_manager.h"
 #include "platform/core/singleton_manager.h"
 #include "platform/core/ui_behaviour.h"
-#include "platform/platform_types.h"
 #include "tests/support/engine_fixture.h"
 
 namespace platform_test {
@@ -103,7 +103,7 @@ class PlatformTest : public testing_support::EngineTest {
  protected:
   PlatformTest() : EngineTest("../platform/fixtures") {
     auto& types = eng().types();
-    RegisterPlatformTypes(types);
+    kavro_app::RegisterAllTypes(types);
     types.Register<ProbeSync>();
     types.Register<TestService>();
     types.Register<TestDynamic>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/type_factory.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
@@ -16,22 +17,18 @@
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
-#include "game/manager_types.h"
-#include "game/soil/soil_types.h"
-#include "objects/objects_types.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/localization_manager.h"
-#include "screens/screens_types.h"
+#include "screens/play_hud.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
-#include "screens/uimanager_canvas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
-using Kavro::UIMANager;
+using Kavro::PlayHud;
 
 TEST(CoinAward, SinglePrecisionTruncated) {
   struct Case {
@@ -40,9 +37,9 @@ TEST(CoinAward, SinglePrecisionTruncated) {
     int next, video;
   } cases[] = {{3, 1.5f, 36, 144}, {3, 0.0f, 0, 0}, {1, 1.1f, 8, 35}, {0, 2.0f, 0, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(UIMANager::NextCoins(c.getCoin, c.carReward), c.next)
+    EXPECT_EQ(PlayHud::NextCoins(c.getCoin, c.carReward), c.next)
         << c.getCoin << " " << c.carReward;
-    EXPECT_EQ(UIMANager::VideoCoins(c.getCoin, c.carReward, 4), c.video)
+    EXPECT_EQ(PlayHud::VideoCoins(c.getCoin, c.carReward, 4), c.video)
         << c.getCoin << " " << c.carReward;
   }
 }
@@ -63,18 +60,12 @@ class LevelEndTest : public ::testing::Test {
     config.assets = fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets";
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    engine::RegisterUiTypes(t);
-    engine::RegisterAudioTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    RegisterScreensTypes(t);
+    kavro_app::RegisterAllTypes(t);
+    Kavro::UIManager::InstallScreenFlow();
     Kavro::UIManager::state = Kavro::GameState::loading;
-    UIMANager::isGameStart = false;
-    UIMANager::RetryLevel = 0;
-    UIMANager::car_Reward = 1.0f;
+    PlayHud::isGameStart = false;
+    PlayHud::RetryLevel = 0;
+    PlayHud::car_Reward = 1.0f;
     engine::AudioMixer::Reset();
     PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
@@ -94,11 +85,11 @@ class LevelEndTest : public ::testing::Test {
     fs::remove_all(userdir_);
   }
   // Settles a load an action asked for, then opens level scene `index` and runs its first frame.
-  UIMANager& Load(int index) {
+  PlayHud& Load(int index) {
     eng_->RunFrames(1);
     eng_->LoadSceneNow(index);
     eng_->RunFrames(1);
-    auto* hud = dynamic_cast<UIMANager*>(Kavro::GameManager::instance->canvas.get());
+    auto* hud = dynamic_cast<PlayHud*>(Kavro::GameManager::instance->canvas.get());
     EXPECT_NE(hud, nullptr);
     events_.clear();
     return *hud;
@@ -109,7 +100,7 @@ class LevelEndTest : public ::testing::Test {
 };
 
 TEST_F(LevelEndTest, TheHudShowsTheLevelAndTheOverlay) {
-  UIMANager& hud = Load(12);
+  PlayHud& hud = Load(12);
   ASSERT_TRUE(hud.LEVELtext);
   EXPECT_EQ(hud.LEVELtext->text, "Level :12");
   EXPECT_TRUE(hud.fadeShowing());
@@ -120,8 +111,8 @@ TEST_F(LevelEndTest, TheHudShowsTheLevelAndTheOverlay) {
 }
 
 TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
-  UIMANager& hud = Load(3);
-  Kavro::TRUCk::instance->getCoin = 3;
+  PlayHud& hud = Load(3);
+  Kavro::Truck::instance->getCoin = 3;
   hud.AdsGet();
   EXPECT_EQ(events_, (std::vector<std::string>{"Re_Ads_loadok_unwatch", "Re_Ads_loadok",
                                                "Re_Ads_loadfail", "Click_Coin_Ads"}));
@@ -137,9 +128,9 @@ TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
 
 TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
   for (int level : {2, 3}) {
-    UIMANager& hud = Load(level);
-    Kavro::TRUCk::instance->getCoin = 3;
-    UIMANager::car_Reward = 1.5f;
+    PlayHud& hud = Load(level);
+    Kavro::Truck::instance->getCoin = 3;
+    PlayHud::car_Reward = 1.5f;
     const int before = PlayerPrefs::GetInt("CoinNuber");
     hud.next();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber") - before, 36);
@@ -154,23 +145,23 @@ TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
 TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
   const bool interstitial[] = {false, true, false};
   for (bool expected : interstitial) {
-    UIMANager& hud = Load(4);
+    PlayHud& hud = Load(4);
     hud.retry();
     const bool tried =
         std::find(events_.begin(), events_.end(), "In_Ads_loadfail") != events_.end();
-    EXPECT_EQ(tried, expected) << "retry " << UIMANager::RetryLevel;
+    EXPECT_EQ(tried, expected) << "retry " << PlayHud::RetryLevel;
   }
 }
 
 TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
-  UIMANager& hud = Load(5);
+  PlayHud& hud = Load(5);
   hud.OC();
-  EXPECT_TRUE(hud.Levlfailed->activeSelf());
+  EXPECT_TRUE(hud.losePanel->activeSelf());
   EXPECT_EQ(events_, std::vector<std::string>{"Level_Failed_real"});
   hud.LC();
-  EXPECT_FALSE(hud.Levlfailed->activeSelf());
-  EXPECT_TRUE(hud.Levlcomp->activeSelf());
-  engine::GameObject* next = hud.Levlcomp->children()[2].get();
+  EXPECT_FALSE(hud.losePanel->activeSelf());
+  EXPECT_TRUE(hud.winPanel->activeSelf());
+  engine::GameObject* next = hud.winPanel->children()[2].get();
   EXPECT_EQ(next->name(), "Next");
   EXPECT_FALSE(next->activeSelf());
   eng_->RunFrames(170, 1.0f / 60.0f);
@@ -180,18 +171,18 @@ TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
 }
 
 TEST_F(LevelEndTest, DataAfterEachExit) {
-  UIMANager& hud = Load(6);
+  PlayHud& hud = Load(6);
   hud.LC();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // win shown: +1
   hud.next();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // next: unchanged
-  UIMANager& again = Load(6);
+  PlayHud& again = Load(6);
   again.retry();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // retry: unchanged
-  UIMANager& arrows = Load(6);
+  PlayHud& arrows = Load(6);
   arrows.BackLv();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 5);  // back: -1
-  UIMANager& forward = Load(6);
+  PlayHud& forward = Load(6);
   forward.NextLv();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);
 }

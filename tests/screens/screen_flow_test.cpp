@@ -3,22 +3,19 @@
 
 #include <filesystem>
 
+#include "app/type_factory.h"
+#include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
-#include "engine/audio/audio_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
-#include "game/manager_types.h"
 #include "game/soil/poly.h"
-#include "game/soil/soil_types.h"
-#include "objects/objects_types.h"
 #include "objects/truck.h"
-#include "screens/screens_types.h"
+#include "screens/play_hud.h"
 #include "screens/ui_manager.h"
-#include "screens/uimanager_canvas.h"
 
 namespace {
 
@@ -34,16 +31,10 @@ class ScreenFlowTest : public ::testing::Test {
     config.assets = fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets";
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    engine::RegisterUiTypes(t);
-    engine::RegisterAudioTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
-    RegisterObjectsTypes(t);
-    RegisterScreensTypes(t);
+    kavro_app::RegisterAllTypes(t);
+    Kavro::UIManager::InstallScreenFlow();
     UIManager::state = GameState::loading;
-    Kavro::UIMANager::isGameStart = false;
+    Kavro::PlayHud::isGameStart = false;
     engine::PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_screens_" + std::to_string(::getpid()));
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
@@ -74,12 +65,12 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   ASSERT_TRUE(gm->canvas);
   EXPECT_EQ(Cells(), 0u);
 
-  auto* hud = static_cast<Kavro::UIMANager*>(gm->canvas.get());
+  auto* hud = static_cast<Kavro::PlayHud*>(gm->canvas.get());
   hud->FadeTapped();
   EXPECT_EQ(UIManager::state, GameState::gameView);
-  EXPECT_TRUE(Kavro::UIMANager::isGameStart);
+  EXPECT_TRUE(Kavro::PlayHud::isGameStart);
   EXPECT_FALSE(hud->fade_UI->activeSelf());
-  EXPECT_TRUE(Kavro::TRUCk::instance->ballCountStarted);
+  EXPECT_TRUE(Kavro::Truck::instance->ballCountStarted);
   EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
   eng_->RunFrames(1);
 
@@ -98,7 +89,7 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
 }
 
 TEST_F(ScreenFlowTest, LaterLevelScenesStartPlayByThemselves) {
-  Kavro::UIMANager::isGameStart = true;
+  Kavro::PlayHud::isGameStart = true;
   eng_->LoadSceneNow("Level01");
   eng_->RunFrames(2);
   EXPECT_EQ(UIManager::state, GameState::gameView);

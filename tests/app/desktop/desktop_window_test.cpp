@@ -11,7 +11,7 @@
 
 #include "app/desktop/desktop_window.h"
 #include "engine/render/camera.h"
-#include "screens/uimanager_canvas.h"
+#include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST(DesktopWindow, MouseDragOpensTheSoilInTheWindow) {
   const auto dir = desktop_test::FreshDir("window");
   kavro_app::GameOptions options;
   options.userdir = dir;
-  Kavro::UIMANager::isGameStart = false;
+  Kavro::PlayHud::isGameStart = false;
   {
     kavro_app::DesktopWindow window(options);
     ASSERT_TRUE(window.ok());
@@ -104,7 +104,7 @@ TEST(DesktopWindow, MouseDragOpensTheSoilInTheWindow) {
     window.Frame(1.0f / 60);
     PushMouse(SDL_MOUSEBUTTONUP, tap);
     for (int i = 0; i < 30; ++i) window.Frame(1.0f / 60);
-    ASSERT_TRUE(Kavro::UIMANager::isGameStart);
+    ASSERT_TRUE(Kavro::PlayHud::isGameStart);
     // The camera is held still, so the soil stays where the drag's window points were taken.
     for (auto& c : engine::Camera::main()->gameObject().components())
       if (c.get() != engine::Camera::main()) c->SetEnabled(false);

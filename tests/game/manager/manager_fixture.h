@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/type_factory.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
@@ -20,10 +21,8 @@
 #include "game/hooks/level_links.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/screen_flow.h"
-#include "game/manager_types.h"
 #include "game/soil/poly.h"
 #include "game/soil/soil_path.h"
-#include "game/soil/soil_types.h"
 #include "tests/support/engine_fixture.h"
 
 namespace manager_test {
@@ -182,10 +181,7 @@ class ManagerTest : public testing_support::EngineTest {
  protected:
   ManagerTest() : EngineTest("game/manager") {
     auto& t = eng().types();
-    engine::RegisterRenderTypes(t);
-    engine::RegisterPhysicsTypes(t);
-    RegisterSoilTypes(t);
-    RegisterManagerTypes(t);
+    kavro_app::RegisterAllTypes(t);
     t.Register<TestCanvas>();
     t.Register<TestBallShopItem>();
     t.Register<TestCarShopItem>();

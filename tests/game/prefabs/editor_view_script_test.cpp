@@ -2,9 +2,9 @@
 // safe-zone bars following the main camera's pixel size.
 #include <gtest/gtest.h>
 
+#include "app/type_factory.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "game/game_types.h"
 #include "game/prefabs/editor_view_script.h"
 #include "tests/support/engine_fixture.h"
 
@@ -14,8 +14,7 @@ namespace {
 class EditorViewScriptTest : public testing_support::EngineTest {
  protected:
   EditorViewScriptTest() : EngineTest("game/prefabs") {
-    RegisterGameTypes(eng().types());
-    eng().types().Register<engine::Camera>();
+    kavro_app::RegisterAllTypes(eng().types());
     eng().LoadSceneNow("Editor");
     Step();
     view_ = EditorViewScript::instance.get();

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/type_factory.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/game_types.h"
 #include "game/prefabs/prefab_manager.h"
 #include "tests/support/engine_fixture.h"
 
@@ -16,7 +16,7 @@ namespace {
 class PrefabManagerTest : public testing_support::EngineTest {
  protected:
   PrefabManagerTest() : EngineTest("game/prefabs") {
-    RegisterGameTypes(eng().types());
+    kavro_app::RegisterAllTypes(eng().types());
     cache_ = eng().CreateObject("PrefabManager")->AddComponent<PrefabManager>();
   }
 
@@ -120,13 +120,6 @@ TEST_F(PrefabManagerTest, InstanceFollowsTheLiveManager) {
   EXPECT_EQ(PrefabManager::instance.get(), nullptr);
   eng().DestroyImmediate(&cache_->gameObject());
   EXPECT_EQ(PrefabManager::instance.get(), nullptr);
-}
-
-TEST(GameTypesTest, BehavioursAreRegisteredByClassName) {
-  engine::TypeRegistry types;
-  RegisterGameTypes(types);
-  EXPECT_TRUE(types.Has("PrefabManager"));
-  EXPECT_TRUE(types.Has("EditorViewScript"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/soil/soil_digger.h"
+#include "app/type_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include "game/soil/poly.h"
 #include "game/soil/soil_grid.h"
 #include "game/soil/soil_path.h"
-#include "game/soil/soil_types.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -32,9 +32,7 @@ using Kavro::SoilDigger;
 class DigTest : public testing_support::EngineTest {
  protected:
   DigTest() : EngineTest("game/soil") {
-    engine::RegisterPhysicsTypes(eng().types());
-    engine::RegisterRenderTypes(eng().types());
-    RegisterSoilTypes(eng().types());
+    kavro_app::RegisterAllTypes(eng().types());
     soil_ = eng().CreateObject("Soil");
     dig_.soilParent = &soil_->transform();
     dig_.levelObjects = &levelObjects_;
@@ -56,7 +54,7 @@ class DigTest : public testing_support::EngineTest {
     dig_.hooks.addTimeSpent = [this](float s) { spent_.push_back(s); };
   }
 
-  void Grid(int rowno, int colno) {
+  void PathGrid(int rowno, int colno) {
     const engine::GameObject* tmpl = eng().resources().LoadTemplate("Poly");
     ASSERT_NE(tmpl, nullptr);
     Kavro::soil::BuildSoilGrid(eng(), *tmpl, &soil_->transform(), rowno, colno, nullptr,
@@ -120,7 +118,7 @@ class DigTest : public testing_support::EngineTest {
 };
 
 TEST_F(DigTest, GridOfThreeByTwoMakesSixCellsNamedPoly) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   const auto cells = Cells();
   ASSERT_EQ(cells.size(), 6u);
   EXPECT_EQ(levelObjects_.size(), 6u);
@@ -141,15 +139,15 @@ TEST_F(DigTest, GridOfThreeByTwoMakesSixCellsNamedPoly) {
 }
 
 TEST_F(DigTest, GridWithoutRowsOrColumnsMakesNothing) {
-  Grid(0, 4);
-  Grid(4, 0);
+  PathGrid(0, 4);
+  PathGrid(4, 0);
   EXPECT_TRUE(Cells().empty());
   dig_.CutRoundHoleAt({6, 6, 0}, 1.0f);
   EXPECT_TRUE(bursts_.empty());
 }
 
 TEST_F(DigTest, FirstCellCarriesItsMeshesAndBevel) {
-  Grid(1, 1);
+  PathGrid(1, 1);
   Poly* c = Cells().at(0);
   EXPECT_FLOAT_EQ(c->area, 16.0f);
   EXPECT_FLOAT_EQ(c->size, 8.6f);
@@ -183,7 +181,7 @@ TEST_F(DigTest, SandTextureGoesOnTheCellAndBevelMaterials) {
 }
 
 TEST_F(DigTest, TouchDownInTheSoilCutsAFingerCircle) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   dig_.HandleTouch(At(0, TouchPhase::Began, {100, 80}));
   EXPECT_FALSE(SoilAt(10, 8));
   EXPECT_FALSE(SoilAt(10, 10.5));
@@ -199,7 +197,7 @@ TEST_F(DigTest, TouchDownInTheSoilCutsAFingerCircle) {
 }
 
 TEST_F(DigTest, DragOpensATunnelAndSplitsCells) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   dig_.HandleTouch(At(0, TouchPhase::Began, {20, 80}));
   for (float x = 30; x <= 180; x += 10)
     dig_.HandleTouch(At(0, TouchPhase::Moved, {x, 80}, {10, 0}));
@@ -212,7 +210,7 @@ TEST_F(DigTest, DragOpensATunnelAndSplitsCells) {
 TEST_F(DigTest, NarrowLineAcrossTheGridSplitsEveryCellItCrosses) {
   // A radius-1 line at y = 6 runs through the middle of the bottom row: each of its three cells
   // keeps its lower piece and gains a new cell for the upper one.
-  Grid(3, 2);
+  PathGrid(3, 2);
   EXPECT_TRUE(dig_.CutRoundedLine({2, 6}, {18, 6}, 1.0f));
   EXPECT_EQ(levelObjects_.size(), 9u);
   for (const auto& o : levelObjects_) EXPECT_EQ(o->name(), "Poly");
@@ -227,7 +225,7 @@ TEST_F(DigTest, NarrowLineAcrossTheGridSplitsEveryCellItCrosses) {
 }
 
 TEST_F(DigTest, HoleInsideACellStaysOpenAsSetupCutsIt) {
-  Grid(1, 1);
+  PathGrid(1, 1);
   dig_.CutRoundHoleAt({6, 6, 0}, 1.0f);
   EXPECT_FALSE(SoilAt(6, 6));
   EXPECT_TRUE(SoilAt(4.2, 4.2));
@@ -250,7 +248,7 @@ TEST_F(DigTest, HoleInsideACellStaysOpenAsSetupCutsIt) {
 
 TEST_F(DigTest, SandBurstNeedsMoreThanFiveSquareUnitsAndAHalf) {
   // 2 × 3.5 at the left edge of cell (1, 1): 7 square units go, (int)(2 × 0.7) = 1 grain.
-  Grid(1, 1);
+  PathGrid(1, 1);
   dig_.CutBoxHoleAt({5, 6, 0}, {2, 3.5f}, 0);
   ASSERT_EQ(bursts_.size(), 1u);
   EXPECT_EQ(bursts_[0].amount, 1);
@@ -263,7 +261,7 @@ TEST_F(DigTest, SandBurstNeedsMoreThanFiveSquareUnitsAndAHalf) {
 }
 
 TEST_F(DigTest, CellCutAwayEntirelyIsOnlyDeactivated) {
-  Grid(1, 1);
+  PathGrid(1, 1);
   dig_.CutBoxHoleAt({6, 6, 0}, {5, 5}, 0);
   EXPECT_TRUE(Cells().empty());
   ASSERT_EQ(Cells(false).size(), 1u);
@@ -274,7 +272,7 @@ TEST_F(DigTest, CellCutAwayEntirelyIsOnlyDeactivated) {
 }
 
 TEST_F(DigTest, TouchOverTheInterfaceDigsOnlyOnceTenPixelsAway) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   uiTop_ = 1000;  // the whole screen is interface
   dig_.HandleTouch(At(0, TouchPhase::Began, {100, 80}));
   dig_.HandleTouch(At(0, TouchPhase::Moved, {109, 80}, {9, 0}));
@@ -286,7 +284,7 @@ TEST_F(DigTest, TouchOverTheInterfaceDigsOnlyOnceTenPixelsAway) {
 }
 
 TEST_F(DigTest, OnlyTheLastFingerLiftedMovesToTheNextSection) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   dig_.HandleTouch(At(0, TouchPhase::Began, {60, 60}));
   dig_.HandleTouch(At(1, TouchPhase::Began, {140, 60}));
   EXPECT_EQ(dig_.touchingFingers, 2);
@@ -301,7 +299,7 @@ TEST_F(DigTest, OnlyTheLastFingerLiftedMovesToTheNextSection) {
 TEST_F(DigTest, FingerFirstSeenOverTheInterfaceIsNotCountedOffWhenLifted) {
   // One finger digs; a second comes down on a button, slides off it and lifts. The digging
   // finger is still down, so the section must not end.
-  Grid(3, 2);
+  PathGrid(3, 2);
   uiTop_ = 20;
   dig_.HandleTouch(At(0, TouchPhase::Began, {60, 60}));
   dig_.HandleTouch(At(1, TouchPhase::Began, {60, 10}));
@@ -311,7 +309,7 @@ TEST_F(DigTest, FingerFirstSeenOverTheInterfaceIsNotCountedOffWhenLifted) {
 }
 
 TEST_F(DigTest, PauseRecordingAndPlaybackDecideWhetherTouchesDig) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   paused_ = true;
   dig_.HandleTouch(At(0, TouchPhase::Began, {60, 60}));
   EXPECT_DOUBLE_EQ(SoilArea(), 96.0) << "paused and neither recording nor playing";
@@ -336,7 +334,7 @@ TEST_F(DigTest, PauseRecordingAndPlaybackDecideWhetherTouchesDig) {
 }
 
 TEST_F(DigTest, StationaryFingerAndNonFiniteInputCutNothing) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   engine::LogCapture log;
   const float nan = std::nanf("");
   dig_.HandleTouch(At(0, TouchPhase::Began, {nan, 60}));
@@ -351,7 +349,7 @@ TEST_F(DigTest, StationaryFingerAndNonFiniteInputCutNothing) {
 }
 
 TEST_F(DigTest, LongIdleBeforeALiftCountsAsFiveSeconds) {
-  Grid(1, 1);
+  PathGrid(1, 1);
   engine::LogCapture log;
   eng().RunSeconds(16.0f);
   dig_.HandleTouch(At(0, TouchPhase::Began, {60, 60}));
@@ -362,7 +360,7 @@ TEST_F(DigTest, LongIdleBeforeALiftCountsAsFiveSeconds) {
 }
 
 TEST_F(DigTest, HeldPointerCutsARoundHoleEachFrame) {
-  Grid(3, 2);
+  PathGrid(3, 2);
   engine::InputModule input(eng());
   input.PointerMove({100, 80});
   input.PointerButton(0, true);

@@ -1,4 +1,4 @@
-#include "objects/sand_ball_color.h"
+#include "objects/sand_ball.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,16 +16,16 @@ namespace Kavro {
 using engine::Engine;
 using engine::GameObject;
 
-void BALLcolor::Fields(engine::FieldIO& io) {
+void SandBall::Fields(engine::FieldIO& io) {
   io("ballMat", ballMat)("audioName", audioName);
 }
 
-engine::Renderer* BALLcolor::BallRenderer() const {
+engine::Renderer* SandBall::BallRenderer() const {
   if (auto* r = GetComponent<engine::Renderer>()) return r;
   return gameObject().GetComponentInChildren<engine::Renderer>(true);
 }
 
-void BALLcolor::Awake() {
+void SandBall::Awake() {
   if (!UIm) {
     if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
       UIm = gm->canvas;
@@ -43,11 +43,11 @@ void BALLcolor::Awake() {
   GiveColour();
 }
 
-void BALLcolor::PickSkin() {
-  if (!UIm || UIm->myAllBallRdm.empty()) return;
-  const int count = static_cast<int>(UIm->myAllBallRdm.size());
-  getNub = Engine::Get().random().Range(0, count);
-  BallShopItemLink* skin = UIm->myAllBallRdm[static_cast<size_t>(getNub)].get();
+void SandBall::PickSkin() {
+  if (!UIm || UIm->switchedOnSkins.empty()) return;
+  const int count = static_cast<int>(UIm->switchedOnSkins.size());
+  skinIndex = Engine::Get().random().Range(0, count);
+  BallShopItemLink* skin = UIm->switchedOnSkins[static_cast<size_t>(skinIndex)].get();
   if (!skin) return;
   skin->SetMyBall(gameObject());
   // A fresh collider fits the skin's mesh and scale; without a skin the template's one stays.
@@ -55,25 +55,25 @@ void BALLcolor::PickSkin() {
   gameObject().AddComponent<engine::CircleCollider2D>();
 }
 
-void BALLcolor::GiveColour() {
+void SandBall::GiveColour() {
   auto* r = BallRenderer();
   if (!r || !ballMat) return;
   r->SetSharedMaterial(ballMat);
   coloured_ = true;
 }
 
-void BALLcolor::OnEnable() {
-  if (auto* truck = TRUCk::Instance.get()) truck->ballsdrop += 1;
+void SandBall::OnEnable() {
+  if (auto* truck = Truck::Instance.get()) truck->ballsInPlay += 1;
   if (auto* gm = GameManager::instance.get()) {
-    if (gm->camera_LookPosion == engine::Vec3{} && CompareTag("SANDBALL")) {
-      gm->camera_LookPosion = transform().position();
-      gm->camera_LookTrm = &gameObject();
+    if (gm->cameraLookPosition == engine::Vec3{} && CompareTag("SANDBALL")) {
+      gm->cameraLookPosition = transform().position();
+      gm->cameraLookTarget = &gameObject();
     }
   }
-  StartCoroutine(CheckMyPosion());
+  StartCoroutine(TrackLowestBall());
 }
 
-void BALLcolor::OnDisable() {
+void SandBall::OnDisable() {
   // Play start turns the balls of the groups into plain balls; they look plain again.
   if (coloured_ && CompareTag("NORMALBALL")) {
     if (auto* r = BallRenderer()) r->SetSharedMaterial(plainMat_);
@@ -81,39 +81,38 @@ void BALLcolor::OnDisable() {
   }
 }
 
-engine::Routine BALLcolor::CheckMyPosion() {
+engine::Routine SandBall::TrackLowestBall() {
   while (CompareTag("SANDBALL")) {
     if (auto* gm = GameManager::instance.get()) {
       const engine::Vec3 p = transform().position();
-      if (p.y < gm->camera_LookPosion.y) {
-        gm->camera_LookTrm = &gameObject();
-        gm->camera_LookPosion = p;
+      if (p.y < gm->cameraLookPosition.y) {
+        gm->cameraLookTarget = &gameObject();
+        gm->cameraLookPosition = p;
       }
     }
     co_await engine::WaitSeconds{1.0f};
   }
 }
 
-void BALLcolor::LoadContactSound() {
-  jewleCollision = "AudioClip/" + audioName;
+void SandBall::LoadContactSound() {
+  contactSound = "AudioClip/" + audioName;
 }
 
-void BALLcolor::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
   GameObject* other = collision.gameObject;
   if (!other || !other->alive()) return;
   auto& eng = Engine::Get();
 
   if (other->CompareTag("NORMALBALL") && CompareTag("SANDBALL")) {
     other->SetTag("SANDBALL");
-    auto* colour = other->GetComponent<BALLcolor>();
-    if (!colour) colour = other->AddComponent<BALLcolor>();
+    auto* colour = other->GetComponent<SandBall>();
+    if (!colour) colour = other->AddComponent<SandBall>();
     // A plain ball made without a colour of its own takes the colour that touched it.
     if (!colour->ballMat) colour->ballMat = ballMat;
     colour->GiveColour();
     LoadContactSound();
     const engine::Camera* cam = engine::Camera::main();
-    RunServices::PlayClipAt(jewleCollision, cam ? cam->transform().position() : engine::Vec3{},
-                            2.0f);
+    RunServices::PlayClipAt(contactSound, cam ? cam->transform().position() : engine::Vec3{}, 2.0f);
   }
   if (other->CompareTag("BB")) {
     if (auto* body = other->GetComponent<engine::Rigidbody2D>())
@@ -122,7 +121,7 @@ void BALLcolor::OnCollisionEnter2D(const engine::Collision2D& collision) {
   }
   if (other->CompareTag("OBSTACLE")) eng.Destroy(&gameObject());
   if (other->CompareTag("LARGEBALL")) {
-    if (!other->GetComponent<BALLcolor>()) other->AddComponent<BALLcolor>();
+    if (!other->GetComponent<SandBall>()) other->AddComponent<SandBall>();
     GiveColour();
     LoadContactSound();
     if (auto* body = other->GetComponent<engine::Rigidbody2D>())

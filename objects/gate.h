@@ -1,4 +1,4 @@
-// gaTES: a sliding gate of the sand-ball run. The first sand ball that touches it (a collision or
+// Gate: a sliding gate of the sand-ball run. The first sand ball that touches it (a collision or
 // its trigger area) opens it for good: from then on leaf L slides left and leaf R right at 20
 // units per second, without end. Scene fields: "L", "R" (the two leaves).
 #pragma once
@@ -7,8 +7,8 @@
 
 namespace Kavro {
 
-class gaTES : public engine::Component {
-  KAVRO_COMPONENT(gaTES)
+class Gate : public engine::Component {
+  KAVRO_COMPONENT(Gate)
  public:
   static constexpr float kSpeed = 20.0f;
   static constexpr float kReach = 15.0f;

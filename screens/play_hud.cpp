@@ -1,4 +1,4 @@
-#include "screens/uimanager_canvas.h"
+#include "screens/play_hud.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,19 +22,19 @@ int BuildIndex() {
 }
 
 int TruckCoins() {
-  return TRUCk::instance ? TRUCk::instance->getCoin : 0;
+  return Truck::instance ? Truck::instance->getCoin : 0;
 }
 
 }  // namespace
 
-void UIMANager::Fields(engine::FieldIO& io) {
+void PlayHud::Fields(engine::FieldIO& io) {
   io("AdCoin_degree", AdCoin_degree)("fade_UI", fade_UI)("LEVELtext", LEVELtext);
-  io("Levlcomp", Levlcomp)("Levlfailed", Levlfailed)("key_Ads", key_Ads)("pass_Ads", pass_Ads);
+  io("Levlcomp", winPanel)("Levlfailed", losePanel)("key_Ads", key_Ads)("pass_Ads", pass_Ads);
   io("shop_MainUI", shop_MainUI)("shop_BallUI", shop_BallUI)("shop_RareUI", shop_RareUI);
   io("qd_JL", qd_JL)("ballContent", ballContent)("carContent", carContent);
 }
 
-void UIMANager::Bind() {
+void PlayHud::Bind() {
   if (bound_) return;
   bound_ = true;
   engine::Transform* hud = transform().Find(kHudPath);
@@ -47,8 +47,8 @@ void UIMANager::Bind() {
     if (auto* o = object(path)) ref = o;
   };
   take(fade_UI, "Fade");
-  take(Levlcomp, "LevelComplete");
-  take(Levlfailed, "LevelFailed");
+  take(winPanel, "LevelComplete");
+  take(losePanel, "LevelFailed");
   take(key_Ads, "LevelComplete/Videos");
   take(pass_Ads, "LevelFailed/AdsNext");
   const std::string shop = kShopPanelsPath;
@@ -58,19 +58,19 @@ void UIMANager::Bind() {
   take(shopTabs, kShopTabsPath);
   if (auto* o = object("TopBar/LevelText")) LEVELtext = o->GetComponent<engine::Text>();
   if (auto* o = object("TopBar/DailyRewardSlot")) qd_JL = o->GetComponent<engine::Button>();
-  const std::pair<const char*, void (UIMANager::*)()> kControls[] = {
-      {"LevelComplete/Next", &UIMANager::next},
-      {"LevelComplete/Videos/AdsGet", &UIMANager::AdsGet},
-      {"LevelComplete/Videos/AdsNext", &UIMANager::AdsNext},
-      {"LevelFailed/Retry", &UIMANager::retry},
-      {"LevelFailed/AdsNext", &UIMANager::AdsNext},
-      {"TopBar/NextLv", &UIMANager::NextLv},
-      {"TopBar/BackLv", &UIMANager::BackLv},
-      {"TopBar/ShopButton", &UIMANager::OpenShop},
-      {"Shop/ShopTabs/Vehicles", &UIMANager::ShowVehicleShop},
-      {"Shop/ShopTabs/Balls", &UIMANager::ShowBallShop},
-      {"Shop/ShopTabs/Rare", &UIMANager::ShowRareShop},
-      {"Shop/ShopTabs/Close", &UIMANager::CloseShop}};
+  const std::pair<const char*, void (PlayHud::*)()> kControls[] = {
+      {"LevelComplete/Next", &PlayHud::next},
+      {"LevelComplete/Videos/AdsGet", &PlayHud::AdsGet},
+      {"LevelComplete/Videos/AdsNext", &PlayHud::AdsNext},
+      {"LevelFailed/Retry", &PlayHud::retry},
+      {"LevelFailed/AdsNext", &PlayHud::AdsNext},
+      {"TopBar/NextLv", &PlayHud::NextLv},
+      {"TopBar/BackLv", &PlayHud::BackLv},
+      {"TopBar/ShopButton", &PlayHud::OpenShop},
+      {"Shop/ShopTabs/Vehicles", &PlayHud::ShowVehicleShop},
+      {"Shop/ShopTabs/Balls", &PlayHud::ShowBallShop},
+      {"Shop/ShopTabs/Rare", &PlayHud::ShowRareShop},
+      {"Shop/ShopTabs/Close", &PlayHud::CloseShop}};
   for (const auto& [path, action] : kControls) {
     auto* o = object(path);
     auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -82,7 +82,7 @@ void UIMANager::Bind() {
   }
 }
 
-void UIMANager::Start() {
+void PlayHud::Start() {
   Bind();
   if (fade_UI) {
     if (auto* button = fade_UI->GetComponent<engine::Button>())
@@ -104,7 +104,7 @@ void UIMANager::Start() {
 }
 
 // Scene buttons reach the HUD by message: "onClick": [{"target": "", "method": "next"}].
-bool UIMANager::OnMessage(std::string_view name, const engine::MessageArg&) {
+bool PlayHud::OnMessage(std::string_view name, const engine::MessageArg&) {
   if (name == "FadeTapped")
     FadeTapped();
   else if (name == "next")
@@ -128,11 +128,11 @@ bool UIMANager::OnMessage(std::string_view name, const engine::MessageArg&) {
   return true;
 }
 
-void UIMANager::FadeTapped() {
+void PlayHud::FadeTapped() {
   if (auto* gm = GameManager::instance.get()) gm->PlayButtonTapped();
 }
 
-void UIMANager::InsQD() {
+void PlayHud::InsQD() {
   if (!Qd_UI && !isQDON) {
     auto& eng = engine::Engine::Get();
     const engine::GameObject* tpl = eng.resources().LoadTemplate(kDailyRewardResource);
@@ -148,33 +148,33 @@ void UIMANager::InsQD() {
     });
 }
 
-void UIMANager::HideFadePanel() {
+void PlayHud::HideFadePanel() {
   Bind();
   if (fade_UI) fade_UI->SetActive(false);
 }
 
-bool UIMANager::fadeShowing() const {
-  const_cast<UIMANager*>(this)->Bind();
+bool PlayHud::fadeShowing() const {
+  const_cast<PlayHud*>(this)->Bind();
   return fade_UI && fade_UI->activeInHierarchy();
 }
 
-void UIMANager::ShowMainShopPanel() {
+void PlayHud::ShowMainShopPanel() {
   Bind();
   if (shop_MainUI) shop_MainUI->SetActive(true);
 }
 
-void UIMANager::FinishUpdate() {
+void PlayHud::FinishUpdate() {
   Bind();
   for (auto* panel : {shop_BallUI.get(), shop_MainUI.get(), shop_RareUI.get()})
     if (panel) panel->SetActive(false);
 }
 
-void UIMANager::LC() {
+void PlayHud::LC() {
   Bind();
-  if (Levlfailed && Levlfailed->activeSelf()) Levlfailed->SetActive(false);
+  if (losePanel && losePanel->activeSelf()) losePanel->SetActive(false);
   bool shown = false;
-  if (Levlcomp && !Levlcomp->activeSelf()) {
-    Levlcomp->SetActive(true);
+  if (winPanel && !winPanel->activeSelf()) {
+    winPanel->SetActive(true);
     ++levelCompleteShown;
     shown = true;
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
@@ -185,28 +185,28 @@ void UIMANager::LC() {
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
 
-void UIMANager::SetNextShow() {
-  if (Levlcomp && Levlcomp->children().size() > 2) Levlcomp->children()[2]->SetActive(true);
+void PlayHud::SetNextShow() {
+  if (winPanel && winPanel->children().size() > 2) winPanel->children()[2]->SetActive(true);
 }
 
-void UIMANager::OC() {
+void PlayHud::OC() {
   Bind();
-  if (Levlfailed && !Levlfailed->activeSelf()) {
-    Levlfailed->SetActive(true);
+  if (losePanel && !losePanel->activeSelf()) {
+    losePanel->SetActive(true);
     ++levelFailedShown;
     Log::Info("[UIMANager] level {} failed", no);
     ApplicationManager::GameEvent("Level_Failed_real", Type(), 1);
   }
-  if (Levlcomp && Levlcomp->activeSelf()) Levlcomp->SetActive(false);
+  if (winPanel && winPanel->activeSelf()) winPanel->SetActive(false);
 }
 
-void UIMANager::ShowWinCoins(const std::string& coins, const std::string& adsCoins) {
+void PlayHud::ShowWinCoins(const std::string& coins, const std::string& adsCoins) {
   win_UI = coins;
   winADS_UI = adsCoins;
   if (auto* show = CoinUIShow::Instance.get()) show->ShowWinCoins(coins, adsCoins);
 }
 
-void UIMANager::SetADSAct() {
+void PlayHud::SetADSAct() {
   auto& ads = AdService::Current();
   if (ads.IsRewardedVideoReady()) {
     if (key_Ads) key_Ads->SetActive(true);
@@ -216,30 +216,30 @@ void UIMANager::SetADSAct() {
   }
 }
 
-void UIMANager::SetInterADS() {
+void PlayHud::SetInterADS() {
   auto& ads = AdService::Current();
   if (!ads.IsInterstitialReady()) ads.RequestInterstitialAd();
 }
 
-int UIMANager::NextCoins(int getCoin, float carReward) {
+int PlayHud::NextCoins(int getCoin, float carReward) {
   return static_cast<int>(carReward * static_cast<float>(getCoin * 8));
 }
 
-int UIMANager::VideoCoins(int getCoin, float carReward, int degree) {
+int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
   return static_cast<int>(carReward * static_cast<float>(getCoin * 8) * static_cast<float>(degree));
 }
 
-void UIMANager::AddCoins(int coins) {
+void PlayHud::AddCoins(int coins) {
   PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
   if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
 }
 
-void UIMANager::LoadLevel(int build_index) {
+void PlayHud::LoadLevel(int build_index) {
   engine::Engine::Get().LoadScene(build_index);
 }
 
 // The completion may come after this scene is gone: it only logs and sends an event.
-void UIMANager::ShowInterstitial(const char* okLine, const char* failLine) {
+void PlayHud::ShowInterstitial(const char* okLine, const char* failLine) {
   Log::Info("Show InterstitialAd ...");
   const std::string ok = okLine;
   if (!AdService::Current().ShowInterstitialAd([ok](bool, const std::string&) {
@@ -251,7 +251,7 @@ void UIMANager::ShowInterstitial(const char* okLine, const char* failLine) {
   }
 }
 
-void UIMANager::next() {
+void PlayHud::next() {
   AddCoins(NextCoins(TruckCoins(), car_Reward));
   LoadLevel(BuildIndex() + 1);
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
@@ -259,7 +259,7 @@ void UIMANager::next() {
   if (no % 2 == 0) ShowInterstitial("Show InterstitialAd ok", "Show InterstitialAd fail");
 }
 
-void UIMANager::AdsNext() {
+void PlayHud::AdsNext() {
   ApplicationManager::GameEvent("level_next", Type(), 1);
   Log::Info("Show RewardvideoAd ...");
   if (!AdService::Current().ShowRewardedVideoAd([](bool result, const std::string&) {
@@ -278,14 +278,14 @@ void UIMANager::AdsNext() {
   ApplicationManager::GameEvent("Click_Adnext", "none", 1);
 }
 
-void UIMANager::retry() {
+void PlayHud::retry() {
   LoadLevel(BuildIndex());
   RetryLevel += 1;
   ApplicationManager::GameEvent("Click_Retry", Type(), 1);
   if (RetryLevel % 2 == 0) ShowInterstitial("Rewarded ok", "Rewarded fail");
 }
 
-void UIMANager::AdsGet() {
+void PlayHud::AdsGet() {
   // The award is read when the video ends, from the truck and the degree as they stand then.
   const int degree = AdCoin_degree;
   if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
@@ -308,47 +308,13 @@ void UIMANager::AdsGet() {
   ApplicationManager::GameEvent("Click_Coin_Ads", "none", 1);
 }
 
-void UIMANager::AdsGetBall(VideoUnlockEntry& obj) {
-  AdsGetEntry(obj, false);
-}
-
-void UIMANager::AdsGetCar(VideoUnlockEntry& obj) {
-  AdsGetEntry(obj, true);
-}
-
-void UIMANager::AdsGetEntry(VideoUnlockEntry& obj, bool car) {
-  // The entry lives in the shop of this canvas, which outlives any video shown from it.
-  const bool shown =
-      AdService::Current().ShowRewardedVideoAd([&obj, car](bool result, const std::string&) {
-        if (!result) {
-          ApplicationManager::GameEvent("Re_Ads_loadfail", "none", 1);
-          return;
-        }
-        const int left = obj.needADSCount() - 1;
-        obj.setNeedADSCount(left);
-        PlayerPrefs::SetInt(
-            (car ? "needADSCountCar" : "needADSCount") + std::to_string(obj.myCount()), left);
-        obj.ShowNeededVideos(left);
-        if (left <= 0) {
-          obj.SetPrice(0);
-          ApplicationManager::GameEvent(car ? "Get_Car" : "Get_Ball", "none", 1);
-          obj.Buy();
-          ApplicationManager::GameEvent("Re_Ads_loadok_unwatch", "none", 1);
-        } else if (car) {
-          ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
-        }
-        ApplicationManager::GameEvent("Re_Ads_loadok", "none", 1);
-      });
-  if (!shown) Log::Info("Show RewardvideoAd fail");
-}
-
-void UIMANager::OpenShop() {
+void PlayHud::OpenShop() {
   Bind();
   ShowShopPanel(0);
   if (shopTabs) shopTabs->SetActive(true);
 }
 
-void UIMANager::ShowShopPanel(int panel) {
+void PlayHud::ShowShopPanel(int panel) {
   Bind();
   engine::GameObject* panels[] = {shop_MainUI.get(), shop_BallUI.get(), shop_RareUI.get()};
   if (panel < 0 || panel > 2) return;
@@ -357,28 +323,28 @@ void UIMANager::ShowShopPanel(int panel) {
   if (auto* show = CoinUIShow::Instance.get()) show->SetMyShop(panel);
 }
 
-void UIMANager::CloseShop() {
+void PlayHud::CloseShop() {
   FinishUpdate();
   if (shopTabs) shopTabs->SetActive(false);
 }
 
-bool UIMANager::shopOpen() const {
+bool PlayHud::shopOpen() const {
   for (auto* panel : {shop_MainUI.get(), shop_BallUI.get(), shop_RareUI.get()})
     if (panel && panel->activeInHierarchy()) return true;
   return false;
 }
 
-bool UIMANager::AdsGetBall(VideoUnlockItem& item) {
+bool PlayHud::AdsGetBall(VideoUnlockItem& item) {
   return ShowVideoFor(item);
 }
 
-bool UIMANager::AdsGetCar(VideoUnlockItem& item) {
+bool PlayHud::AdsGetCar(VideoUnlockItem& item) {
   return ShowVideoFor(item);
 }
 
 // The entry counts the watched video itself; a completion that comes after the entry is gone
 // (its scene was left meanwhile) is dropped.
-bool UIMANager::ShowVideoFor(VideoUnlockItem& item) {
+bool PlayHud::ShowVideoFor(VideoUnlockItem& item) {
   engine::Ref<engine::Component> owner = dynamic_cast<engine::Component*>(&item);
   VideoUnlockItem* target = &item;
   const bool tracked = owner.get() != nullptr;
@@ -392,12 +358,12 @@ bool UIMANager::ShowVideoFor(VideoUnlockItem& item) {
   return shown;
 }
 
-void UIMANager::NextLv() {
+void PlayHud::NextLv() {
   LevelResume::Save();
   LoadLevel(BuildIndex() + 1);
 }
 
-void UIMANager::BackLv() {
+void PlayHud::BackLv() {
   LevelResume::Store(BuildIndex() - 1);
   LoadLevel(BuildIndex() - 1);
 }

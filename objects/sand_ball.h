@@ -1,12 +1,12 @@
-// BALLcolor: the colour behaviour of a ball of the sand-ball run. A ball is either a coloured sand
+// SandBall: the colour behaviour of a ball of the sand-ball run. A ball is either a coloured sand
 // ball (tag "SANDBALL") or a plain ball ("NORMALBALL"); a sand ball that touches a plain ball
-// colours it, and only sand balls count in the truck (TRUCk).
+// colours it, and only sand balls count in the truck (Truck).
 //
-// When it wakes the ball draws a skin from the HUD's switched-on list (PlayCanvas::myAllBallRdm)
+// When it wakes the ball draws a skin from the HUD's switched-on list (PlayCanvas::switchedOnSkins)
 // and takes its mesh, scale and material; with no skin to draw it keeps the look of its
 // template. A ball woken higher than 80 above its parent is a plain ball, any other a sand ball.
 // Each time it becomes active it counts itself into the truck's balls in play and keeps the
-// camera on the lowest sand ball (GameManager::camera_LookTrm / camera_LookPosion).
+// camera on the lowest sand ball (GameManager::cameraLookTarget / cameraLookPosition).
 //
 // Its contact rules run on every ball that carries it, also while it is disabled (play start
 // disables it on the plain balls of the ball groups).
@@ -29,8 +29,8 @@ class Renderer;
 
 namespace Kavro {
 
-class BALLcolor : public SandBallColorLink {
-  KAVRO_COMPONENT(BALLcolor)
+class SandBall : public SandBallColorLink {
+  KAVRO_COMPONENT(SandBall)
  public:
   // Balls woken above this local height are plain balls.
   static constexpr float kPlainBallHeight = 80.0f;
@@ -39,9 +39,9 @@ class BALLcolor : public SandBallColorLink {
   static inline engine::Ref<PlayCanvas> UIm;
 
   std::shared_ptr<engine::Material> ballMat;
-  int getNub = -1;  // the skin drawn for this ball; -1 when there was none to draw
+  int skinIndex = -1;  // the skin drawn for this ball; -1 when there was none to draw
   std::string audioName = "stone_clip";
-  std::string jewleCollision;  // the contact sound's resource name, once loaded
+  std::string contactSound;  // the contact sound's resource name, once loaded
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;
@@ -52,7 +52,7 @@ class BALLcolor : public SandBallColorLink {
   // Gives the ball its colour: its renderer draws with ballMat.
   void GiveColour();
   // Keeps the camera's look target on the lowest sand ball; ends once this ball is no sand ball.
-  engine::Routine CheckMyPosion();
+  engine::Routine TrackLowestBall();
 
  private:
   engine::Renderer* BallRenderer() const;

@@ -1,4 +1,4 @@
-#include "objects/gates.h"
+#include "objects/gate.h"
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -14,22 +14,22 @@ namespace {
 void Slide(engine::GameObject* leaf, float direction, float step) {
   if (!leaf) return;
   const Vec3 p = leaf->transform().position();
-  const Vec3 goal = p + Vec3{direction * gaTES::kReach, 0, 0};
+  const Vec3 goal = p + Vec3{direction * Gate::kReach, 0, 0};
   // Each frame towards a point 15 further out, so the leaf never arrives.
   leaf->transform().SetPosition(p + (goal - p).normalized() * step);
 }
 
 }  // namespace
 
-void gaTES::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void Gate::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (collision.gameObject && collision.gameObject->CompareTag("SANDBALL")) coll = true;
 }
 
-void gaTES::OnTriggerEnter2D(engine::Collider2D& other) {
+void Gate::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.CompareTag("SANDBALL")) coll = true;
 }
 
-void gaTES::Update() {
+void Gate::Update() {
   if (!coll) return;
   const float step = kSpeed * engine::Time::deltaTime();
   Slide(L.get(), -1.0f, step);

@@ -1,4 +1,4 @@
-// UIMANager: the HUD of the sand-ball play screen, on the canvas "NEWCANVAS" that the game
+// PlayHud: the HUD of the sand-ball play screen, on the canvas "NEWCANVAS" that the game
 // manager instantiates when it starts. It shows the level label, the tap-to-play overlay, the
 // daily-reward button and the win and lose panels the truck asks for ("LC", "OC"), and offers the
 // level-end actions: next level (coins, an interstitial on even levels), next level or four times
@@ -25,12 +25,11 @@
 #include "engine/ui/graphic.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/shop_items.h"
-#include "game/hooks/video_unlock.h"
 
 namespace Kavro {
 
-class UIMANager : public PlayCanvas, public ShopAdHost {
-  KAVRO_COMPONENT(UIMANager)
+class PlayHud : public PlayCanvas, public ShopAdHost {
+  KAVRO_COMPONENT(PlayHud)
  public:
   static constexpr const char* kDailyRewardResource = "Daily Rewards Portrait";
   static constexpr const char* kCoinKey = "CoinNuber";
@@ -53,7 +52,7 @@ class UIMANager : public PlayCanvas, public ShopAdHost {
   std::vector<engine::Ref<BallShopItemLink>> myAllBallRare;
   std::vector<engine::Ref<CarShopItemLink>> myAllCarRare;
   int no = 0;  // level number: the active scene's build index, taken at start
-  engine::Ref<engine::GameObject> Levlcomp, Levlfailed;  // win and lose panels
+  engine::Ref<engine::GameObject> winPanel, losePanel;  // win and lose panels
   engine::Ref<engine::GameObject> key_Ads, pass_Ads;
   engine::Ref<engine::Text> LEVELtext;
   engine::Ref<engine::GameObject> fade_UI;
@@ -80,8 +79,6 @@ class UIMANager : public PlayCanvas, public ShopAdHost {
   void AdsNext();
   void retry();
   void AdsGet();
-  void AdsGetBall(VideoUnlockEntry& obj);
-  void AdsGetCar(VideoUnlockEntry& obj);
   void NextLv();
   void BackLv();
 
@@ -118,7 +115,6 @@ class UIMANager : public PlayCanvas, public ShopAdHost {
   void AddCoins(int coins);
   void LoadLevel(int build_index);
   void ShowInterstitial(const char* okLine, const char* failLine);
-  void AdsGetEntry(VideoUnlockEntry& obj, bool car);
   bool ShowVideoFor(VideoUnlockItem& item);
   void ShowVehicleShop() { ShowShopPanel(0); }
   void ShowBallShop() { ShowShopPanel(1); }
