@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
 #include "engine/core/template_mount.h"
+#include "engine/prefs/player_prefs.h"
 
 #ifndef KAVRO_DEFAULT_ASSETS
 #define KAVRO_DEFAULT_ASSETS "assets"
@@ -180,7 +181,10 @@ void Engine::RunSeconds(float seconds, float dt) {
 
 void Engine::RunStarts() {
   // Starts may create objects whose Start belongs to the same pass; bounded so a behaviour that
-  // creates another in every Start cannot stall the frame.
+  // creates another in every Start cannot stall the frame. A level's behaviours store many
+  // preferences as they start: one commit for all of them instead of one per value.
+  if (start_queue_.empty()) return;
+  PlayerPrefs::Batch one_commit;
   for (int pass = 0; pass < 16 && !start_queue_.empty(); ++pass) {
     auto queue = std::move(start_queue_);
     start_queue_.clear();
@@ -725,6 +729,7 @@ void Engine::LoadSceneNow(const std::string& name) {
   }
   // Every behaviour of the scene wakes before any of them starts.
   std::vector<Ref<GameObject>> refs(adopted.begin(), adopted.end());
+  PlayerPrefs::Batch one_commit;  // the preferences written while the scene wakes
   waking_scene_ = true;
   for (auto& r : refs)
     if (r) WakeTree(r.get());
