@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/json_file.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
@@ -686,10 +687,7 @@ void Engine::LoadSceneNow(int build_index) {
 void Engine::LoadSceneNow(const std::string& name) {
   const std::string file = "scenes/" + name + ".json";
   Json doc = resources_->LoadJson(file);
-  if (!doc.is_object() || doc.value("format", "") != "kavro-scene")
-    throw LoadError(file + ": format: expected \"kavro-scene\"");
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
-    throw LoadError(file + ": version: expected 1");
+  JsonFile::RequireHeader(doc, resources_->PathFor(file)->string(), "kavro-scene", 1);
   if (!doc.contains("objects") || !doc["objects"].is_array())
     throw LoadError(file + ": objects: expected a list of objects");
 
