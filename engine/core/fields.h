@@ -62,6 +62,11 @@ struct Range {
 template <class T>
 Range(T, T) -> Range<T>;
 
+// Lengths and coordinates in world units that data may set: far beyond any level (a few hundred
+// units across), near enough that the physics and the renderer keep their precision.
+inline constexpr Range<float> kWorldSpan{-100000.0f, 100000.0f};
+inline constexpr Range<float> kWorldLength{0.0f, 100000.0f};
+
 class FieldIO {
  public:
   enum class Mode { Read, Write };
