@@ -28,10 +28,7 @@ int RunLength(const GameOptions& options, bool played) {
   return static_cast<int>(std::ceil(seconds / options.frame_time - 1e-4f));
 }
 
-}  // namespace
-
-int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
-  GameSession session(options);
+int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered_json& summary) {
   engine::Engine& eng = session.engine();
 
   const int level = session.FirstLevel(options.level);
@@ -109,6 +106,20 @@ int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
     if (!saved) return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
+  GameSession session(options);
+  const int rc = RunLevel(options, session, summary);
+  // Whatever still waits in memory gets one more try before the run reports.
+  engine::PlayerPrefs::Flush();
+  const engine::PrefsSaveStatus status = engine::PlayerPrefs::Status();
+  summary["saved"] = status.saved();
+  if (status.saved()) return rc;
+  summary["save_error"] = status.reason;
+  return rc != 0 ? rc : kExitNotSaved;
 }
 
 }  // namespace kavro_app

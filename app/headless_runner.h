@@ -24,8 +24,11 @@ inline constexpr float kPlayTimeLimit = 60.0f;
 // game_seconds; for played runs also goal, delivered, bonus and ended_by ("LC", "OC" or
 // "time limit"); data (the stored level to resume, preference "data") and coins ("CoinNuber") as
 // the store holds them at the end; on failure, error (a click on a control that is not there
-// fails the run with result "error"). Returns the process exit code: 0 unless the run
-// could not start (an unknown level, a broken level, script or reference dig).
+// fails the run with result "error"); saved (every preference the run wrote is in the store's
+// file) and, when not, save_error with the file and the reason. Returns the process exit code:
+// 1 when the run could not start (an unknown level, a broken level, script or reference dig),
+// else kExitNotSaved when progress was not saved, else 0.
+inline constexpr int kExitNotSaved = 3;
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary);
 
 }  // namespace kavro_app

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/json_file.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
@@ -173,13 +174,7 @@ PlayScript PlayScript::Load(const std::filesystem::path& file) {
   if (!in) throw LoadError(file.string() + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  Json j;
-  try {
-    j = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw LoadError(file.string() + ": not valid JSON: " + e.what());
-  }
-  return FromJson(j, file.string());
+  return FromJson(engine::JsonFile::Parse(text.str(), file.string()), file.string());
 }
 
 int PlayScript::AddDrag(int frame, int finger, const std::vector<Vec2>& path, int every,

@@ -1,12 +1,16 @@
-// Runs the fuzz entry over every file named on the command line, and every file inside any
-// folder named there, so builds without libFuzzer replay the corpus. Exit 0 when every input ran.
+// Runs a fuzz entry (the LLVMFuzzerTestOneInput it is linked with) over every file named on the
+// command line, and every file inside any folder named there, so builds without libFuzzer replay
+// the corpus. Exit 0 when every input ran.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "fuzz/soil_dig_fuzz.h"
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -18,7 +22,7 @@ int RunFile(const std::filesystem::path& file) {
   }
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-  kavro_fuzz::RunSoilDigInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   return 0;
 }
 

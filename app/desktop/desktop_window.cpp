@@ -1,4 +1,5 @@
 #include "app/desktop/desktop_window.h"
+#include "app/save_problem_notice.h"
 
 #include <SDL_image.h>
 
@@ -241,6 +242,7 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   }
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(*script, window.session().input(), TapPlayOverlay);
+  SaveProblemNotice save_notice;
   int64_t frames = 0;
   while (!window.quitRequested() && !eng.quitRequested() &&
          (!options.frames || frames < *options.frames)) {
@@ -254,6 +256,7 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
     }
     window.Frame(options.frames ? options.frame_time : 0.0f);
     window.Pace();
+    save_notice.AfterFrame();
     ++frames;
   }
   if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {

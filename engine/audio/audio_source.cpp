@@ -7,7 +7,8 @@
 namespace engine {
 
 void AudioSource::Fields(FieldIO& io) {
-  io("clip", clip)("loop", loop)("volume", volume)("pitch", pitch)("playOnAwake", playOnAwake);
+  io("clip", clip)("loop", loop)("volume", volume, Range{0.0f, 1.0f})(
+      "pitch", pitch, Range{-3.0f, 3.0f})("playOnAwake", playOnAwake);
   io("mute", mute);
   std::string group = output == AudioGroup::Music ? "Music" : "Effects";
   io("output", group);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/json_file.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
 #include "engine/core/template_mount.h"
+#include "engine/prefs/player_prefs.h"
 
 #ifndef KAVRO_DEFAULT_ASSETS
 #define KAVRO_DEFAULT_ASSETS "assets"
@@ -180,7 +182,10 @@ void Engine::RunSeconds(float seconds, float dt) {
 
 void Engine::RunStarts() {
   // Starts may create objects whose Start belongs to the same pass; bounded so a behaviour that
-  // creates another in every Start cannot stall the frame.
+  // creates another in every Start cannot stall the frame. A level's behaviours store many
+  // preferences as they start: one commit for all of them instead of one per value.
+  if (start_queue_.empty()) return;
+  PlayerPrefs::Batch one_commit;
   for (int pass = 0; pass < 16 && !start_queue_.empty(); ++pass) {
     auto queue = std::move(start_queue_);
     start_queue_.clear();
@@ -682,10 +687,7 @@ void Engine::LoadSceneNow(int build_index) {
 void Engine::LoadSceneNow(const std::string& name) {
   const std::string file = "scenes/" + name + ".json";
   Json doc = resources_->LoadJson(file);
-  if (!doc.is_object() || doc.value("format", "") != "kavro-scene")
-    throw LoadError(file + ": format: expected \"kavro-scene\"");
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
-    throw LoadError(file + ": version: expected 1");
+  JsonFile::RequireHeader(doc, resources_->PathFor(file)->string(), "kavro-scene", 1);
   if (!doc.contains("objects") || !doc["objects"].is_array())
     throw LoadError(file + ": objects: expected a list of objects");
 
@@ -725,6 +727,7 @@ void Engine::LoadSceneNow(const std::string& name) {
   }
   // Every behaviour of the scene wakes before any of them starts.
   std::vector<Ref<GameObject>> refs(adopted.begin(), adopted.end());
+  PlayerPrefs::Batch one_commit;  // the preferences written while the scene wakes
   waking_scene_ = true;
   for (auto& r : refs)
     if (r) WakeTree(r.get());

@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 FieldIO::FieldIO(const Json& in, std::string where, RefResolver* resolver,
@@ -49,14 +51,19 @@ void FieldIO::ReadObjectRef(const Json& j, const std::string& where,
 
 namespace detail {
 
+std::string NumberText(double value) { return fmt::format("{}", value); }
+
+void FailRange(const std::string& where, double value, double min, double max) {
+  FieldIO::Fail(where, fmt::format("{} is outside the range {} to {}", value, min, max));
+}
+
 void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
   if (j.is_array()) {
     if (static_cast<int>(j.size()) != n)
       FieldIO::Fail(where, "expected " + std::to_string(n) + " numbers, found " +
                                std::to_string(j.size()));
     for (int i = 0; i < n; ++i) {
-      if (!j[i].is_number()) FieldIO::Fail(where, "expected a number at index " + std::to_string(i));
-      out[i] = j[i].get<float>();
+      out[i] = NumberAs<float>(j[i], where + "[" + std::to_string(i) + "]");
     }
     return;
   }
@@ -66,8 +73,7 @@ void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
     for (int i = 0; i < n; ++i) {
       auto it = j.find(names[i]);
       if (it == j.end()) continue;
-      if (!it->is_number()) FieldIO::Fail(where, std::string("expected a number for ") + names[i]);
-      out[i] = it->get<float>();
+      out[i] = NumberAs<float>(*it, where + "." + names[i]);
     }
     return;
   }

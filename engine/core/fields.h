@@ -9,11 +9,19 @@
 // scene from the scene's root objects ("GameLevel/Balls"), in a template from the template's root
 // ("" is the root itself, "bevel" a child); "template:Name" names a template resource. A field
 // missing from the JSON keeps its default.
+//
+// Numbers are always checked against their C++ type (an int field refuses 3.5, 1e20 and
+// -2147483649; a float field refuses what a float cannot hold). A field whose sensible values are
+// fewer says so beside the field, and a value outside is a load error naming file, object, field:
+//   io("Rowno", Rowno, Range{1, 200})("radius", radius, Range{0.0f, 50.0f});
+// For a list or a vector the range applies to every element or component.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -45,6 +53,20 @@ class RefResolver {
                      const std::string& where) = 0;
 };
 
+// The closed range [min, max] a numeric field's values must lie in.
+template <class T>
+struct Range {
+  T min;
+  T max;
+};
+template <class T>
+Range(T, T) -> Range<T>;
+
+// Lengths and coordinates in world units that data may set: far beyond any level (a few hundred
+// units across), near enough that the physics and the renderer keep their precision.
+inline constexpr Range<float> kWorldSpan{-100000.0f, 100000.0f};
+inline constexpr Range<float> kWorldLength{0.0f, 100000.0f};
+
 class FieldIO {
  public:
   enum class Mode { Read, Write };
@@ -62,6 +84,8 @@ class FieldIO {
 
   template <class T>
   FieldIO& operator()(const char* name, T& value);
+  template <class T, class R>
+  FieldIO& operator()(const char* name, T& value, Range<R> range);
 
   // A reader for a nested record, sharing this reader's resolver.
   FieldIO Nested(const Json& j, const std::string& where) const {
@@ -96,11 +120,47 @@ struct Codec;
 template <class T>
 concept HasFields = requires(T t, FieldIO& io) { t.Fields(io); };
 
+namespace detail {
+std::string NumberText(double value);
+
+// The JSON number as a T, refusing what T cannot hold (a fraction for an integer, a magnitude
+// beyond the type) instead of converting it with undefined or wrapped results.
+template <class T>
+T NumberAs(const Json& j, const std::string& where) {
+  if (!j.is_number()) FieldIO::Fail(where, "expected a number, found " + std::string(j.type_name()));
+  if constexpr (std::is_floating_point_v<T>) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      FieldIO::Fail(where, "the number " + NumberText(d) + " is too large");
+    return static_cast<T>(d);
+  } else {
+    using Lim = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(Lim::max()))
+        FieldIO::Fail(where, "the number " + std::to_string(u) + " is too large");
+      return static_cast<T>(u);
+    }
+    if (j.is_number_integer()) {
+      const auto i = j.get<std::int64_t>();
+      if (i < static_cast<std::int64_t>(Lim::min()) ||
+          (i > 0 && static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(Lim::max())))
+        FieldIO::Fail(where, "the number " + std::to_string(i) + " is out of range");
+      return static_cast<T>(i);
+    }
+    const double d = j.get<double>();
+    if (d != std::floor(d)) FieldIO::Fail(where, "expected a whole number, found " + NumberText(d));
+    if (!(d >= static_cast<double>(Lim::min()) && d <= static_cast<double>(Lim::max())))
+      FieldIO::Fail(where, "the number " + NumberText(d) + " is out of range");
+    return static_cast<T>(d);
+  }
+}
+}  // namespace detail
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& v, FieldIO&, const std::string& where) {
-    if (!j.is_number()) FieldIO::Fail(where, "expected a number, found " + std::string(j.type_name()));
-    v = j.get<T>();
+    v = detail::NumberAs<T>(j, where);
   }
   static Json Write(const T& v) { return v; }
 };
@@ -109,7 +169,7 @@ template <>
 struct Codec<bool> {
   static void Read(const Json& j, bool& v, FieldIO&, const std::string& where) {
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
+    else if (j.is_number_integer()) v = detail::NumberAs<std::int64_t>(j, where) != 0;
     else FieldIO::Fail(where, "expected a boolean, found " + std::string(j.type_name()));
   }
   static Json Write(const bool& v) { return v; }
@@ -128,7 +188,7 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& v, FieldIO&, const std::string& where) {
     if (!j.is_number_integer()) FieldIO::Fail(where, "expected an enumeration number");
-    v = static_cast<T>(j.get<int>());
+    v = static_cast<T>(detail::NumberAs<int>(j, where));
   }
   static Json Write(const T& v) { return static_cast<int>(v); }
 };
@@ -228,6 +288,42 @@ FieldIO& FieldIO::operator()(const char* name, T& value) {
   auto it = in_->find(name);
   if (it == in_->end()) return *this;
   Codec<T>::Read(*it, value, *this, where_ + "." + name);
+  return *this;
+}
+
+namespace detail {
+
+[[noreturn]] void FailRange(const std::string& where, double value, double min, double max);
+
+template <class T, class R>
+void CheckRange(const T& value, const Range<R>& range, const std::string& where) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (value < range.min || value > range.max)
+      FailRange(where, static_cast<double>(value), static_cast<double>(range.min),
+                static_cast<double>(range.max));
+  } else if constexpr (std::is_same_v<T, Vec2>) {
+    CheckRange(value.x, range, where + ".x");
+    CheckRange(value.y, range, where + ".y");
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    CheckRange(value.x, range, where + ".x");
+    CheckRange(value.y, range, where + ".y");
+    CheckRange(value.z, range, where + ".z");
+  } else {
+    for (size_t i = 0; i < value.size(); ++i)
+      CheckRange(value[i], range, where + "[" + std::to_string(i) + "]");
+  }
+}
+
+}  // namespace detail
+
+template <class T, class R>
+FieldIO& FieldIO::operator()(const char* name, T& value, Range<R> range) {
+  if (mode_ == Mode::Write) return (*this)(name, value);
+  auto it = in_->find(name);
+  if (it == in_->end()) return *this;
+  const std::string where = where_ + "." + name;
+  Codec<T>::Read(*it, value, *this, where);
+  detail::CheckRange(value, range, where);
   return *this;
 }
 

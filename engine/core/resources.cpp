@@ -1,9 +1,11 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
 
@@ -46,23 +48,28 @@ Json Resources::LoadJson(const std::string& relative) const {
   if (!p) throw LoadError(relative + ": not a resource name inside the asset folder");
   auto text = LoadText(relative);
   if (!text) throw LoadError(p->string() + ": cannot be read");
-  try {
-    return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    throw LoadError(p->string() + ": not valid JSON: " + e.what());
-  }
+  return JsonFile::Parse(*text, p->string());
 }
 
 const GameObject* Resources::LoadTemplateOrThrow(const std::string& name) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
   const std::string rel = "templates/" + name + ".json";
   if (!Exists(rel)) return nullptr;
+  const std::string file = PathFor(rel)->string();
+  // A template that includes itself, directly or through others, would be built forever.
+  if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
+    std::string chain;
+    for (const std::string& step : loading_) chain += step + " -> ";
+    throw LoadError(file + ": template: '" + name + "' includes itself (" + chain + name + ")");
+  }
   ++template_file_loads_;
   Json doc = LoadJson(rel);
-  const std::string file = PathFor(rel)->string();
-  if (!doc.is_object() || doc.value("format", "") != "kavro-template")
-    throw LoadError(file + ": format: expected \"kavro-template\"");
-  if (!doc.contains("version") || doc["version"] != 1) throw LoadError(file + ": version: expected 1");
+  JsonFile::RequireHeader(doc, file, "kavro-template", 1);
+  loading_.push_back(name);
+  struct Unwind {
+    std::vector<std::string>& stack;
+    ~Unwind() { stack.pop_back(); }
+  } unwind{loading_};
   if (!doc.contains("root") || !doc["root"].is_object())
     throw LoadError(file + ": root: expected the template's object");
   SceneBuilder builder(file, SceneBuilder::RefBase::TemplateRoot, *types_, this);

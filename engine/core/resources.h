@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/fields.h"
 
@@ -34,7 +35,8 @@ class Resources {
   // The template named `name`, loaded on first request and kept; null when there is none or it
   // fails to load (the error is logged with the file, object and field).
   const GameObject* LoadTemplate(const std::string& name);
-  // Like LoadTemplate but throws LoadError instead of logging.
+  // Like LoadTemplate but throws LoadError instead of logging. A template that includes itself
+  // (directly or through others) is an error naming the file and the chain of inclusions.
   const GameObject* LoadTemplateOrThrow(const std::string& name);
   int templateFileLoads() const { return template_file_loads_; }
   void ClearTemplates();
@@ -57,6 +59,7 @@ class Resources {
   const TypeRegistry* types_;
   std::map<std::string, std::unique_ptr<GameObject>> templates_;
   int template_file_loads_ = 0;
+  std::vector<std::string> loading_;  // templates being built, outermost first
   std::map<std::type_index, std::shared_ptr<void>> caches_;
 };
 

@@ -47,16 +47,19 @@ void SceneBuilder::ApplyObjectFields(GameObject& o, const Json& j, const std::st
   if (auto it = j.find("position"); it != j.end()) {
     Vec3 p;
     Codec<Vec3>::Read(*it, p, dummy, where + ".position");
+    detail::CheckRange(p, kWorldSpan, where + ".position");
     o.transform_.SetLocalPosition(p);
   }
   if (auto it = j.find("rotation"); it != j.end()) {
     Vec3 e;
     Codec<Vec3>::Read(*it, e, dummy, where + ".rotation");
+    detail::CheckRange(e, Range{-360000.0f, 360000.0f}, where + ".rotation");
     o.transform_.SetLocalEulerAngles(e);
   }
   if (auto it = j.find("scale"); it != j.end()) {
     Vec3 s;
     Codec<Vec3>::Read(*it, s, dummy, where + ".scale");
+    detail::CheckRange(s, kWorldSpan, where + ".scale");
     o.transform_.SetLocalScale(s);
   }
 }

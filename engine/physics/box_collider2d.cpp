@@ -8,7 +8,7 @@ namespace engine {
 
 void BoxCollider2D::Fields(FieldIO& io) {
   Collider2D::Fields(io);
-  io("size", size_);
+  io("size", size_, kWorldLength);
 }
 
 void BoxCollider2D::SetSize(Vec2 s) {

@@ -9,7 +9,7 @@ namespace engine {
 
 void CircleCollider2D::Fields(FieldIO& io) {
   Collider2D::Fields(io);
-  io("radius", radius_);
+  io("radius", radius_, kWorldLength);
 }
 
 void CircleCollider2D::SetRadius(float r) {

@@ -16,8 +16,8 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::Fields(FieldIO& io) {
-  io("isTrigger", is_trigger_)("offset", offset_)("density", density_)("friction", friction_)(
-      "bounciness", bounciness_);
+  io("isTrigger", is_trigger_)("offset", offset_, kWorldSpan)("density", density_, Range{0.0f, 1e6f})(
+      "friction", friction_, Range{0.0f, 1e3f})("bounciness", bounciness_, Range{0.0f, 10.0f});
 }
 
 void Collider2D::OnEnable() {

@@ -6,7 +6,7 @@ namespace engine {
 
 void EdgeCollider2D::Fields(FieldIO& io) {
   Collider2D::Fields(io);
-  io("points", points_);
+  io("points", points_, kWorldSpan);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {

@@ -6,12 +6,12 @@ namespace engine {
 
 void PolygonCollider2D::Fields(FieldIO& io) {
   Collider2D::Fields(io);
-  io("paths", paths_);
+  io("paths", paths_, kWorldSpan);
   if (io.reading()) {
     std::vector<Vec2> first;
     bool had = !paths_.empty();
     if (had) first = paths_[0];
-    io("points", first);
+    io("points", first, kWorldSpan);
     if (!first.empty() || had) {
       if (paths_.empty()) paths_.resize(1);
       paths_[0] = std::move(first);

@@ -63,8 +63,9 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::Fields(FieldIO& io) {
-  io("bodyType", body_type_)("mass", mass_)("useAutoMass", use_auto_mass_)(
-      "gravityScale", gravity_scale_)("drag", drag_)("angularDrag", angular_drag_)(
+  io("bodyType", body_type_)("mass", mass_, Range{0.0f, 1e9f})("useAutoMass", use_auto_mass_)(
+      "gravityScale", gravity_scale_, Range{-1e3f, 1e3f})("drag", drag_, Range{0.0f, 1e6f})(
+      "angularDrag", angular_drag_, Range{0.0f, 1e6f})(
       "freezeRotation", freeze_rotation_)("simulated", simulated_)("continuous", continuous_);
 }
 

@@ -5,88 +5,90 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs_database.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using prefs_db::ErrorText;
+using prefs_db::Statement;
 
-// How long a call waits for another process's lock before giving up.
-constexpr int kBusyTimeoutMs = 1000;
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "kind TEXT NOT NULL CHECK(kind IN ('int', 'float', 'string')), "
-    "value NOT NULL)";
+// A commit that fails is tried this many times in a row (each waiting at most the short busy
+// timeout for a lock), then again only after the pause below, so a store that stays locked or
+// full costs a frame at most one short wait every few seconds.
+constexpr int kCommitAttempts = 3;
+constexpr auto kRetryPause = std::chrono::seconds(2);
 
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kString = "string";
 
-// A prepared statement that finalizes itself; Bind* report failure through ok().
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) {
-    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+// Rows whose value does not fit their kind, as SQL over the prefs table's columns.
+#define KAVRO_MALFORMED_ROW                                                                  \
+  "(kind NOT IN ('int', 'float', 'string') OR "                                              \
+  "(kind = 'int' AND (typeof(value) != 'integer' OR value < -2147483648 OR "                 \
+  "value > 2147483647)) OR "                                                                 \
+  "(kind = 'float' AND (typeof(value) != 'integer' OR value < 0 OR value > 4294967295)) OR " \
+  "(kind = 'string' AND typeof(value) != 'text'))"
 
-  bool ok() const { return rc_ == SQLITE_OK; }
-  int rc() const { return rc_; }
+constexpr const char* kSetAsideKey =
+    "INSERT INTO set_aside_values(key, kind, value, type, set_aside_at) "
+    "SELECT key, kind, value, typeof(value), strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs "
+    "WHERE key = ?1 AND " KAVRO_MALFORMED_ROW;
+constexpr const char* kSetAsideAll =
+    "INSERT INTO set_aside_values(key, kind, value, type, set_aside_at) "
+    "SELECT key, kind, value, typeof(value), strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs "
+    "WHERE " KAVRO_MALFORMED_ROW;
+#undef KAVRO_MALFORMED_ROW
 
-  void Bind(int index, std::string_view text) {
-    if (ok()) {
-      rc_ = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
-    }
-  }
-  void Bind(int index, std::int64_t value) {
-    if (ok()) rc_ = sqlite3_bind_int64(stmt_, index, value);
-  }
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)";
 
-  // SQLITE_ROW, SQLITE_DONE or an error code (also kept in rc()).
-  int Step() {
-    if (!ok()) return rc_;
-    const int rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc_ = rc;
-    return rc;
-  }
-
-  sqlite3_stmt* get() const { return stmt_; }
-
-  std::string Text(int column) const {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-    const int size = sqlite3_column_bytes(stmt_, column);
-    return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_ = SQLITE_OK;
+struct Value {
+  std::string kind;
+  int type = SQLITE_NULL;
+  std::int64_t integer = 0;
+  std::string text;
 };
 
-sqlite3* OpenMemory();
+// Writes not yet committed: per key the new value or nothing (deleted), after an optional
+// delete-all.
+struct Pending {
+  bool clear_all = false;
+  std::map<std::string, std::optional<Value>> changes;
+
+  bool empty() const { return !clear_all && changes.empty(); }
+  int size() const { return static_cast<int>(changes.size()) + (clear_all ? 1 : 0); }
+};
 
 struct Store {
   std::mutex mutex;
   sqlite3* db = nullptr;
-  fs::path path;  // empty while in memory
+  fs::path path;             // the file opened, empty while in memory
+  bool read_only = false;    // db is a memory copy of `path`, which cannot be written
+  std::string open_problem;  // why nothing is kept in a file, empty when a file is open
+  Pending pending;
+  int batch_depth = 0;
+  bool failing = false;  // the last commit to the file failed
+  std::string commit_problem;
+  std::chrono::steady_clock::time_point next_try{};
+  std::set<std::string> reported_malformed;
+  std::function<void(const PrefsSaveStatus&)> listener;
 
-  Store() : db(OpenMemory()) {}
+  Store() : db(prefs_db::OpenMemory()) {}
   ~Store() { sqlite3_close_v2(db); }
 };
 
@@ -95,173 +97,212 @@ Store& TheStore() {
   return store;
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-  return fmt::format("{} ({})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+PrefsSaveStatus StatusOf(const Store& store) {
+  PrefsSaveStatus status;
+  status.persistent = !store.path.empty() && !store.read_only;
+  status.all_stored = store.pending.empty();
+  status.unsaved = store.pending.size();
+  status.reason = store.failing ? store.commit_problem : store.open_problem;
+  return status;
 }
 
-// Damage, as opposed to a busy, locked, unwritable or full store, which is left where it is.
-bool IsDamage(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+using Notice =
+    std::optional<std::pair<PrefsSaveStatus, std::function<void(const PrefsSaveStatus&)>>>;
+
+Notice MakeNotice(const Store& store) {
+  if (!store.listener) return std::nullopt;
+  return std::make_pair(StatusOf(store), store.listener);
 }
 
-bool Exec(sqlite3* db, const char* sql, int* rc_out) {
-  *rc_out = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  return *rc_out == SQLITE_OK;
+// Runs outside the lock, so a listener may call the store.
+void Deliver(const Notice& notice) {
+  if (notice) notice->second(notice->first);
 }
 
-enum class Outcome { Ready, Damaged, Failed };
-
-struct Attempt {
-  sqlite3* db = nullptr;
-  Outcome outcome = Outcome::Failed;
-  std::string reason;
-};
-
-Attempt Fail(sqlite3* db, int rc, std::string_view step) {
-  Attempt attempt;
-  attempt.outcome = IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
-  attempt.reason = fmt::format("{}: {}", step, ErrorText(db, rc));
-  sqlite3_close_v2(db);
-  return attempt;
+bool Run(Statement& statement, int* rc) {
+  *rc = statement.Step();
+  if (*rc == SQLITE_DONE || *rc == SQLITE_ROW) return true;
+  return false;
 }
 
-Attempt Damaged(sqlite3* db, std::string reason) {
-  sqlite3_close_v2(db);
-  Attempt attempt;
-  attempt.outcome = Outcome::Damaged;
-  attempt.reason = std::move(reason);
-  return attempt;
-}
-
-// The "prefs" table must exist as a table with our three columns, key first and primary.
-std::optional<std::string> CheckShape(sqlite3* db, int* rc) {
-  Statement kind(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'");
-  if (kind.Step() != SQLITE_ROW) {
-    *rc = kind.rc();
-    return std::nullopt;
+// One transaction with every pending change; the old row of a key goes to the set-aside table
+// first when its value did not fit its kind. Returns SQLITE_OK or the failing code.
+int CommitOnce(sqlite3* db, const Pending& pending) {
+  int rc = SQLITE_OK;
+  if (!prefs_db::Exec(db, "BEGIN IMMEDIATE", &rc)) return rc;
+  auto fail = [&](int code) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+  };
+  if (pending.clear_all) {
+    if (!prefs_db::Exec(db, kSetAsideAll, &rc)) return fail(rc);
+    if (!prefs_db::Exec(db, "DELETE FROM prefs", &rc)) return fail(rc);
   }
-  if (kind.Text(0) != "table") return "\"prefs\" is a " + kind.Text(0) + ", not a table";
-  Statement info(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
-  std::vector<std::string> columns;
-  bool key_is_primary = false;
-  while (info.Step() == SQLITE_ROW) {
-    columns.push_back(info.Text(0));
-    if (columns.back() == "key") key_is_primary = sqlite3_column_int(info.get(), 1) == 1;
-  }
-  *rc = info.rc();
-  if (*rc != SQLITE_OK) return std::nullopt;
-  if (columns != std::vector<std::string>{"key", "kind", "value"} || !key_is_primary) {
-    return "the \"prefs\" table has other columns than key, kind, value";
-  }
-  return std::nullopt;
-}
-
-// Opens and checks one file: read-only checks first, so a damaged file is not written to before
-// it is moved aside. A WAL left by a killed process is replayed here by SQLite itself.
-Attempt TryOpen(const fs::path& file) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    Attempt attempt;
-    attempt.outcome = Outcome::Damaged;
-    attempt.reason = fs::is_directory(status) ? "a folder is in its place" : "not a regular file";
-    return attempt;
-  }
-
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc, "open");
-  // Until the file has passed its checks, closing must not fold a WAL into it or delete the
-  // WAL: a damaged file is moved aside together with its log, as it was found.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-  {
-    Statement check(db, "PRAGMA quick_check");
-    if (check.Step() != SQLITE_ROW) return Fail(db, check.rc(), "check");
-    const std::string verdict = check.Text(0);
-    if (verdict != "ok") return Damaged(db, "check: " + verdict);
-  }
-  if (auto wrong = CheckShape(db, &rc)) return Damaged(db, *wrong);
-  if (rc != SQLITE_OK) return Fail(db, rc, "schema");
-  if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, SQLITE_READONLY, "open");
-
-  {
-    // WAL with a synced commit: a returned Set is on disk, even against power loss.
-    Statement mode(db, "PRAGMA journal_mode = WAL");
-    if (mode.Step() != SQLITE_ROW) return Fail(db, mode.rc(), "journal");
-    if (mode.Text(0) != "wal") {
-      Attempt attempt = Fail(db, SQLITE_OK, "journal");
-      attempt.reason = "journal: the file system refused WAL mode";
-      return attempt;
+  for (const auto& [key, value] : pending.changes) {
+    Statement aside(db, kSetAsideKey);
+    aside.Bind(1, key);
+    if (!Run(aside, &rc)) return fail(rc);
+    if (value) {
+      Statement write(db, kUpsert);
+      write.Bind(1, key);
+      write.Bind(2, value->kind);
+      if (value->type == SQLITE_TEXT) {
+        write.Bind(3, std::string_view(value->text));
+      } else {
+        write.Bind(3, value->integer);
+      }
+      if (!Run(write, &rc)) return fail(rc);
+    } else {
+      Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
+      erase.Bind(1, key);
+      if (!Run(erase, &rc)) return fail(rc);
     }
   }
-  if (!Exec(db, "PRAGMA synchronous = FULL", &rc)) return Fail(db, rc, "synchronous");
-  if (!Exec(db, kCreateTable, &rc)) return Fail(db, rc, "create");
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-  Attempt attempt;
-  attempt.db = db;
-  attempt.outcome = Outcome::Ready;
-  return attempt;
+  if (!prefs_db::Exec(db, "COMMIT", &rc)) return fail(rc);
+  return SQLITE_OK;
 }
 
-sqlite3* OpenMemory() {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(
-      ":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) Exec(db, kCreateTable, &rc);
-  if (rc != SQLITE_OK) {
-    Log::Error("[PlayerPrefs] cannot make even an in-memory store: {}", ErrorText(db, rc));
-    sqlite3_close_v2(db);
-    return nullptr;
+// Commits what is pending unless a recent failure asks to wait (`now` ignores the pause). A
+// listener hears of a change between failing and working.
+Notice Commit(Store& store, bool now) {
+  if (store.pending.empty() || !store.db) return std::nullopt;
+  const bool to_file = !store.path.empty() && !store.read_only;
+  const auto clock_now = std::chrono::steady_clock::now();
+  if (to_file && store.failing && !now && clock_now < store.next_try) return std::nullopt;
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < (to_file ? kCommitAttempts : 1); ++attempt) {
+    rc = CommitOnce(store.db, store.pending);
+    if (rc == SQLITE_OK) break;
   }
-  return db;
-}
-
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
-}
-
-// Renames the damaged file to "<file>.corrupt-<time>" (plus a counter when that name is taken).
-// Its WAL goes along under the matching name, so the moved copy can still be opened as it was,
-// and so that a fresh store at the old name cannot replay a stale log; the shared-memory index is
-// derived data and is just removed.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
-  const std::string base = file.string() + ".corrupt-" + UtcStamp();
-  fs::path target = base;
-  std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n) {
-    target = base + "-" + std::to_string(n);
+  if (rc == SQLITE_OK) {
+    store.pending = {};
+    if (!store.failing) return std::nullopt;
+    store.failing = false;
+    store.commit_problem.clear();
+    Log::Info("[PlayerPrefs] saving to {} works again; every value is stored", store.path.string());
+    return MakeNotice(store);
   }
-  fs::rename(file, target, ec);
-  if (ec) {
-    *error = ec.message();
+  const std::string problem =
+      to_file ? fmt::format("cannot save to {}: {}", store.path.string(), ErrorText(store.db, rc))
+              : fmt::format("cannot keep values in memory: {}", ErrorText(store.db, rc));
+  store.next_try = clock_now + kRetryPause;
+  if (store.failing && problem == store.commit_problem) return std::nullopt;
+  store.failing = true;
+  store.commit_problem = problem;
+  Log::Error("[PlayerPrefs] {}; {} change(s) kept in memory and tried again later", problem,
+             store.pending.size());
+  return MakeNotice(store);
+}
+
+// Records one change and, outside a batch, commits it.
+Notice Change(Store& store, const std::string& key, std::optional<Value> value) {
+  store.pending.changes[key] = std::move(value);
+  if (store.batch_depth > 0) return std::nullopt;
+  return Commit(store, false);
+}
+
+Value Made(std::string_view kind, std::int64_t integer) {
+  Value value;
+  value.kind = kind;
+  value.type = SQLITE_INTEGER;
+  value.integer = integer;
+  return value;
+}
+
+bool FitsItsKind(const Value& value) {
+  if (value.kind == kInt) {
+    return value.type == SQLITE_INTEGER && value.integer >= std::numeric_limits<int>::min() &&
+           value.integer <= std::numeric_limits<int>::max();
+  }
+  if (value.kind == kFloat) {
+    return value.type == SQLITE_INTEGER && value.integer >= 0 &&
+           value.integer <= std::numeric_limits<std::uint32_t>::max();
+  }
+  if (value.kind == kString) return value.type == SQLITE_TEXT;
+  return false;
+}
+
+const char* TypeWords(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "nothing";
+  }
+}
+
+// The current value of a key: a pending change first, then the file. A row that does not fit its
+// kind reads as absent, logged once per key (never with its value: some are device tokens).
+std::optional<Value> Read(Store& store, const std::string& key) {
+  if (auto it = store.pending.changes.find(key); it != store.pending.changes.end())
+    return it->second;
+  if (store.pending.clear_all || !store.db) return std::nullopt;
+  Statement read(store.db, "SELECT kind, value FROM prefs WHERE key = ?1");
+  read.Bind(1, key);
+  const int rc = read.Step();
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    Log::Error("[PlayerPrefs] cannot read \"{}\" from {}: {}", key,
+               store.path.empty() ? std::string("memory") : store.path.string(),
+               ErrorText(store.db, rc));
     return std::nullopt;
   }
-  const fs::path wal = file.string() + "-wal";
-  if (fs::exists(fs::symlink_status(wal, ec))) fs::rename(wal, target.string() + "-wal", ec);
-  fs::remove(file.string() + "-shm", ec);
-  return target;
+  Value value;
+  value.kind = read.Text(0);
+  value.type = sqlite3_column_type(read.get(), 1);
+  if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(read.get(), 1);
+  if (value.type == SQLITE_TEXT) value.text = read.Text(1);
+  if (!FitsItsKind(value)) {
+    if (store.reported_malformed.insert(key).second) {
+      const bool out_of_range = value.type == SQLITE_INTEGER;
+      Log::Error(
+          "[PlayerPrefs] \"{}\" in {} holds {} where {} {} value is kept; reading the default, "
+          "and the old row goes to set_aside_values when it is replaced",
+          key, store.path.empty() ? std::string("memory") : store.path.string(),
+          out_of_range ? "an integer out of range" : TypeWords(value.type),
+          value.kind == kInt ? "an" : "a", value.kind);
+    }
+    return std::nullopt;
+  }
+  return value;
 }
 
-// The new connection replaces the old one; the caller holds the lock.
-void Install(Store& store, sqlite3* db, fs::path path) {
+// The new connection replaces the old one and whatever was pending for it; the caller holds the
+// lock.
+void Install(Store& store, sqlite3* db, fs::path path, bool read_only, std::string problem) {
   sqlite3_close_v2(store.db);
   store.db = db;
   store.path = std::move(path);
+  store.read_only = read_only;
+  store.open_problem = std::move(problem);
+  store.pending = {};
+  store.failing = false;
+  store.commit_problem.clear();
+  store.reported_malformed.clear();
+}
+
+// Before a store is left: one last try for what waits, and a line for what is lost.
+void LeaveStore(Store& store) {
+  Commit(store, true);
+  if (!store.pending.empty() && !store.path.empty()) {
+    Log::Error("[PlayerPrefs] {} change(s) could not be saved to {} and are lost: {}",
+               store.pending.size(), store.path.string(), store.commit_problem);
+  }
+}
+
+void InstallMemory(Store& store, std::string problem) {
+  Install(store, prefs_db::OpenMemory(), {}, false, std::move(problem));
 }
 
 bool OpenLocked(Store& store, const fs::path& requested) {
-  Install(store, OpenMemory(), {});
+  LeaveStore(store);
+  InstallMemory(store, "preferences are kept in memory only");
   if (requested.empty()) {
     Log::Error("[PlayerPrefs] Open needs a file path; keeping preferences in memory only");
     return false;
@@ -274,83 +315,54 @@ bool OpenLocked(Store& store, const fs::path& requested) {
                requested.string(), ec.message());
     return false;
   }
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    Log::Error("[PlayerPrefs] cannot create the folder of {}: {}; keeping preferences in memory",
-               file.string(), ec.message());
+  auto in_memory = [&](const std::string& why) {
+    const std::string problem =
+        fmt::format("{}: {}; progress will not be kept", file.string(), why);
+    Log::Error("[PlayerPrefs] {}", problem);
+    store.open_problem = problem;
     return false;
-  }
+  };
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) return in_memory("cannot create its folder (" + ec.message() + ")");
 
-  Attempt attempt = TryOpen(file);
-  if (attempt.outcome == Outcome::Damaged) {
+  prefs_db::Attempt attempt = prefs_db::TryOpen(file);
+  if (attempt.outcome == prefs_db::Outcome::Damaged) {
     std::string move_error;
-    const std::optional<fs::path> moved = MoveAside(file, &move_error);
+    const std::optional<fs::path> moved = prefs_db::MoveAside(file, &move_error);
     if (!moved) {
-      Log::Error(
-          "[PlayerPrefs] {} is not a readable preference store ({}) and cannot be moved aside "
-          "({}); keeping preferences in memory only",
-          file.string(), attempt.reason, move_error);
-      return false;
+      return in_memory(
+          fmt::format("not a readable preference store ({}) and cannot be moved "
+                      "aside ({})",
+                      attempt.reason, move_error));
     }
     Log::Error(
         "[PlayerPrefs] {} is not a readable preference store ({}); moved it to {} and started a "
         "fresh store",
         file.string(), attempt.reason, moved->string());
-    attempt = TryOpen(file);
+    attempt = prefs_db::TryOpen(file);
   }
-  if (attempt.outcome != Outcome::Ready) {
-    Log::Error("[PlayerPrefs] cannot open {} ({}); keeping preferences in memory only",
-               file.string(), attempt.reason);
-    return false;
+  if (attempt.outcome == prefs_db::Outcome::Ready) {
+    Install(store, attempt.db, file, false, {});
+    return true;
   }
-  Install(store, attempt.db, file);
-  return true;
-}
-
-struct Value {
-  std::string kind;
-  int type = SQLITE_NULL;
-  std::int64_t integer = 0;
-  std::string text;
-};
-
-std::optional<Value> Read(const std::string& key) {
-  Store& store = TheStore();
-  if (!store.db) return std::nullopt;
-  Statement read(store.db, "SELECT kind, value FROM prefs WHERE key = ?1");
-  read.Bind(1, key);
-  const int rc = read.Step();
-  if (rc == SQLITE_DONE) return std::nullopt;
-  if (rc != SQLITE_ROW) {
-    Log::Error("[PlayerPrefs] cannot read \"{}\": {}", key, ErrorText(store.db, rc));
-    return std::nullopt;
+  // A store that exists but cannot be written is still the player's progress: read it into
+  // memory. A busy one is left alone (its content cannot be read consistently now).
+  const int primary = attempt.rc & 0xff;
+  const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  std::error_code exists_ec;
+  if (!busy && fs::is_regular_file(file, exists_ec)) {
+    prefs_db::Attempt copy = prefs_db::ReadOnlyCopy(file);
+    if (copy.outcome == prefs_db::Outcome::Ready) {
+      const std::string problem = fmt::format(
+          "{} can be read but not written ({}); the saved progress is used, but progress will not "
+          "be kept",
+          file.string(), attempt.reason);
+      Log::Error("[PlayerPrefs] {}", problem);
+      Install(store, copy.db, file, true, problem);
+      return false;
+    }
   }
-  Value value;
-  value.kind = read.Text(0);
-  value.type = sqlite3_column_type(read.get(), 1);
-  if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(read.get(), 1);
-  if (value.type == SQLITE_TEXT) value.text = read.Text(1);
-  return value;
-}
-
-// Runs one statement, bound by `bind`; autocommit makes it durable before this returns. `what`
-// names the key in the log; values are never logged (some are device tokens).
-template <class BindFn>
-void Write(const char* sql, std::string_view what, BindFn bind) {
-  Store& store = TheStore();
-  if (!store.db) return;
-  Statement write(store.db, sql);
-  bind(write);
-  const int rc = write.Step();
-  if (rc != SQLITE_DONE) {
-    Log::Error("[PlayerPrefs] cannot write {}: {}", what, ErrorText(store.db, rc));
-  }
-}
-
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)";
-
-std::string Quoted(const std::string& key) {
-  return "\"" + key + "\"";
+  return in_memory("cannot open it (" + attempt.reason + ")");
 }
 
 fs::path HomeDir() {
@@ -376,83 +388,141 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
 void PlayerPrefs::Close() {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
-  Install(store, OpenMemory(), {});
+  LeaveStore(store);
+  InstallMemory(store, "preferences are kept in memory only");
 }
 
 std::filesystem::path PlayerPrefs::OpenPath() {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
-  return store.path;
+  return store.read_only ? fs::path() : store.path;
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int default_value) {
-  std::lock_guard lock(TheStore().mutex);
-  const std::optional<Value> value = Read(key);
-  if (!value || value->kind != kInt || value->type != SQLITE_INTEGER) return default_value;
-  if (value->integer < std::numeric_limits<int>::min() ||
-      value->integer > std::numeric_limits<int>::max()) {
-    return default_value;
-  }
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  const std::optional<Value> value = Read(store, key);
+  if (!value || value->kind != kInt) return default_value;
   return static_cast<int>(value->integer);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float default_value) {
-  std::lock_guard lock(TheStore().mutex);
-  const std::optional<Value> value = Read(key);
-  if (!value || value->kind != kFloat || value->type != SQLITE_INTEGER) return default_value;
-  if (value->integer < 0 || value->integer > std::numeric_limits<std::uint32_t>::max()) {
-    return default_value;
-  }
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  const std::optional<Value> value = Read(store, key);
+  if (!value || value->kind != kFloat) return default_value;
   return std::bit_cast<float>(static_cast<std::uint32_t>(value->integer));
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& default_value) {
-  std::lock_guard lock(TheStore().mutex);
-  const std::optional<Value> value = Read(key);
-  if (!value || value->kind != kString || value->type != SQLITE_TEXT) return default_value;
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  const std::optional<Value> value = Read(store, key);
+  if (!value || value->kind != kString) return default_value;
   return value->text;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-  std::lock_guard lock(TheStore().mutex);
-  Write(kUpsert, Quoted(key), [&](Statement& s) {
-    s.Bind(1, key);
-    s.Bind(2, kInt);
-    s.Bind(3, std::int64_t{value});
-  });
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    notice = Change(store, key, Made(kInt, value));
+  }
+  Deliver(notice);
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-  std::lock_guard lock(TheStore().mutex);
-  Write(kUpsert, Quoted(key), [&](Statement& s) {
-    s.Bind(1, key);
-    s.Bind(2, kFloat);
-    s.Bind(3, std::int64_t{std::bit_cast<std::uint32_t>(value)});
-  });
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    notice = Change(store, key, Made(kFloat, std::bit_cast<std::uint32_t>(value)));
+  }
+  Deliver(notice);
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  std::lock_guard lock(TheStore().mutex);
-  Write(kUpsert, Quoted(key), [&](Statement& s) {
-    s.Bind(1, key);
-    s.Bind(2, kString);
-    s.Bind(3, std::string_view(value));
-  });
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    Value text;
+    text.kind = kString;
+    text.type = SQLITE_TEXT;
+    text.text = value;
+    notice = Change(store, key, std::move(text));
+  }
+  Deliver(notice);
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-  std::lock_guard lock(TheStore().mutex);
-  return Read(key).has_value();
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  return Read(store, key).has_value();
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-  std::lock_guard lock(TheStore().mutex);
-  Write("DELETE FROM prefs WHERE key = ?1", Quoted(key), [&](Statement& s) { s.Bind(1, key); });
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    notice = Change(store, key, std::nullopt);
+  }
+  Deliver(notice);
 }
 
 void PlayerPrefs::DeleteAll() {
-  std::lock_guard lock(TheStore().mutex);
-  Write("DELETE FROM prefs", "every key", [](Statement&) {});
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    store.pending = {};
+    store.pending.clear_all = true;
+    if (store.batch_depth == 0) notice = Commit(store, false);
+  }
+  Deliver(notice);
+}
+
+bool PlayerPrefs::Flush() {
+  Store& store = TheStore();
+  Notice notice;
+  bool stored = false;
+  {
+    std::lock_guard lock(store.mutex);
+    notice = Commit(store, true);
+    stored = store.pending.empty();
+  }
+  Deliver(notice);
+  return stored;
+}
+
+PrefsSaveStatus PlayerPrefs::Status() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  return StatusOf(store);
+}
+
+void PlayerPrefs::SetSaveListener(std::function<void(const PrefsSaveStatus&)> listener) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  store.listener = std::move(listener);
+}
+
+PlayerPrefs::Batch::Batch() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  ++store.batch_depth;
+}
+
+PlayerPrefs::Batch::~Batch() {
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    if (--store.batch_depth == 0) notice = Commit(store, false);
+  }
+  Deliver(notice);
 }
 
 std::filesystem::path PlayerPrefs::DefaultUserDir() {

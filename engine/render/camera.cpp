@@ -19,9 +19,9 @@ float SafeDivisor(float d) {
 }  // namespace
 
 void Camera::Fields(FieldIO& io) {
-  io("fieldOfView", fieldOfView)("orthographic", orthographic)(
-      "orthographicSize", orthographicSize)("nearClipPlane", nearClipPlane)(
-      "farClipPlane", farClipPlane)("depth", depth)("cullingMask", cullingMask)("backgroundColor",
+  io("fieldOfView", fieldOfView, Range{1.0f, 179.0f})("orthographic", orthographic)(
+      "orthographicSize", orthographicSize, Range{0.001f, 100000.0f})(
+      "nearClipPlane", nearClipPlane, kWorldSpan)("farClipPlane", farClipPlane, kWorldSpan)("depth", depth)("cullingMask", cullingMask)("backgroundColor",
                                                                                 backgroundColor);
 }
 

@@ -26,8 +26,8 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::Fields(FieldIO& io) {
   Renderer::Fields(io);
-  io("positions", positions_)("startWidth", startWidth)("endWidth", endWidth)(
-      "widthMultiplier", widthMultiplier)("startColor", startColor)("endColor", endColor)(
+  io("positions", positions_, kWorldSpan)("startWidth", startWidth, kWorldLength)(
+      "endWidth", endWidth, kWorldLength)("widthMultiplier", widthMultiplier, Range{0.0f, 1e4f})("startColor", startColor)("endColor", endColor)(
       "useWorldSpace", useWorldSpace)("loop", loop);
 }
 

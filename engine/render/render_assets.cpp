@@ -1,6 +1,7 @@
 #include "engine/render/render_assets.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/sand_textures.h"
@@ -59,10 +60,7 @@ std::shared_ptr<Material> RenderAssets::LoadMaterialOrThrow(const std::string& n
   const std::string rel = "materials/" + name + ".json";
   const Json doc = resources_.LoadJson(rel);  // names the file when it is missing or broken
   const std::string file = resources_.PathFor(rel)->string();
-  if (!doc.is_object() || doc.value("format", "") != "kavro-material")
-    throw LoadError(file + ": format: expected \"kavro-material\"");
-  if (!doc.contains("version") || doc["version"] != 1)
-    throw LoadError(file + ": version: expected 1");
+  JsonFile::RequireHeader(doc, file, "kavro-material", 1);
 
   auto m = std::make_shared<Material>();
   m->SetName(name);

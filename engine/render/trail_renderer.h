@@ -28,8 +28,10 @@ class TrailRenderer : public Renderer {
 
   void Fields(FieldIO& io) override {
     Renderer::Fields(io);
-    io("time", time)("startWidth", startWidth)("endWidth", endWidth)("startColor", startColor)(
-        "endColor", endColor)("minVertexDistance", minVertexDistance)("emitting", emitting);
+    io("time", time, Range{0.0f, 3600.0f})("startWidth", startWidth, kWorldLength)(
+        "endWidth", endWidth, kWorldLength)("startColor", startColor)(
+        "endColor", endColor)("minVertexDistance", minVertexDistance,
+                                                     kWorldLength)("emitting", emitting);
   }
 
  private:

@@ -23,8 +23,9 @@ class Canvas : public Component {
   bool scaleWithScreen = true;
 
   void Fields(FieldIO& io) override {
-    io("sortingOrder", sortingOrder)("referenceResolution", referenceResolution);
-    io("matchWidthOrHeight", matchWidthOrHeight)("scaleWithScreen", scaleWithScreen);
+    io("sortingOrder", sortingOrder)("referenceResolution", referenceResolution,
+                                                      Range{1.0f, 100000.0f});
+    io("matchWidthOrHeight", matchWidthOrHeight, Range{0.0f, 1.0f})("scaleWithScreen", scaleWithScreen);
   }
 
   // Screen pixels per canvas unit for a screen of w x h pixels.

@@ -64,7 +64,7 @@ class Text : public Graphic {
 
   void Fields(FieldIO& io) override {
     Graphic::Fields(io);
-    io("text", text)("fontSize", fontSize)("alignment", alignment)("bold", bold);
+    io("text", text)("fontSize", fontSize, Range{0, 1000})("alignment", alignment)("bold", bold);
   }
 };
 

@@ -19,7 +19,7 @@ class LayoutGroup : public Component {
   bool childForceExpand = true;
 
   void Fields(FieldIO& io) override {
-    io("spacing", spacing)("childForceExpand", childForceExpand);
+    io("spacing", spacing, kWorldSpan)("childForceExpand", childForceExpand);
     std::vector<float> pad{padding.x, padding.y, padding.z, padding.w};
     io("padding", pad);
     if (io.reading()) {

@@ -30,7 +30,7 @@ class RectTransform : public Component {
 
   void Fields(FieldIO& io) override {
     io("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot);
-    io("anchoredPosition", anchoredPosition)("sizeDelta", sizeDelta);
+    io("anchoredPosition", anchoredPosition, kWorldSpan)("sizeDelta", sizeDelta, kWorldSpan);
   }
 
   // Both anchors at `anchor` with a size of its own: the common "pinned" form.

@@ -25,80 +25,10 @@ namespace {
 using engine::PlayerPrefs;
 using prefs_test::PrefsTest;
 
-constexpr int kChildCouldNotOpen = 3;
-constexpr int kChildRanOut = 4;
-constexpr int kReadTimeoutMs = 30000;
-
-class Child {
- public:
-  // Runs `body` in a child process, which reports progress through `report`.
-  template <class Body>
-  explicit Child(Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      write_fd_ = fds[1];
-      body(*this);
-      _exit(0);
-    }
-    close(fds[1]);
-    read_fd_ = fds[0];
-  }
-  ~Child() {
-    if (read_fd_ >= 0) close(read_fd_);
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool started() const { return pid_ > 0 && read_fd_ >= 0; }
-
-  // In the child: tells the parent that step `n` has returned.
-  void Report(std::int32_t n) const {
-    if (write(write_fd_, &n, sizeof n) != sizeof n) _exit(5);
-  }
-
-  // In the parent: the next report, or nothing when the child is gone (or silent too long).
-  bool Next(std::int32_t* n) {
-    std::size_t have = 0;
-    auto* bytes = reinterpret_cast<char*>(n);
-    while (have < sizeof *n) {
-      pollfd waiting{read_fd_, POLLIN, 0};
-      if (poll(&waiting, 1, kReadTimeoutMs) <= 0) return false;
-      const ssize_t got = read(read_fd_, bytes + have, sizeof *n - have);
-      if (got <= 0) return false;
-      have += static_cast<std::size_t>(got);
-    }
-    return true;
-  }
-
-  void Kill() const { kill(pid_, SIGKILL); }
-
-  // Waits for the child to end; returns its wait status.
-  int Reap() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int read_fd_ = -1;
-  int write_fd_ = -1;
-  bool reaped_ = false;
-};
-
-std::string DescribeStatus(int status) {
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
-  return "status " + std::to_string(status);
-}
+using prefs_test::Child;
+using prefs_test::DescribeStatus;
+using prefs_test::kChildCouldNotOpen;
+using prefs_test::kChildRanOut;
 
 class PrefsDurabilityTest : public PrefsTest {
  protected:
@@ -209,6 +139,62 @@ TEST_F(PrefsDurabilityTest, AKillDuringManyWritesKeepsEveryReturnedWriteAndASoun
     const int last = PlayerPrefs::GetInt("last", -1);
     EXPECT_GE(last, done);
     EXPECT_LE(last, done + 1);
+  }
+}
+
+// Batches of writes, each reported once its Batch has ended (its commit returned), killed at
+// seeded moments: every reported batch is whole in the file, and the batch being written at the
+// kill is either whole or absent, never in part.
+TEST_F(PrefsDurabilityTest, AKillDuringBatchesKeepsEveryEndedBatchAndNoPartOfAnother) {
+  constexpr std::int32_t kRounds = 100000;
+  constexpr int kPerBatch = 30;
+  for (unsigned seed : {11u, 12u, 13u, 14u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    PlayerPrefs::Close();
+    std::error_code ec;
+    prefs_test::fs::remove_all(dir_, ec);
+    std::mt19937 rng(seed);
+    const int kill_after = std::uniform_int_distribution<int>(1, 40)(rng);
+    const auto spin = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng));
+
+    Child child([&](Child& self) {
+      if (!PlayerPrefs::Open(file())) _exit(kChildCouldNotOpen);
+      for (std::int32_t round = 0; round < kRounds; ++round) {
+        {
+          PlayerPrefs::Batch batch;
+          for (int i = 0; i < kPerBatch; ++i)
+            PlayerPrefs::SetInt(Key("b", round) + "_" + std::to_string(i), round);
+          PlayerPrefs::SetInt("round", round);
+        }
+        if (!PlayerPrefs::Status().saved()) _exit(6);
+        self.Report(round);
+      }
+      _exit(kChildRanOut);
+    });
+    ASSERT_TRUE(child.started());
+    std::vector<std::int32_t> returned;
+    std::int32_t n = 0;
+    while (static_cast<int>(returned.size()) < kill_after && child.Next(&n)) returned.push_back(n);
+    const auto until = std::chrono::steady_clock::now() + spin;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    child.Kill();
+    while (child.Next(&n)) returned.push_back(n);
+    const int status = child.Reap();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << DescribeStatus(status);
+    ASSERT_GE(static_cast<int>(returned.size()), kill_after);
+
+    ExpectSoundFileAndOpen();
+    const std::int32_t done = returned.back();
+    const int round = PlayerPrefs::GetInt("round", -1);
+    EXPECT_GE(round, done);
+    EXPECT_LE(round, done + 1);
+    for (std::int32_t r = 0; r <= done + 1; ++r) {
+      int present = 0;
+      for (int i = 0; i < kPerBatch; ++i)
+        present += PlayerPrefs::GetInt(Key("b", r) + "_" + std::to_string(i), -1) == r;
+      EXPECT_EQ(present, r <= round ? kPerBatch : 0) << "round " << r;
+    }
   }
 }
 

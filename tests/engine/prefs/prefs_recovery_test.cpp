@@ -48,7 +48,9 @@ struct DamageCase {
   std::function<void(const path& file)> make;
 };
 
-void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+  *out << damage.name;
+}
 
 const std::vector<DamageCase>& DamageCases() {
   static const std::vector<DamageCase> cases = {

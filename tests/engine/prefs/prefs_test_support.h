@@ -3,10 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,6 +104,83 @@ inline std::string ReadBytes(const fs::path& file) {
 inline void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A forked child that reports numbered steps through a pipe; it never returns into the test
+// framework (it ends by SIGKILL or _exit).
+inline constexpr int kChildCouldNotOpen = 3;
+inline constexpr int kChildRanOut = 4;
+inline constexpr int kReadTimeoutMs = 30000;
+
+class Child {
+ public:
+  // Runs `body` in a child process, which reports progress through `report`.
+  template <class Body>
+  explicit Child(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      write_fd_ = fds[1];
+      body(*this);
+      _exit(0);
+    }
+    close(fds[1]);
+    read_fd_ = fds[0];
+  }
+  ~Child() {
+    if (read_fd_ >= 0) close(read_fd_);
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0 && read_fd_ >= 0; }
+
+  // In the child: tells the parent that step `n` has returned.
+  void Report(std::int32_t n) const {
+    if (write(write_fd_, &n, sizeof n) != sizeof n) _exit(5);
+  }
+
+  // In the parent: the next report, or nothing when the child is gone (or silent too long).
+  bool Next(std::int32_t* n) {
+    std::size_t have = 0;
+    auto* bytes = reinterpret_cast<char*>(n);
+    while (have < sizeof *n) {
+      pollfd waiting{read_fd_, POLLIN, 0};
+      if (poll(&waiting, 1, kReadTimeoutMs) <= 0) return false;
+      const ssize_t got = read(read_fd_, bytes + have, sizeof *n - have);
+      if (got <= 0) return false;
+      have += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+  void Kill() const { kill(pid_, SIGKILL); }
+
+  // Waits for the child to end; returns its wait status.
+  int Reap() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int read_fd_ = -1;
+  int write_fd_ = -1;
+  bool reaped_ = false;
+};
+
+inline std::string DescribeStatus(int status) {
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+  return "status " + std::to_string(status);
 }
 
 }  // namespace prefs_test
