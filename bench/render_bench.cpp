@@ -58,8 +58,8 @@ void BM_DrawFrame_Ours(benchmark::State& state) {
   }
   state.counters["triangles"] = off.scene().stats().triangles;
   state.counters["batches"] = off.scene().stats().batches;
-  state.counters["balls"] = static_cast<double>(
-      level.session->engine().FindGameObjectsWithTag("SANDBALL").size());
+  state.counters["balls"] =
+      static_cast<double>(level.session->engine().FindGameObjectsWithTag("SANDBALL").size());
 }
 BENCHMARK(BM_DrawFrame_Ours)->Unit(benchmark::kMillisecond);
 

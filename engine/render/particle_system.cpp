@@ -34,7 +34,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::Fields(FieldIO& io) {
   io("duration", duration)("loop", loop)("playOnAwake", playOnAwake)("startColor", startColor)(
       "startSize", startSize)("startSpeed", startSpeed)("startLifetime", startLifetime)(
-      "maxParticles", maxParticles);
+      "maxParticles", maxParticles)("additive", additive);
 }
 
 }  // namespace engine
