@@ -31,6 +31,8 @@ namespace {
 // Textures up to this side are uploaded as kTiles x kTiles copies so uv can run past 1.
 constexpr int kTileUpTo = 256;
 constexpr int kTiles = 4;
+// Grey levels lit soil walls are rounded to (see the mesh path), out of 255.
+constexpr int kGreyStep = 12;
 // How far opaque triangles are pushed out past their edges, pixels (see emit).
 constexpr float kGrowPixels = 0.35f;
 
@@ -106,9 +108,52 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer)
 
 SdlSceneRenderer::~SdlSceneRenderer() {
   for (auto& [id, t] : textures_) {
+    DestroyVariants(t);
     if (t.texture) SDL_DestroyTexture(t.texture);
-    if (t.additive) SDL_DestroyTexture(t.additive);
   }
+}
+
+void SdlSceneRenderer::DestroyVariants(CachedTexture& c) {
+  texture_blend_.erase(c.additive);
+  if (c.additive) SDL_DestroyTexture(c.additive);
+  c.additive = nullptr;
+  for (auto& [k, t] : c.tinted) {
+    texture_blend_.erase(t);
+    SDL_DestroyTexture(t);
+  }
+  c.tinted.clear();
+}
+
+SDL_Texture* SdlSceneRenderer::Tinted(CachedTexture& c, SDL_Color color) {
+  // A front shade and the wall greys per texture; beyond that, modulate.
+  constexpr size_t kMostTints = 32;
+  const uint32_t key = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+  if (auto it = c.tinted.find(key); it != c.tinted.end()) return it->second;
+  auto source = c.source.lock();
+  if (!c.opaque || !source || c.tinted.size() >= kMostTints) return nullptr;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+  if (!t) return nullptr;
+  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
+  const int w = source->width(), h = source->height();
+  const uint8_t mul[3] = {color.r, color.g, color.b};
+  for (int y = 0; y < th; ++y) {
+    const uint8_t* row = source->pixels().data() + static_cast<size_t>(y % h) * w * 4;
+    uint8_t* out = px.data() + static_cast<size_t>(y) * tw * 4;
+    for (int x = 0; x < tw; ++x) {
+      const uint8_t* p = row + static_cast<size_t>(x % w) * 4;
+      for (int k = 0; k < 3; ++k)
+        out[x * 4 + k] = static_cast<uint8_t>((p[k] * mul[k] + 127) / 255);
+      out[x * 4 + 3] = 255;
+    }
+  }
+  SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  texture_blend_[t] = SDL_BLENDMODE_NONE;
+  c.tinted[key] = t;
+  return t;
 }
 
 SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
@@ -116,9 +161,9 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
   CachedTexture& c = textures_[texture->id()];
   if (c.texture && c.version == texture->version() && !c.source.expired()) return &c;
+  texture_blend_.erase(c.texture);
+  DestroyVariants(c);
   if (c.texture) SDL_DestroyTexture(c.texture);
-  if (c.additive) SDL_DestroyTexture(c.additive);
-  c.additive = nullptr;
   const int w = texture->width(), h = texture->height();
   c.tiles = (w <= kTileUpTo && h <= kTileUpTo) ? kTiles : 1;
   const int tw = w * c.tiles, th = h * c.tiles;
@@ -138,6 +183,10 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   SDL_UpdateTexture(c.texture, nullptr, tiled.data(), tw * 4);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+  bool opaque = true;
+  for (size_t i = 3; i < src.size() && opaque; i += 4) opaque = src[i] == 255;
+  texture_blend_[c.texture] = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  c.opaque = opaque;
   c.version = texture->version();
   c.source = texture;
   return &c;
@@ -160,6 +209,7 @@ SDL_Texture* SdlSceneRenderer::Additive(CachedTexture& c) {
                   static_cast<size_t>(w) * 4, tiled.data() + (static_cast<size_t>(y) * tw + x) * 4);
   SDL_UpdateTexture(c.additive, nullptr, tiled.data(), tw * 4);
   SDL_SetTextureBlendMode(c.additive, SDL_BLENDMODE_ADD);
+  texture_blend_[c.additive] = SDL_BLENDMODE_ADD;
   SDL_SetTextureScaleMode(c.additive, SDL_ScaleModeLinear);
   return c.additive;
 }
@@ -220,24 +270,44 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
     if (a.order != b.order) return a.order < b.order;
     return a.depth > b.depth;
   });
+  // Blending only where something shows through: a software renderer blends pixel by pixel (and
+  // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
+  auto blend_of = [&](const Tri& t) {
+    if (t.texture) {
+      const auto it = texture_blend_.find(t.texture);
+      if (it == texture_blend_.end()) return SDL_BLENDMODE_BLEND;
+      if (it->second != SDL_BLENDMODE_NONE) return it->second;
+    }
+    for (const SDL_Vertex& v : t.v)
+      if (v.color.a < 255) return SDL_BLENDMODE_BLEND;
+    return SDL_BLENDMODE_NONE;
+  };
   std::vector<SDL_Vertex> batch;
   batch.reserve(3 * 4096);
   SDL_Texture* current = nullptr;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   auto flush = [&] {
     if (batch.empty()) return;
+    if (current)
+      SDL_SetTextureBlendMode(current, mode);
+    else
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, current, batch.data(), static_cast<int>(batch.size()), nullptr,
                        0);
     ++stats_.batches;
     batch.clear();
   };
   for (const Tri& t : tris) {
-    if (t.texture != current) {
+    const SDL_BlendMode m = blend_of(t);
+    if (t.texture != current || m != mode) {
       flush();
       current = t.texture;
+      mode = m;
     }
     batch.insert(batch.end(), t.v, t.v + 3);
   }
   flush();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   stats_.triangles = static_cast<int>(tris.size());
 }
 
@@ -409,6 +479,27 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
                order);
           continue;
         }
+        if (!tex && gradient && !has_c && verts.size() == 4) {
+          // A backdrop quad: bands of one colour each, which the software renderer fills
+          // several times faster than colours it must blend across every pixel. Bands a few
+          // pixels tall and one step of 255 apart show no steps.
+          constexpr int kBands = 48;
+          const float x0 = mesh.bounds().min().x, x1 = mesh.bounds().max().x;
+          const float z = mesh.bounds().center.z;
+          const Vec3 n = has_n ? model.MultiplyVector(mesh.normals()[0]) : Vec3{};
+          const Vec3 fn = model.MultiplyVector({0, 0, -1}).normalized();
+          const float shade = Shade(n, fn, has_n);
+          for (int k = 0; k < kBands; ++k) {
+            const float t0 = static_cast<float>(k) / kBands,
+                        t1 = static_cast<float>(k + 1) / kBands;
+            const float ya = y0 + (y1 - y0) * t0, yb = y0 + (y1 - y0) * t1;
+            const Color c = Scale(Mul(color, Lerp(bottom, top, (t0 + t1) * 0.5f)), shade);
+            fan({model.MultiplyPoint3x4({x0, ya, z}), model.MultiplyPoint3x4({x1, ya, z}),
+                 model.MultiplyPoint3x4({x1, yb, z}), model.MultiplyPoint3x4({x0, yb, z})},
+                {c}, queue, order, 0);
+          }
+          continue;
+        }
         CachedTexture* ct = Upload(tex);
         std::vector<SDL_FPoint> sp(verts.size());
         std::vector<float> dp(verts.size());
@@ -458,8 +549,34 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
                        std::clamp((mesh.uv()[i].y - fv) / tiles, 0.0f, 1.0f)};
             }
           }
-          emit(p, d, col, has_uv && ct ? uv : nullptr, has_uv && ct ? ct->texture : nullptr, queue,
-               order);
+          SDL_Texture* tri_tex = has_uv && ct ? ct->texture : nullptr;
+          const SDL_Color white{255, 255, 255, 255};
+          auto same = [](SDL_Color x, SDL_Color y) {
+            return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+          };
+          SDL_Color flat = col[0];
+          bool uniform = same(col[0], col[1]) && same(col[1], col[2]);
+          const bool grey = [&] {
+            for (const SDL_Color& cc : col)
+              if (cc.r != cc.g || cc.g != cc.b || cc.a != 255) return false;
+            return true;
+          }();
+          if (tri_tex && !uniform && grey) {
+            // Lit walls of textured soil: one grey per triangle, in steps too fine to see on
+            // walls a few pixels wide, so the triangle takes the fast tinted path too.
+            const int mean = (col[0].r + col[1].r + col[2].r) / 3;
+            const auto level =
+                static_cast<Uint8>(std::min(255, (mean + kGreyStep / 2) / kGreyStep * kGreyStep));
+            flat = {level, level, level, 255};
+            uniform = true;
+          }
+          if (tri_tex && uniform && flat.a == 255 && !same(flat, white)) {
+            if (SDL_Texture* tinted = Tinted(*ct, flat)) {
+              tri_tex = tinted;
+              for (auto& cc : col) cc = white;
+            }
+          }
+          emit(p, d, col, tri_tex ? uv : nullptr, tri_tex, queue, order);
         }
       } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
         if (!sr->sprite || !sr->sprite->texture) continue;

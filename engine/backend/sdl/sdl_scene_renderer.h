@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/sdl/sdl_text_cache.h"
@@ -79,6 +80,9 @@ class SdlSceneRenderer {
     SDL_Texture* texture = nullptr;
     // The same pixels blended additively, made when something asks for it.
     SDL_Texture* additive = nullptr;
+    // Opaque copies with a colour multiplied in, by packed RGB (see Tinted).
+    std::map<uint32_t, SDL_Texture*> tinted;
+    bool opaque = false;
     int tiles = 1;
     std::weak_ptr<Texture2D> source;
   };
@@ -95,12 +99,21 @@ class SdlSceneRenderer {
   void DrawText(const std::string& text, float pixels, bool bold, Color color, const SDL_FRect& box,
                 int alignment);
   SDL_Texture* Additive(CachedTexture& c);
+  // `c` with `color` multiplied in, for triangles of one colour: the software renderer copies
+  // unmodulated, unblended texture pixels several times faster than it modulates them. Null when
+  // the texture already has its share of colours (the caller modulates instead).
+  SDL_Texture* Tinted(CachedTexture& c, SDL_Color color);
+  void DestroyVariants(CachedTexture& c);
 
   SDL_Renderer* renderer_;
   SdlTextCache text_;
   DiscAtlas discs_;
   std::map<uint64_t, CachedTexture> textures_;
   std::map<uint64_t, TrailState> trails_;
+  // How each uploaded texture blends at most: none for one without a clear pixel, so its
+  // triangles skip blending unless their colours fade them (see DrawTriangles).
+  std::unordered_map<SDL_Texture*, SDL_BlendMode> texture_blend_;
+
   SceneDrawStats stats_;
   // Per frame: the camera's mapping and the viewport.
   struct View;

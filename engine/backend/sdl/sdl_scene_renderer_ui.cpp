@@ -110,6 +110,8 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
     }
     patch(r, s.rect);
   }
+  // The world may have drawn this texture unblended.
+  SDL_SetTextureBlendMode(ct->texture, SDL_BLENDMODE_BLEND);
   if (!verts.empty())
     SDL_RenderGeometry(renderer_, ct->texture, verts.data(), static_cast<int>(verts.size()),
                        nullptr, 0);
