@@ -30,11 +30,16 @@ std::vector<NineSlicePatch> SliceNine(const Rect& box, const Rect& source,
   scale = std::max(0.0f, scale);
   const Spans tx = Split(source.x, source.width, border.left, border.right);
   const Spans ty = Split(source.y, source.height, border.bottom, border.top);
-  // The screen borders are the texture's (after any shrinking) at the given scale.
-  const Spans sx =
-      Split(box.x, box.width, (tx.at[1] - tx.at[0]) * scale, (tx.at[3] - tx.at[2]) * scale);
-  const Spans sy =
-      Split(box.y, box.height, (ty.at[1] - ty.at[0]) * scale, (ty.at[3] - ty.at[2]) * scale);
+  // The screen borders are the texture's (after any shrinking) at the given scale; a picture
+  // that is all border shares the box between its borders in their proportion instead.
+  auto screen_spans = [scale](const Spans& t, float start, float length) {
+    const float low = t.at[1] - t.at[0], high = t.at[3] - t.at[2];
+    if (t.at[2] - t.at[1] <= 0 && low + high > 0)
+      return Split(start, length, length * low / (low + high), length * high / (low + high));
+    return Split(start, length, low * scale, high * scale);
+  };
+  const Spans sx = screen_spans(tx, box.x, box.width);
+  const Spans sy = screen_spans(ty, box.y, box.height);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const Rect screen{sx.at[col], sy.at[row], sx.at[col + 1] - sx.at[col],

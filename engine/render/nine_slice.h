@@ -1,7 +1,8 @@
 // 9-slice layout: how a bordered sprite (Sprite::border) covers a box. The corners keep their size
 // (border widths times `scale`, screen pixels per texture pixel), the edges stretch along their
 // length and the centre stretches both ways. When the box is smaller than its two borders, both
-// borders shrink in proportion, so the picture never turns inside out.
+// borders shrink in proportion, so the picture never turns inside out; a picture whose borders
+// leave no middle is split between its borders alone.
 //
 // Both the box and the source rect are bottom-left based (y up). Slices of zero size are left
 // out, so a sprite with only left and right borders gives three slices.
