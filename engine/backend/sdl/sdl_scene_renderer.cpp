@@ -222,7 +222,10 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
   const SDL_Color b = ToSdl(bg);
   SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+  // Opaque, so a plain fill: blending the whole frame costs a software renderer milliseconds.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer_, &viewport);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   if (camera) {
     view_ = std::make_unique<View>();
