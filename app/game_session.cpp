@@ -2,6 +2,7 @@
 
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
@@ -22,6 +23,7 @@ GameSession::GameSession(const GameOptions& options)
   config.seed = options.seed;
   config.user_data = userdir_;
   engine_ = std::make_unique<engine::Engine>(config);
+  engine::InstallSdlImageDecoder(*engine_);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   input_ = std::make_unique<engine::InputModule>(*engine_);
   // After the input module: the interface hears this frame's touches before any behaviour.

@@ -92,7 +92,7 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
     for (int i : {0, 1, 2, 0, 2, 3}) verts.push_back({pos[i], c, uv[i]});
   };
   if (!s.border.empty()) {
-    for (const NineSlicePatch& p : SliceNine(item.rect, s.rect, s.border))
+    for (const NineSlicePatch& p : SliceNine(item.rect, s.rect, s.border, item.pixelScale))
       patch(p.screen, p.texture);
   } else {
     Rect r = item.rect;
