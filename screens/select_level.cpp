@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/render_assets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/hooks/ad_services.h"
@@ -46,13 +47,30 @@ void SelectLevel::OnEnable() {
       button->AddListener([this, i] { ClickButton(i); });
       levelButtton.push_back(button);
     }
-    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i])
-      levelButtton[i]->interactable = i < last;
+    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i]) {
+      engine::Button& button = *levelButtton[i];
+      button.interactable = i < last;
+      ShowCellState(button.gameObject(), i < last, i + 1 == last);
+    }
   }
   if (content != &gameObject())
     if (auto* rect = content->GetComponent<engine::RectTransform>())
       rect->anchoredPosition = {0, ScrollY(last)};
   hasButtons = true;
+}
+
+void SelectLevel::ShowCellState(engine::GameObject& cell, bool open, bool current) {
+  // A locked cell is greyed with a padlock instead of its number; the level to play next is
+  // green, so the player finds it at a glance.
+  static const engine::Color kLocked{0.55f, 0.58f, 0.66f, 1};
+  if (auto* image = cell.GetComponent<engine::Image>()) {
+    image->color = open ? engine::Color::White() : kLocked;
+    if (auto* assets = engine::RenderAssets::Current(); assets && image->sprite)
+      if (auto face = assets->LoadSprite(current ? "ui/button_primary" : "ui/button_secondary"))
+        image->sprite = face;
+  }
+  if (auto* lock = cell.transform().Find("Lock")) lock->gameObject().SetActive(!open);
+  if (auto* label = cell.transform().Find("Text")) label->gameObject().SetActive(open);
 }
 
 void SelectLevel::LevelSelect() {

@@ -38,6 +38,7 @@ class SelectLevel : public engine::Component {
 
  private:
   int LastPlayLevel() const;
+  static void ShowCellState(engine::GameObject& cell, bool open, bool current);
 };
 
 class SelectSetButton : public engine::Component {

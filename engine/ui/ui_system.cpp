@@ -200,6 +200,8 @@ void UiSystem::LayoutObject(GameObject& o, const Rect& parent, const Rect* force
       item.fontPixels = txt->fontSize * w.scale_factor * std::fabs(w.scale.y);
       item.alignment = txt->alignment;
       item.bold = txt->bold;
+      item.outlineColor = txt->outlineColor;
+      item.outlinePixels = txt->outlineWidth * w.scale_factor * std::fabs(w.scale.y);
     }
     draw_list_.push_back(std::move(item));
     if (g->raycastTarget && w.blocks)

@@ -37,6 +37,8 @@ struct UiDrawItem {
   float fontPixels = 0;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  Color outlineColor;
+  float outlinePixels = 0;
   bool clipped = false;
   Rect clip;  // screen pixels, when clipped
   // Screen pixels per canvas unit here: a nine-slice sprite's corners keep this size per
