@@ -112,6 +112,9 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
+  // The run's screen has the shape of the pictures it takes, at the engine's 1080-pixel width.
+  session.engine().SetScreenSize(
+      1080, std::max(1, 1080 * options.window_height / std::max(1, options.window_width)));
   const int rc = RunLevel(options, session, summary);
   // Whatever still waits in memory gets one more try before the run reports.
   engine::PlayerPrefs::Flush();

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <sstream>
 
 #include "app/desktop/desktop_window.h"
 #include "app/game_options.h"
@@ -31,7 +32,23 @@ int main(int argc, char** argv) {
   cli.add_flag("--autoplay", options.autoplay, "Tap play and replay the level's reference dig");
   cli.add_option("--script", options.script, "Play timed input events from this JSON file")
       ->check(CLI::ExistingFile);
+  std::string size;
+  cli.add_option("--size", size,
+                 "Window or off-screen frame size WxH in pixels (default 540x960); 540x1170 is "
+                 "a 9:19.5 phone, 720x960 a 3:4 tablet");
   CLI11_PARSE(cli, argc, argv);
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(size);
+    if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < 64 || h < 64 || w > 8192 ||
+        h > 8192) {
+      std::cerr << "--size: expected WxH, each side 64 to 8192 pixels, got '" << size << "'\n";
+      return 2;
+    }
+    options.window_width = w;
+    options.window_height = h;
+  }
 
   if (!options.headless) {
     engine::Log::SetStderrLevel(engine::LogLevel::Info);

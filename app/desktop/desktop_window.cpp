@@ -84,8 +84,16 @@ void DesktopWindow::UpdateView() {
   int dw = 1, dh = 1, ww = 1, wh = 1;
   SDL_GetRendererOutputSize(renderer_, &dw, &dh);
   SDL_GetWindowSize(window_, &ww, &wh);
-  view_ = engine::LetterboxRect(dw, dh, std::max(1, options_.window_width),
-                                std::max(1, options_.window_height));
+  // The game fills any window from a tall phone (9:19.5) to a tablet (3:4); a window beyond
+  // those is letterboxed to the nearest of the two, as the layout is made for that range.
+  const float aspect = static_cast<float>(dw) / static_cast<float>(std::max(dh, 1));
+  constexpr float kTallest = 9.0f / 19.5f, kWidest = 3.0f / 4.0f;
+  if (aspect < kTallest)
+    view_ = engine::LetterboxRect(dw, dh, 90, 195);
+  else if (aspect > kWidest)
+    view_ = engine::LetterboxRect(dw, dh, 3, 4);
+  else
+    view_ = SDL_Rect{0, 0, dw, dh};
   input_->SetView(view_, static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
                   static_cast<float>(dh) / static_cast<float>(std::max(wh, 1)), ww, wh);
   session_->engine().SetScreenSize(view_.w, view_.h);

@@ -79,8 +79,11 @@ RenderAssets* RenderAssets::Current() {
 
 std::shared_ptr<Texture2D> RenderAssets::LoadTextureOrThrow(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  // A sand texture is drawn art where the assets have it (textures/SandColor/N.png) and images
+  // can be decoded, else made.
   const int sand = SandTextureNumber(name);
-  auto t = sand != 0 ? GenerateSandTexture(sand) : LoadImageOrThrow(name);
+  const bool drawn = decoder_ && resources_.Exists("textures/" + name + ".png");
+  auto t = sand != 0 && !drawn ? GenerateSandTexture(sand) : LoadImageOrThrow(name);
   textures_[name] = t;
   return t;
 }
@@ -178,7 +181,7 @@ std::shared_ptr<Sprite> RenderAssets::LoadSpriteOrThrow(const std::string& name)
   auto s = Sprite::Create(LoadTextureOrThrow(name));
   s->name = name;
   const std::string rel = "textures/" + name + ".json";
-  if (SandTextureNumber(name) == 0 && resources_.Exists(rel)) {
+  if (resources_.Exists(rel)) {
     const Json doc = resources_.LoadJson(rel);
     const std::string file = resources_.PathFor(rel)->string();
     if (doc.contains("insets")) {

@@ -2,7 +2,8 @@
 // (Resources::Cache<RenderAssets>), and the field codecs that let scene and template JSON name
 // them.
 //
-//   textures   "SandColor/2".."SandColor/7" are generated (sand_textures.h); any other name is the
+//   textures   "SandColor/2".."SandColor/7" are generated (sand_textures.h) unless drawn ones are
+//              in the assets; any other name is the
 //              image assets/textures/<name>.png, decoded by the decoder the front end installs
 //              (SetImageDecoder). Without one (a game core run with no front end) an image is a
 //              white picture of the file's size, so layouts, tints and hit tests still hold.

@@ -36,8 +36,12 @@ struct Box {
 // paint has almost no blue, and the red of the balls and the orange
 // of the buttons have less green.
 bool IsSand(uint8_t r, uint8_t g, uint8_t b) {
-  return r >= g && g > 0.62 * r && g > b && r > 60 && (r - b) > 0.45 * r && b > 0.17 * r;
+  return r >= g && g > 0.62 * r && g > b && r > 60 && (r - b) > 0.35 * r && b > 0.17 * r;
 }
+
+// The top bar of the interface (its gold coin, its orange button) takes this share of a 9:16
+// frame; the soil is measured below it.
+constexpr double kHudShare = 0.19;
 
 // The truck bed's slate grey: a little blue, dark, never the sky's strong blue.
 bool IsTruckBed(uint8_t r, uint8_t g, uint8_t b) {
@@ -66,7 +70,7 @@ Shot Analyse(const std::filesystem::path& png) {
   auto at = [img](int x, int y) {
     return static_cast<const uint8_t*>(img->pixels) + y * img->pitch + x * 4;
   };
-  for (int y = 0; y < s.h; ++y)
+  for (int y = static_cast<int>(s.h * kHudShare); y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
       const uint8_t* p = at(x, y);
       if (IsSand(p[0], p[1], p[2])) s.sand.Add(x, y);
