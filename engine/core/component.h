@@ -2,7 +2,8 @@
 // order written down in engine/core/lifecycle.h; every hook is empty by default.
 //
 // A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which gives it its
-// type name (the key of the type factory) and lets the engine skip hooks it does not override.
+// type name (the key of the type factory), its type id (for lookups, see ComponentAs below) and
+// lets the engine skip hooks it does not override.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ class Transform;
 struct Collision2D;
 class Collider2D;
 
+// The identity of a behaviour class that declares KAVRO_COMPONENT: the address of a tag the macro
+// puts in that class, one per program whichever file asks.
+using ComponentTypeId = const void*;
+
 enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
   kHookFixedUpdate = 1u << 1,
@@ -37,6 +42,8 @@ class Component : public Object {
   // A new, default-constructed behaviour of the same type (for instantiating copies).
   virtual std::unique_ptr<Component> NewInstance() const = 0;
   virtual uint32_t HookMask() const = 0;
+  // The id of the KAVRO_COMPONENT class this behaviour was made as.
+  virtual ComponentTypeId TypeId() const = 0;
 
   // Scene-set fields (see engine/core/fields.h).
   virtual void Fields(FieldIO&) {}
@@ -123,6 +130,28 @@ constexpr uint32_t HookMaskOf() {
   return m;
 }
 
+// A class that declares KAVRO_COMPONENT itself (not one that only inherits it).
+template <class T>
+concept DeclaresComponentType =
+    std::is_same_v<typename std::remove_cv_t<T>::KavroComponentClass, std::remove_cv_t<T>>;
+
+// `c` as a T, or null: what every component lookup (GetComponent and the rest) matches with.
+//   - T declares KAVRO_COMPONENT: one comparison of type ids. The macro's TypeId() is final, so no
+//     class below T declares an id of its own: every behaviour with T's id is a T (a subclass
+//     that skips the macro keeps T's id and is still a T), and every T has T's id.
+//   - T is an abstract base or an interface (Collider2D, Graphic, a pointer-event handler): such
+//     a class has no id of its own, and the lookup falls back to dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else if constexpr (DeclaresComponentType<T>) {
+    return c->TypeId() == T::StaticTypeId() ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
 }  // namespace engine
 
 #define KAVRO_COMPONENT(ClassName)                                                        \
@@ -133,5 +162,9 @@ constexpr uint32_t HookMaskOf() {
     return std::make_unique<ClassName>();                                                 \
   }                                                                                       \
   uint32_t HookMask() const override { return ::engine::HookMaskOf<ClassName>(); }        \
+  using KavroComponentClass = ClassName;                                                  \
+  static constexpr char kTypeIdTag = 0;                                                   \
+  static ::engine::ComponentTypeId StaticTypeId() { return &kTypeIdTag; }                 \
+  ::engine::ComponentTypeId TypeId() const final { return &kTypeIdTag; }                  \
                                                                                           \
  private:

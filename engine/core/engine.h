@@ -122,6 +122,13 @@ class Engine {
   Random& random() { return random_; }
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
+  // The first added module of type T, or null.
+  template <class T>
+  T* FindModule() const {
+    for (EngineModule* m : modules_)
+      if (auto* t = dynamic_cast<T*>(m)) return t;
+    return nullptr;
+  }
   int screenWidth() const { return screen_width_; }
   int screenHeight() const { return screen_height_; }
   void SetScreenSize(int w, int h) {
