@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -101,6 +102,24 @@ class Engine {
     return out;
   }
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // The live behaviours of type T, a class with kListedByEngine, active or not, in the order they
+  // became live; a destroyed one stays (reading !alive()) until the end of the frame. What a
+  // module visits every frame instead of searching the scene.
+  template <class T>
+  std::vector<T*> Listed() const {
+    static_assert(DeclaresComponentType<T> && T::kListedByEngine,
+                  "only classes with kListedByEngine are listed");
+    std::vector<T*> out;
+    if (auto it = listed_.find(T::StaticTypeId()); it != listed_.end()) {
+      out.reserve(it->second.size());
+      for (Component* c : it->second) out.push_back(static_cast<T*>(c));
+    }
+    return out;
+  }
+  // True when `a` comes before `b` in the scene's order: the order of a depth-first walk from
+  // the roots that visits an object's behaviours before its children (the order of
+  // FindObjectsOfType). Both must be live.
+  bool SceneOrderLess(const Component& a, const Component& b) const;
 
   // Scenes. The build list comes from assets/project.json ("scenes": [names]).
   const std::vector<std::string>& buildList() const { return build_list_; }
@@ -179,6 +198,8 @@ class Engine {
   GameObject* AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent,
                         const WorldPose* pose = nullptr);
   void MakeLive(GameObject* root);
+  void ListComponent(Component* c);
+  std::vector<size_t> SceneOrderKey(const Component& c) const;
   void WakeTree(GameObject* root);
   void Activate(GameObject* o);
   void Deactivate(GameObject* o);
@@ -212,6 +233,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> component_graveyard_;
   std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
+  std::unordered_map<ComponentTypeId, std::vector<Component*>> listed_;
   std::vector<Ref<Component>> start_queue_;
   std::vector<std::shared_ptr<LifeToken>> destroy_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;

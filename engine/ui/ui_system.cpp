@@ -111,20 +111,17 @@ void UiSystem::Layout() {
   draw_list_.clear();
   targets_.clear();
   std::vector<Canvas*> canvases;
-  for (auto& root : engine_.roots()) {
-    if (!root->alive() || !root->activeInHierarchy()) continue;
-    std::vector<Canvas*> found;
-    root->GetComponentsInChildren<Canvas>(found);
-    for (Canvas* c : found) {
-      // A canvas below another canvas belongs to the outer one's layout.
-      GameObject* p = c->gameObject().parent();
-      bool nested = false;
-      for (; p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>() != nullptr;
-      if (!nested && c->enabled()) canvases.push_back(c);
-    }
+  for (Canvas* c : engine_.Listed<Canvas>()) {
+    if (!c->alive() || !c->isActiveAndEnabled()) continue;
+    // A canvas below another canvas belongs to the outer one's layout.
+    GameObject* p = c->gameObject().parent();
+    bool nested = false;
+    for (; p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>() != nullptr;
+    if (!nested) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  std::sort(canvases.begin(), canvases.end(), [this](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return engine_.SceneOrderLess(*a, *b);
   });
   for (Canvas* c : canvases) LayoutCanvas(*c);
 }

@@ -2,6 +2,9 @@
 // fallback, subclasses that skip the type macro, and the hierarchy walks built on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
@@ -32,6 +35,13 @@ class GreetingRecorder : public engine::Component, public Greeter {
   int Greet() const override { return 7; }
 };
 
+// Shares Recorder's type id but, unlike Recorder, is a Greeter: what a class is must be learnt
+// per class, not per type id.
+class GreetingQuietRecorder : public QuietRecorder, public Greeter {
+ public:
+  int Greet() const override { return 9; }
+};
+
 class ComponentLookupTest : public testing_support::EngineTest {};
 
 TEST_F(ComponentLookupTest, ExactTypesBasesInterfacesAndSubclassesAreFound) {
@@ -57,6 +67,16 @@ TEST_F(ComponentLookupTest, ExactTypesBasesInterfacesAndSubclassesAreFound) {
   EXPECT_EQ(o->GetComponent<Greeter>()->Greet(), 7);
   EXPECT_EQ(o->GetComponent<GreetingRecorder>(), greeter);
   EXPECT_EQ(o->GetComponents<engine::Component>().size(), 4u);
+
+  // A class that shares its parent's type id and adds an interface is told apart from it.
+  auto* other = eng().CreateObject("other");
+  auto* plain = other->AddComponent<Recorder>("plain");
+  EXPECT_EQ(other->GetComponent<Greeter>(), nullptr);
+  auto* greeting_quiet = other->AddComponent<GreetingQuietRecorder>();
+  ASSERT_NE(other->GetComponent<Greeter>(), nullptr);
+  EXPECT_EQ(other->GetComponent<Greeter>()->Greet(), 9);
+  EXPECT_EQ(other->GetComponents<Recorder>(), (std::vector<Recorder*>{plain, greeting_quiet}));
+  EXPECT_EQ(other->GetComponents<QuietRecorder>(), (std::vector<QuietRecorder*>{greeting_quiet}));
 
   // Destroyed behaviours are gone from every lookup at once.
   eng().DestroyImmediate(box);
@@ -88,6 +108,45 @@ TEST_F(ComponentLookupTest, HierarchyWalksMatchTheSameWay) {
   EXPECT_EQ(root->GetComponentInChildren<engine::BoxCollider2D>(true), leaf_box);
   EXPECT_TRUE(eng().FindObjectsOfType<engine::Collider2D>().empty());
   EXPECT_EQ(eng().FindObjectsOfType<engine::Collider2D>(true).size(), 2u);
+}
+
+// The engine's lists of live behaviours of the listed types, which the per-frame modules read
+// instead of searching the scene, and the scene order they sort by.
+TEST_F(ComponentLookupTest, ListedBehavioursFollowLifeAndSortInSceneOrder) {
+  auto* first = eng().CreateObject("first");
+  auto* second = eng().CreateObject("second");
+  auto* child = eng().CreateObject("child", &first->transform());
+  auto* on_second = second->AddComponent<engine::AudioSource>();
+  auto* on_child = child->AddComponent<engine::AudioSource>();
+  auto* on_first_b = first->AddComponent<engine::AudioSource>();
+  auto* on_first_a = first->AddComponent<engine::AudioSource>();
+  first->AddComponent<Recorder>("not listed");
+
+  // Inactive ones are listed too; what to do with them is the reader's choice.
+  child->SetActive(false);
+  auto listed = eng().Listed<engine::AudioSource>();
+  EXPECT_EQ(listed,
+            (std::vector<engine::AudioSource*>{on_second, on_child, on_first_b, on_first_a}));
+  // A depth-first walk from the roots: an object's behaviours (in their order) before its
+  // children, earlier roots before later ones.
+  std::sort(listed.begin(), listed.end(),
+            [&](auto* a, auto* b) { return eng().SceneOrderLess(*a, *b); });
+  EXPECT_EQ(listed,
+            (std::vector<engine::AudioSource*>{on_first_b, on_first_a, on_child, on_second}));
+
+  // Copies and scene loads list theirs; destroyed ones read as gone until the frame ends.
+  auto* copy = eng().Instantiate(*second);
+  eng().Destroy(second);
+  EXPECT_EQ(eng().Listed<engine::AudioSource>().size(), 5u);
+  Step();
+  listed = eng().Listed<engine::AudioSource>();
+  EXPECT_EQ(listed.size(), 4u);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), on_second), 0);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), copy->GetComponent<engine::AudioSource>()), 1);
+  eng().DestroyImmediate(on_first_a);
+  EXPECT_FALSE(on_first_a->alive());
+  Step();
+  EXPECT_EQ(eng().Listed<engine::AudioSource>().size(), 3u);
 }
 
 }  // namespace
