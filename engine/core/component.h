@@ -63,7 +63,6 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool) {}
-  virtual void OnApplicationQuit() {}
 
   // Contacts, delivered after the physics step that found them.
   virtual void OnCollisionEnter2D(const Collision2D&) {}

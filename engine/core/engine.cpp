@@ -170,12 +170,12 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunFrames(int frames, float dt) {
-  for (int i = 0; i < frames && !quit_requested_; ++i) Frame(dt);
+  for (int i = 0; i < frames; ++i) Frame(dt);
 }
 
 void Engine::RunSeconds(float seconds, float dt) {
   double end = clock_.unscaled_time + seconds - 1e-9;
-  while (clock_.unscaled_time < end && !quit_requested_) Frame(dt);
+  while (clock_.unscaled_time < end) Frame(dt);
 }
 
 void Engine::RunStarts() {
@@ -569,7 +569,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     o->doomed_ = true;
     refs.emplace_back(o);
   }
-  // OnDisable, then modules let go (bodies leave the world), then OnDestroy.
+  // Every OnDisable (bodies leave the world there), then every OnDestroy.
   for (auto& r : refs)
     if (r && r->live_)
       for (size_t i = 0; i < r->components_.size(); ++i) {
@@ -577,9 +577,6 @@ void Engine::DestroyObjectTree(GameObject* root) {
         StopRoutines(c);
         if (c->alive() && c->enable_called_) CallDisable(c);
       }
-  for (auto& r : refs)
-    if (r && r->live_)
-      for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnObjectDestroyed(*r);
   for (auto& r : refs)
     if (r && r->live_)
       for (size_t i = 0; i < r->components_.size(); ++i) {
@@ -751,7 +748,6 @@ void Engine::LoadSceneNow(const std::string& name) {
   for (auto& r : refs)
     if (r) WakeTree(r.get());
   waking_scene_ = false;
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded();
   Log::Info("scene '{}' loaded (build index {})", name, active_scene_.build_index);
 }
 

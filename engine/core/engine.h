@@ -32,9 +32,6 @@ class EngineModule {
   virtual void FixedStep(float /*dt*/) {}
   virtual void AfterFixedStep() {}
   virtual void Render() {}
-  // Called for each object before its behaviours get OnDestroy (immediate or deferred).
-  virtual void OnObjectDestroyed(GameObject&) {}
-  virtual void OnSceneLoaded() {}
 };
 
 struct EngineConfig {
@@ -156,8 +153,6 @@ class Engine {
   }
   // Sends OnApplicationPause to every live behaviour.
   void SetApplicationPaused(bool paused);
-  void Quit() { quit_requested_ = true; }
-  bool quitRequested() const { return quit_requested_; }
 
   // Used by Component.
   RoutineId StartRoutine(Component* owner, Routine routine);
@@ -227,7 +222,6 @@ class Engine {
   Random random_;
   std::vector<EngineModule*> modules_;
   int screen_width_, screen_height_;
-  bool quit_requested_ = false;
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;

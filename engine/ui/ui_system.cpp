@@ -42,7 +42,7 @@ template <class Handler>
 Handler* HandlerOn(GameObject* o) {
   if (!o || !o->alive()) return nullptr;
   for (auto& c : o->components())
-    if (c && c->alive() && c->enabled())
+    if (c->alive() && c->enabled())
       if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
   return nullptr;
 }
@@ -53,7 +53,7 @@ void ForEachHandler(GameObject* o, Fn&& fn) {
   if (!o || !o->alive()) return;
   std::vector<Ref<Component>> found;
   for (auto& c : o->components())
-    if (c && c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get()))
+    if (c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get()))
       found.emplace_back(c.get());
   for (auto& ref : found)
     if (auto* c = ref.get())
@@ -342,7 +342,5 @@ void UiSystem::HandlePointer(int id, int phase, Vec2 position) {
   if (!hit || !IsSelfOrChild(hit->object.get(), done.click.get())) return;
   ForEachHandler<IPointerClickHandler>(done.click.get(), [&](auto& h) { h.OnPointerClick(e); });
 }
-
-void UiSystem::OnObjectDestroyed(GameObject&) {}
 
 }  // namespace engine
