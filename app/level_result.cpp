@@ -13,7 +13,7 @@ namespace {
 bool Requested(engine::Engine& eng, const engine::GameObject* obj, const std::string& name) {
   if (!obj) return false;
   for (const auto& c : obj->components())
-    if (c && eng.HasInvoke(c.get(), name)) return true;
+    if (eng.HasInvoke(c.get(), name)) return true;
   return false;
 }
 
