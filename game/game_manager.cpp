@@ -42,6 +42,8 @@ void GameManager::Awake() {
   if (instance && instance.get() != this) return;
   instance = this;
   woke_as_instance_ = true;
+  // This scene's level begins: what the previous one counted and decided goes.
+  if (auto* context = LevelContext::Current()) context->BeginLevel();
   InstallDigHooks();
 
 #ifndef NDEBUG
@@ -75,9 +77,10 @@ void GameManager::Start() {
   if (const GameObject* tpl = eng.resources().LoadTemplate(kCanvasResource)) {
     obj_Ui = eng.Instantiate(*tpl);
     canvas = obj_Ui->GetComponentInChildren<PlayCanvas>(true);
-    if (canvas)
+    if (canvas) {
       canvas->ShowMainShopPanel();
-    else
+      if (auto* context = LevelContext::Current()) context->AddListener(*canvas);
+    } else
       Log::Error("GameManager: the canvas \"{}\" has no play HUD", kCanvasResource);
   } else {
     Log::Error("GameManager: no canvas resource \"{}\"", kCanvasResource);

@@ -29,6 +29,7 @@
 #include "engine/input/touch.h"
 #include "game/hooks/level_links.h"
 #include "game/hooks/play_canvas.h"
+#include "game/level/level_context.h"
 #include "game/local_db.h"
 #include "game/prefabs/theme_pack.h"
 #include "game/records/ball_item.h"
@@ -100,18 +101,13 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<BallShopItemLink>> balls_Com;
   std::vector<engine::Ref<CarShopItemLink>> cars_Com;
   engine::Ref<engine::GameObject> obj_Ui;
-  engine::Ref<PlayCanvas> canvas;  // the HUD on obj_Ui
-  engine::Vec3 cameraLookPosition;
-  engine::Ref<engine::GameObject> cameraLookTarget;
+  engine::Ref<PlayCanvas> canvas;      // the HUD on obj_Ui
   std::vector<BallItem> testBallItem;  // scene
   // The solution a hint plays back (recorded in this run or attached to the level); none yet.
   std::optional<Solution> solution;
   // The lists of the solution section being played or recorded.
   std::vector<DragPos> dragList;
   std::vector<SolutionPlaybackFrame> playbackFrames;
-  // Refreshes the puzzle screen's skip button after a restart; the screen layer sets it, unset
-  // means there is no skip button in this build.
-  static inline std::function<void()> refreshSkipButton;
 
   void Fields(engine::FieldIO& io) override;
 
