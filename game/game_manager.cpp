@@ -167,7 +167,7 @@ void GameManager::SetupMainMenu() {
 void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int /*themeIndex*/) {
   Log::Info("setupLevel:{}", level_id);
   if (playerData->level_id != lastLevel_id) lastLevel_id = playerData->level_id;
-  lastActiveTime = Now();
+  digger_.lastActiveTime = Now();
 
   levelData = std::make_unique<LevelData>();
   levelData->ballItems = testBallItem;
@@ -293,7 +293,7 @@ void GameManager::BallEnteredBasket(BallLink& ball, const BallItem& /*basketItem
   Log::Info("level completed");
   if (isRecordingSolution) return;  // the recorder ends its recording
   const int level_id = playerData ? playerData->level_id : 0;
-  const float spent = Now() - lastActiveTime;
+  const float spent = Now() - digger_.lastActiveTime;
   if (localDB) {
     if (spent < kMaxCountedIdle) localDB->AddTimeSpent(level_id, spent);
   }
