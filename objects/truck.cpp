@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 
@@ -61,6 +62,23 @@ void Truck::Start() {
   transform().SetPosition(p);
   pos = p;
   MakeCounterDisplay();
+  DressUp();
+}
+
+void Truck::DressUp() {
+  auto& eng = Engine::Get();
+  // The drawn truck replaces the pieces' stand-in boxes; the pieces keep their colliders.
+  if (const GameObject* art = eng.resources().LoadTemplate(kArtResource)) {
+    for (auto& child : gameObject().children())
+      for (auto* r : child->GetComponents<engine::MeshRenderer>()) r->SetEnabled(false);
+    GameObject* look = eng.Instantiate(*art, &transform());
+    look->transform().SetLocalPosition(Vec3{0, 0, 0});
+  }
+  // The win confetti the truck sets off lives under the level's camera.
+  engine::Camera* cam = engine::Camera::main();
+  if (cam && !cam->transform().Find(kConfetti))
+    if (const GameObject* tpl = eng.resources().LoadTemplate(kConfetti))
+      eng.Instantiate(*tpl, &cam->transform())->SetName(kConfetti);
 }
 
 void Truck::MakeCounterDisplay() {
@@ -71,7 +89,8 @@ void Truck::MakeCounterDisplay() {
     return;
   }
   GameObject* display = eng.Instantiate(*tpl, &transform());
-  display->transform().SetPosition(transform().position() + Vec3{0, 6, 0});
+  // On the truck's counter plate, a little in front of the truck's picture, and riding with it.
+  display->transform().SetLocalPosition(kCounterAt);
   if (auto* t = display->transform().Find("Canvas/BallCount"))
     text_BallCount = t->gameObject().GetComponent<LabelText>();
   if (auto* t = display->transform().Find("Canvas/Image/CoinNuber"))
@@ -81,8 +100,6 @@ void Truck::MakeCounterDisplay() {
     text_Coin->text.clear();
     if (auto* parent = text_Coin->gameObject().parent()) parent->SetActive(false);
   }
-  // The display stays where it is while the truck moves.
-  display->transform().SetParent(nullptr);
 }
 
 void Truck::ShowCounter(const std::string& text) {
@@ -172,7 +189,7 @@ void Truck::Update() {
         if (auto* context = LevelContext::Current())
           context->RaiseOutcome(LevelResult::won, OutcomeReason::goalDelivered);
         if (const engine::Camera* cam = engine::Camera::main())
-          if (auto* confetti = cam->transform().Find("Confetti Cannon Ribbon - Diamonds"))
+          if (auto* confetti = cam->transform().Find(kConfetti))
             if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>())
               effect->Play();
         i += 1;

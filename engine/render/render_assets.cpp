@@ -190,6 +190,13 @@ std::shared_ptr<Sprite> RenderAssets::LoadSpriteOrThrow(const std::string& name)
       s->border = {InsetOf(in, "left", file), InsetOf(in, "bottom", file),
                    InsetOf(in, "right", file), InsetOf(in, "top", file)};
     }
+    if (doc.contains("pixelsPerUnit")) {
+      const Json& ppu = doc["pixelsPerUnit"];
+      if (!ppu.is_number() || ppu.get<float>() <= 0)
+        throw LoadError(file + ": pixelsPerUnit: expected a number above 0");
+      s->pixelsPerUnit = ppu.get<float>();
+    }
+    if (doc.contains("pivot")) detail::ReadFloats(doc["pivot"], &s->pivot.x, 2, file + ": pivot");
     if (doc.contains("pressedImage")) {
       const Json& p = doc["pressedImage"];
       const std::string folder = name.rfind('/') == std::string::npos

@@ -16,7 +16,8 @@
 //   meshes     the built-ins "Quad", "Cube", "Sphere" (primitive_meshes.h), or added ones
 //   sprites    the whole texture of the same name; when assets/textures/<name>.json beside the
 //              image has "insets" {"left", "top", "right", "bottom"} (texture pixels), the sprite
-//              is drawn in nine slices with those borders
+//              is drawn in nine slices with those borders; "pixelsPerUnit" and "pivot" ([x, y],
+//              fractions of the picture from its bottom-left) size and place world sprites
 // Each is made once and shared: two loads of one name give the same object. A failed load is not
 // cached, so a fixed file is seen on the next request.
 //
