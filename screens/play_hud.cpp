@@ -80,6 +80,23 @@ void PlayHud::Bind() {
     }
     button->AddListener([this, action = action] { (this->*action)(); });
   }
+  pause_.Bind(*hud, [this] { RestartTapped(); }, [this] { CloseShop(); });
+}
+
+void PlayHud::Update() {
+  pause_.Update();
+}
+
+bool PlayHud::BackPressed() {
+  // Before the first tap with nothing open, the back key keeps its screen meaning.
+  if (fadeShowing() && !pause_.clockStopped()) return false;
+  pause_.Back();
+  return true;
+}
+
+void PlayHud::RestartTapped() {
+  if (auto* gm = GameManager::instance.get()) gm->RestartButtonTapped();
+  LoadLevel(BuildIndex());
 }
 
 void PlayHud::Start() {
@@ -107,6 +124,7 @@ void PlayHud::Start() {
 bool PlayHud::OnMessage(std::string_view name, const engine::MessageArg&) {
   if (name == "FadeTapped")
     FadeTapped();
+
   else if (name == "next")
     next();
   else if (name == "AdsNext")

@@ -25,6 +25,7 @@
 #include "engine/ui/graphic.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/shop_items.h"
+#include "screens/play_pause.h"
 
 namespace Kavro {
 
@@ -66,6 +67,7 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
 
   void Fields(engine::FieldIO& io) override;
   void Start() override;
+  void Update() override;
   bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   // The click handler of the tap-to-play overlay: the game manager's play action.
@@ -99,6 +101,7 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void ShowMainShopPanel() override;
   void FinishUpdate() override;
   bool fadeShowing() const override;
+  bool BackPressed() override;
   void LC() override;
   void OC() override;
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins) override;
@@ -120,7 +123,14 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void ShowBallShop() { ShowShopPanel(1); }
   void ShowRareShop() { ShowShopPanel(2); }
   std::string Type() const { return std::to_string(no); }
+  // Restarts the level during play: the game manager's restart (its bookkeeping), then the
+  // scene again, which brings back the balls and the truck and starts playing at once.
+  void RestartTapped();
   bool bound_ = false;
+  PlayPause pause_;
+
+ public:
+  PlayPause& pause() { return pause_; }
 };
 
 }  // namespace Kavro

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
+#include "game/hooks/play_canvas.h"
 
 namespace kavro_app {
 
@@ -110,6 +111,9 @@ void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k) {
   } else if (key == SDLK_F12) {
     screenshot_requested_ = true;
   } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+    // The play screen pauses on it; elsewhere it is every screen's back action.
+    if (auto* hud = session_->engine().FindObjectOfType<Kavro::PlayCanvas>(); hud && hud->BackPressed())
+      return;
     int answered = 0;
     for (auto& root : session_->engine().roots())
       if (root->alive() && root->activeInHierarchy())

@@ -37,6 +37,9 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
 
   // Whether the tap-to-play overlay is on screen.
   virtual bool fadeShowing() const { return false; }
+  // The back key (Esc on the desktop), offered to the play screen first: true when it used it
+  // (to pause play or close a panel), so the screens' own back action does not run.
+  virtual bool BackPressed() { return false; }
   // The level-complete and level-failed panels; each shows once however often it is asked for.
   virtual void LC() {}
   virtual void OC() {}
