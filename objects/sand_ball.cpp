@@ -115,7 +115,14 @@ void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
       body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     eng.Destroy(other, 10.0f);
   }
-  if (other->CompareTag("OBSTACLE")) eng.Destroy(&gameObject());
+  if (other->CompareTag("OBSTACLE")) {
+    // A puff where the ball was, so it does not vanish without a trace.
+    if (const engine::GameObject* puff = eng.resources().LoadTemplate(kRemovedPuff)) {
+      engine::GameObject* shown = eng.Instantiate(*puff, transform().position(), engine::Quat::Identity());
+      eng.Destroy(shown, 1.0f);
+    }
+    eng.Destroy(&gameObject());
+  }
   if (other->CompareTag("LARGEBALL")) {
     if (!other->GetComponent<SandBall>()) other->AddComponent<SandBall>();
     GiveColour();

@@ -32,6 +32,8 @@ namespace Kavro {
 class SandBall : public SandBallColorLink {
   KAVRO_COMPONENT(SandBall)
  public:
+  // The effect left where an obstacle removes a ball.
+  static constexpr const char* kRemovedPuff = "BallPuff";
   // Balls woken above this local height are plain balls.
   static constexpr float kPlainBallHeight = 80.0f;
 

@@ -7,6 +7,8 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_effects.h"
 #include "game/game_manager.h"
 #include "platform/util/explosion_force.h"
 
@@ -51,6 +53,11 @@ void SandBomb::GoOff() {
   if (PE) {
     engine::GameObject* effect = eng.Instantiate(*PE, at, transform().rotation());
     eng.Destroy(effect, kEffectLife);
+  }
+  // The blast is felt: the view shakes and a warm flash washes over the world.
+  if (engine::Camera* cam = engine::Camera::main()) {
+    engine::CameraEffects::On(*cam).Shake(0.5f, 0.35f);
+    engine::CameraEffects::On(*cam).Flash(0.18f, engine::Color{1.0f, 0.85f, 0.55f, 0.6f});
   }
   engine::Log::Info("EXP");
   ballcoll = true;
