@@ -33,6 +33,8 @@ class PlayScreen : public ::testing::Test {
   void Start(int level, int w = 1080, int h = 1920) {
     kavro_app::GameOptions options;
     options.userdir = desktop_test::FreshDir("play");
+    // The old world goes first: an engine made while another runs returns to it when it ends.
+    session_.reset();
     session_ = std::make_unique<kavro_app::GameSession>(options);
     eng().SetScreenSize(w, h);
     eng().LoadSceneNow(level);
@@ -44,7 +46,7 @@ class PlayScreen : public ::testing::Test {
     eng().RunFrames(88);
   }
   void TearDown() override {
-    engine::Time::SetTimeScale(1);
+    if (session_) engine::Time::SetTimeScale(1);
     session_.reset();
   }
   engine::Engine& eng() { return session_->engine(); }
