@@ -47,6 +47,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
   summary["scene"] = eng.activeScene().name;
 
+  if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxRunSeconds)
+    return fail(RunSecondsProblem(std::to_string(options.seconds)));
   const bool played = options.autoplay || !options.script.empty();
   std::optional<PlayScript> script;
   try {

@@ -25,10 +25,12 @@ using engine::Vec2;
 using engine::Vec3;
 
 void GameManager::Fields(engine::FieldIO& io) {
-  io("scale", scale)("marker", marker)("tutHand", tutHand)("musicSource", musicSource);
-  io("MYBALL", MYBALL)("basket3mm", basket3mm)("Rowno", Rowno)("Colno", Colno);
-  io("GROUPBALLS", GROUPBALLS)("boxes", boxes)("height", height)("width", width);
-  io("boxesangle", boxesangle)("testBallItem", testBallItem);
+  constexpr engine::Range kGridRange{1, 200};  // soil cells along each side
+  constexpr engine::Range kBoxSize{0.01f, 100.0f};
+  io("scale", scale, engine::Range{0.001f, 1000.0f})("marker", marker)("tutHand", tutHand)("musicSource", musicSource);
+  io("MYBALL", MYBALL)("basket3mm", basket3mm)("Rowno", Rowno, kGridRange)("Colno", Colno, kGridRange);
+  io("GROUPBALLS", GROUPBALLS)("boxes", boxes)("height", height, kBoxSize)("width", width, kBoxSize);
+  io("boxesangle", boxesangle, engine::Range{-360.0f, 360.0f})("testBallItem", testBallItem);
 }
 
 float GameManager::Now() {

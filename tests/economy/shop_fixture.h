@@ -17,7 +17,7 @@
 #include "app/type_factory.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
-#include "economy/coin_purse.h"
+#include "screens/coin_purse.h"
 #include "economy/shop_shelf.h"
 #include "engine/core/engine.h"
 #include "engine/core/template_mount.h"
