@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game_options.h"
 #include "engine/core/engine.h"
@@ -40,6 +41,13 @@ class GameSession {
   // resumes at (level 1 on a first launch). Either way the in-game resume step is settled, so
   // the scene is not loaded a second time.
   int FirstLevel(const std::optional<int>& requested) const;
+
+  // The first level, checked with the validator's audit (app/level_audit.h) before it is played.
+  // A requested level that fails it is refused: nothing, with `error` naming file and field. A
+  // resumed level that fails it is logged (the file and the problem) and the nearest level that
+  // passes is played instead, the earlier one first; the stored progress is left as it is. Scene 0
+  // (the demo) is not a level and is not audited.
+  std::optional<int> PlayableFirstLevel(const std::optional<int>& requested, std::string& error);
 
  private:
   std::filesystem::path userdir_;
