@@ -5,6 +5,7 @@
 #include "economy/ad_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
@@ -21,6 +22,7 @@ GameSession::GameSession(const GameOptions& options)
   engine::EngineConfig config;
   config.assets = options.assets;
   config.seed = options.seed;
+  seed_ = options.seed;
   config.user_data = userdir_;
   engine_ = std::make_unique<engine::Engine>(config);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
@@ -42,6 +44,12 @@ std::optional<int> GameSession::PlayableFirstLevel(const std::optional<int>& req
                                                    std::string& error) {
   const int first = FirstLevel(requested);
   if (first < 1) return first;
+  // The audits load scenes; the run that follows starts from the seed as if they had not.
+  struct Reseed {
+    engine::Engine& eng;
+    uint32_t seed;
+    ~Reseed() { eng.random() = engine::Random(seed); }
+  } reseed{*engine_, seed_};
   const LevelReport report = AuditLevel(*this, first);
   if (report.ok()) return first;
   error = FirstProblem(report);

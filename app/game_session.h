@@ -51,6 +51,7 @@ class GameSession {
 
  private:
   std::filesystem::path userdir_;
+  uint32_t seed_ = 1;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::InputModule> input_;
