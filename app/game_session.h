@@ -1,7 +1,7 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
-// the engine, then physics, input, the interface and audio on it, every behaviour type registered, the preference
-// store opened in the player's folder. The headless runner, the desktop front end, the tools and
-// the scene tests all start the game through it, so they run the same world.
+// the engine, then physics, input, the interface and audio on it, every behaviour type registered,
+// the preference store opened in the player's folder. The headless runner, the desktop front end,
+// the tools and the scene tests all start the game through it, so they run the same world.
 #pragma once
 
 #include <filesystem>

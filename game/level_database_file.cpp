@@ -82,7 +82,8 @@ bool Column(sqlite3* db, const std::string& sql, std::vector<std::string>& out,
 std::set<std::string> TableColumns(sqlite3* db, const std::string& schema, const std::string& table,
                                    std::string& error) {
   std::vector<std::string> names;
-  Column(db, fmt::format("SELECT name FROM pragma_table_info({}, {})", Quoted(table), Quoted(schema)),
+  Column(db,
+         fmt::format("SELECT name FROM pragma_table_info({}, {})", Quoted(table), Quoted(schema)),
          names, error);
   return {names.begin(), names.end()};
 }
@@ -106,16 +107,17 @@ std::optional<std::string> LevelDatabaseFile::Problem(const fs::path& file) {
   {
     std::ifstream in(file, std::ios::binary);
     char head[16] = {};
-    if (!in.read(head, sizeof head) || std::string(head, 16) != std::string("SQLite format 3\0", 16))
+    if (!in.read(head, sizeof head) ||
+        std::string(head, 16) != std::string("SQLite format 3\0", 16))
       return std::string("is not an SQLite database");
   }
   std::string error;
   Db db = OpenReadOnly(file, error);
   if (!error.empty()) return "cannot be opened: " + error;
   std::vector<std::string> check;
-  if (!Column(db.get(), "PRAGMA quick_check", check, error))
-    return "is damaged: " + error;
-  if (check.empty() || check.front() != "ok") return "is damaged: " + (check.empty() ? "" : check.front());
+  if (!Column(db.get(), "PRAGMA quick_check", check, error)) return "is damaged: " + error;
+  if (check.empty() || check.front() != "ok")
+    return "is damaged: " + (check.empty() ? "" : check.front());
   for (const auto& [table, columns] : ExpectedSchema()) {
     const std::set<std::string> have = TableColumns(db.get(), "main", table, error);
     if (!error.empty()) return "is damaged: " + error;
@@ -140,7 +142,8 @@ std::optional<std::string> LevelDatabaseFile::Refresh(const fs::path& packaged,
   std::error_code ec;
   fs::remove(temp, ec);
   fs::copy_file(packaged, temp, ec);
-  if (ec) return fmt::format("cannot copy {} to {}: {}", packaged.string(), temp.string(), ec.message());
+  if (ec)
+    return fmt::format("cannot copy {} to {}: {}", packaged.string(), temp.string(), ec.message());
   auto fail = [&](const std::string& what) -> std::optional<std::string> {
     fs::remove(temp, ec);
     return fmt::format("cannot refresh {}: {}", working.string(), what);
@@ -151,7 +154,8 @@ std::optional<std::string> LevelDatabaseFile::Refresh(const fs::path& packaged,
     sqlite3* raw = nullptr;
     sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Db db(raw);
-    if (!raw || sqlite3_errcode(raw) != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : "out of memory");
+    if (!raw || sqlite3_errcode(raw) != SQLITE_OK)
+      return fail(raw ? sqlite3_errmsg(raw) : "out of memory");
     sqlite3_stmt* attach = nullptr;
     sqlite3_prepare_v2(db.get(), "ATTACH DATABASE ? AS old", -1, &attach, nullptr);
     const std::string old_uri = working.string();
@@ -161,7 +165,8 @@ std::optional<std::string> LevelDatabaseFile::Refresh(const fs::path& packaged,
     if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(db.get()));
     if (!Exec(db.get(), "BEGIN", error)) return fail(error);
     std::vector<std::string> tables;
-    if (!Column(db.get(), "SELECT name FROM main.sqlite_master WHERE type = 'table'", tables, error))
+    if (!Column(db.get(), "SELECT name FROM main.sqlite_master WHERE type = 'table'", tables,
+                error))
       return fail(error);
     const std::set<std::string> player(std::begin(kPlayerTables), std::end(kPlayerTables));
     for (const std::string& table : tables) {

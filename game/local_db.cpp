@@ -138,8 +138,8 @@ void LocalDB::RefreshWorkingCopy() {
   if (auto error = LevelDatabaseFile::Refresh(streamingPath, persistentPath))
     engine::Log::Error("LocalDB: {}", *error);
   else
-    engine::Log::Info("LocalDB: db refreshed from version {} to {}, keeping the player's rows", have,
-                      packaged);
+    engine::Log::Info("LocalDB: db refreshed from version {} to {}, keeping the player's rows",
+                      have, packaged);
 }
 
 void LocalDB::CopyPackagedDatabase() {

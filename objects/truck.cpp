@@ -129,8 +129,8 @@ void Truck::BallArrived(GameObject& ball) {
         parent->SetActive(true);
     getCoin += 1;
     // Wide and clamped: the count and the per-ball figure come from play and from data.
-    const int c = CoinsFromAward(PlayCanvas::car_Reward *
-                                 static_cast<float>(int64_t{getCoin} * gold_degree));
+    const int c =
+        CoinsFromAward(PlayCanvas::car_Reward * static_cast<float>(int64_t{getCoin} * gold_degree));
     const std::string coins = std::to_string(c);
     if (text_Coin) text_Coin->text = coins;
     if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");

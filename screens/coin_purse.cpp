@@ -24,8 +24,9 @@ int32_t CoinPurse::Balance() {
   const int32_t stored = PlayerPrefs::GetInt(kCoinKey, 0);
   if (stored >= 0 && stored <= kMaxBalance) return stored;
   const int32_t clamped = std::clamp(stored, 0, kMaxBalance);
-  engine::Log::Warning("coins: the saved balance {} (preference \"{}\") is outside 0..{}; it is now {}",
-                       stored, kCoinKey, kMaxBalance, clamped);
+  engine::Log::Warning(
+      "coins: the saved balance {} (preference \"{}\") is outside 0..{}; it is now {}", stored,
+      kCoinKey, kMaxBalance, clamped);
   PlayerPrefs::SetInt(kCoinKey, clamped);
   return clamped;
 }

@@ -45,7 +45,8 @@ class Obstacle {
     io("radius", radius, engine::kWorldLength);
     EnumField(io, "type", type, kObstacleTypeCount);
     io("rotation", rotation, engine::Range{-360000.0f, 360000.0f});
-    io("offset", offset, engine::kWorldSpan)("_ballRadius", _ballRadius, engine::Range{0.0f, 100.0f});
+    io("offset", offset, engine::kWorldSpan)("_ballRadius", _ballRadius,
+                                             engine::Range{0.0f, 100.0f});
     io("_height", _height, engine::kWorldLength);
   }
 

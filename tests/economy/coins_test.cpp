@@ -171,17 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(, "vehicles": [{"name": "V", "model": "m", "car_Reward": 1e9}]})",
                      "vehicles[0].car_Reward"},
         BadCatalogue{"a price beyond the coin cap",
-                     "{" HEAD R"("balls": [{"name": "B", "materials": ["m"], "price": 2000000000}], )" CAR
+                     "{" HEAD
+                     R"("balls": [{"name": "B", "materials": ["m"], "price": 2000000000}], )" CAR
                      "}",
                      "balls[0].price: must lie in -1..1000000000"},
         BadCatalogue{"a price below -1",
                      "{" HEAD R"("balls": [{"name": "B", "materials": ["m"], "price": -5}], )" CAR
                      "}",
                      "balls[0].price"},
-        BadCatalogue{"a price beyond int64",
-                     "{" HEAD BALL
-                     R"(, "vehicles": [{"name": "V", "model": "m", "price": 18446744073709551615}]})",
-                     "vehicles[0].price"},
+        BadCatalogue{
+            "a price beyond int64",
+            "{" HEAD BALL
+            R"(, "vehicles": [{"name": "V", "model": "m", "price": 18446744073709551615}]})",
+            "vehicles[0].price"},
         BadCatalogue{"format not a string", R"({"format": 7, "version": 1})", "format"},
         BadCatalogue{"format a list", R"({"format": ["kavro-shop-catalogue"], "version": 1})",
                      "format"},

@@ -13,19 +13,19 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
-#include "engine/core/log.h"
+#include "game/hooks/coin_amount.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
-#include "screens/localization_manager.h"
 #include "screens/coin_ui_show.h"
+#include "screens/localization_manager.h"
 #include "screens/play_hud.h"
-#include "game/hooks/coin_amount.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
 
@@ -58,13 +58,13 @@ TEST(CoinAward, HugeFiguresAreClampedToTheCap) {
     int degree;
     int next, video;
   } cases[] = {
-      {3, 1e9f, 4, kCap, kCap},                   // a catalogue reward of a billion
-      {INT32_MAX, 1.0f, 4, kCap, kCap},           // getCoin x 8 would overflow an int
-      {1000, 1e6f, 1000, kCap, kCap},             // float product beyond a billion
-      {3, 3.4e38f, 1000, kCap, kCap},             // float product overflows to infinity
-      {3, -2.0f, 4, 0, 0},                        // a negative multiplier pays nothing
-      {-5, 1.0f, 4, 0, 0},                        // a negative count pays nothing
-      {3, std::nanf(""), 4, 0, 0},                // NaN pays nothing
+      {3, 1e9f, 4, kCap, kCap},          // a catalogue reward of a billion
+      {INT32_MAX, 1.0f, 4, kCap, kCap},  // getCoin x 8 would overflow an int
+      {1000, 1e6f, 1000, kCap, kCap},    // float product beyond a billion
+      {3, 3.4e38f, 1000, kCap, kCap},    // float product overflows to infinity
+      {3, -2.0f, 4, 0, 0},               // a negative multiplier pays nothing
+      {-5, 1.0f, 4, 0, 0},               // a negative count pays nothing
+      {3, std::nanf(""), 4, 0, 0},       // NaN pays nothing
       {1, 1.0f, INT32_MAX, 8, kCap},
   };
   for (const Case& c : cases) {
