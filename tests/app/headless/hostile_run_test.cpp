@@ -31,10 +31,9 @@ class HostileRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("kavro-hostile-" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()) +
-             "-" + std::to_string(getpid()));
+            ("kavro-hostile-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
     fs::remove_all(root_);
     const char* assets = std::getenv("KAVRO_ASSETS");
     ASSERT_NE(assets, nullptr);
