@@ -30,6 +30,9 @@ GameSession::GameSession(const GameOptions& options)
   // After the input module: the interface hears this frame's touches before any behaviour.
   ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
+  sounds_ = std::make_unique<MixerSoundEffects>(*audio_);
+  level_ = std::make_unique<Kavro::LevelContext>(haptics_, *sounds_);
+  level_->Install();
   RegisterAllTypes(engine_->types());
   Kavro::UIManager::InstallScreenFlow();
   Kavro::AdManager::Install();
@@ -77,6 +80,8 @@ std::optional<int> GameSession::PlayableFirstLevel(const std::optional<int>& req
 // Scene objects go first, while the modules they talk to still exist; the store closes last.
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
+  level_.reset();
+  sounds_.reset();
   audio_.reset();
   ui_.reset();
   input_.reset();

@@ -1,7 +1,8 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
 // the engine, then physics, input, the interface and audio on it, every behaviour type registered,
-// the preference store opened in the player's folder. The headless runner, the desktop front end,
-// the tools and the scene tests all start the game through it, so they run the same world.
+// the preference store opened in the player's folder, and the level context with the device
+// services installed. The headless runner, the desktop front end, the tools and the scene tests all
+// start the game through it, so they run the same world.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include <string>
 
 #include "app/game_options.h"
+#include "app/session_services.h"
 #include "engine/core/engine.h"
+#include "game/level/level_context.h"
 
 namespace engine {
 class AudioSystem;
@@ -35,6 +38,8 @@ class GameSession {
   engine::InputModule& input() { return *input_; }
   engine::UiSystem& ui() { return *ui_; }
   engine::AudioSystem& audio() { return *audio_; }
+  // The running level's context; each play scene begins a level on it.
+  Kavro::LevelContext& level() { return *level_; }
   const std::filesystem::path& userdir() const { return userdir_; }
 
   // The build index to load first: the requested level, or else the one the player's progress
@@ -57,6 +62,9 @@ class GameSession {
   std::unique_ptr<engine::InputModule> input_;
   std::unique_ptr<engine::UiSystem> ui_;
   std::unique_ptr<engine::AudioSystem> audio_;
+  DeviceHaptics haptics_;
+  std::unique_ptr<MixerSoundEffects> sounds_;
+  std::unique_ptr<Kavro::LevelContext> level_;
 };
 
 }  // namespace kavro_app

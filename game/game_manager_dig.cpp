@@ -83,18 +83,9 @@ void GameManager::InstallDigHooks() {
   };
 }
 
-void GameManager::ToDigger() {
+void GameManager::WireDigger() {
   digger_.soilParent = soilParent ? &soilParent->transform() : nullptr;
   digger_.levelObjects = levelObjects ? &*levelObjects : nullptr;
-  digger_.fromTouchPos = fromTouchPos;
-  digger_.touchingFingers = touchingFingers;
-  digger_.lastActiveTime = lastActiveTime;
-}
-
-void GameManager::FromDigger() {
-  fromTouchPos = digger_.fromTouchPos;
-  touchingFingers = digger_.touchingFingers;
-  lastActiveTime = digger_.lastActiveTime;
 }
 
 void GameManager::Update() {
@@ -103,34 +94,32 @@ void GameManager::Update() {
 }
 
 void GameManager::HandleTouch(const engine::Touch& touch) {
-  ToDigger();
+  WireDigger();
   digger_.HandleTouch(touch);
-  FromDigger();
 }
 
 void GameManager::ClickMouse() {
-  ToDigger();
+  WireDigger();
   digger_.ClickMouse();
-  FromDigger();
 }
 
 bool GameManager::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool animated) {
-  ToDigger();
+  WireDigger();
   return digger_.CutRoundedLine(fromPos, toPos, radius, animated);
 }
 
 void GameManager::CutRoundHoleAt(Vec3 pos, float radius, bool animated) {
-  ToDigger();
+  WireDigger();
   digger_.CutRoundHoleAt(pos, radius, animated);
 }
 
 void GameManager::CutBoxHoleAt(Vec3 pos, Vec2 size, float angle, bool animated) {
-  ToDigger();
+  WireDigger();
   digger_.CutBoxHoleAt(pos, size, angle, animated);
 }
 
 void GameManager::CutExplosionHoleAt(Vec3 pos, float outerRadius, float innerRadius) {
-  ToDigger();
+  WireDigger();
   digger_.CutExplosionHoleAt(pos, outerRadius, innerRadius);
 }
 

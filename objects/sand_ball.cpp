@@ -8,8 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
-#include "game/hooks/run_services.h"
-#include "objects/truck.h"
+#include "game/level/level_context.h"
 
 namespace Kavro {
 
@@ -25,13 +24,12 @@ engine::Renderer* SandBall::BallRenderer() const {
   return gameObject().GetComponentInChildren<engine::Renderer>(true);
 }
 
+PlayCanvas* SandBall::Hud() {
+  if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
+  return Engine::Get().FindObjectOfType<PlayCanvas>();
+}
+
 void SandBall::Awake() {
-  if (!UIm) {
-    if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-      UIm = gm->canvas;
-    else
-      UIm = Engine::Get().FindObjectOfType<PlayCanvas>();
-  }
   if (auto* r = BallRenderer()) plainMat_ = r->sharedMaterial();
   PickSkin();
 
@@ -44,10 +42,11 @@ void SandBall::Awake() {
 }
 
 void SandBall::PickSkin() {
-  if (!UIm || UIm->switchedOnSkins.empty()) return;
-  const int count = static_cast<int>(UIm->switchedOnSkins.size());
+  PlayCanvas* hud = Hud();
+  if (!hud || hud->switchedOnSkins.empty()) return;
+  const int count = static_cast<int>(hud->switchedOnSkins.size());
   skinIndex = Engine::Get().random().Range(0, count);
-  BallShopItemLink* skin = UIm->switchedOnSkins[static_cast<size_t>(skinIndex)].get();
+  BallShopItemLink* skin = hud->switchedOnSkins[static_cast<size_t>(skinIndex)].get();
   if (!skin) return;
   skin->SetMyBall(gameObject());
   // A fresh collider fits the skin's mesh and scale; without a skin the template's one stays.
@@ -63,12 +62,10 @@ void SandBall::GiveColour() {
 }
 
 void SandBall::OnEnable() {
-  if (auto* truck = Truck::Instance.get()) truck->ballsInPlay += 1;
-  if (auto* gm = GameManager::instance.get()) {
-    if (gm->cameraLookPosition == engine::Vec3{} && CompareTag("SANDBALL")) {
-      gm->cameraLookPosition = transform().position();
-      gm->cameraLookTarget = &gameObject();
-    }
+  if (auto* context = LevelContext::Current()) {
+    context->CountBallIntoPlay();
+    if (context->cameraTarget().position == engine::Vec3{} && CompareTag("SANDBALL"))
+      context->SetCameraTarget(&gameObject(), transform().position());
   }
   StartCoroutine(TrackLowestBall());
 }
@@ -83,12 +80,9 @@ void SandBall::OnDisable() {
 
 engine::Routine SandBall::TrackLowestBall() {
   while (CompareTag("SANDBALL")) {
-    if (auto* gm = GameManager::instance.get()) {
+    if (auto* context = LevelContext::Current()) {
       const engine::Vec3 p = transform().position();
-      if (p.y < gm->cameraLookPosition.y) {
-        gm->cameraLookTarget = &gameObject();
-        gm->cameraLookPosition = p;
-      }
+      if (p.y < context->cameraTarget().position.y) context->SetCameraTarget(&gameObject(), p);
     }
     co_await engine::WaitSeconds{1.0f};
   }
@@ -112,7 +106,9 @@ void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     colour->GiveColour();
     LoadContactSound();
     const engine::Camera* cam = engine::Camera::main();
-    RunServices::PlayClipAt(contactSound, cam ? cam->transform().position() : engine::Vec3{}, 2.0f);
+    if (auto* context = LevelContext::Current())
+      context->sounds().PlayClipAt(contactSound, cam ? cam->transform().position() : engine::Vec3{},
+                                   2.0f);
   }
   if (other->CompareTag("BB")) {
     if (auto* body = other->GetComponent<engine::Rigidbody2D>())

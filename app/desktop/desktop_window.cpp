@@ -258,8 +258,7 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   if (script) player.emplace(*script, window.session().input(), TapPlayOverlay);
   SaveProblemNotice save_notice;
   int64_t frames = 0;
-  while (!window.quitRequested() && !eng.quitRequested() &&
-         (!options.frames || frames < *options.frames)) {
+  while (!window.quitRequested() && (!options.frames || frames < *options.frames)) {
     if (player) {
       try {
         player->Feed(static_cast<int>(frames));
