@@ -7,6 +7,7 @@
 #include "game/hooks/ad_services.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
 
 namespace Kavro {
@@ -28,7 +29,8 @@ int TruckCoins() {
 }  // namespace
 
 void PlayHud::Fields(engine::FieldIO& io) {
-  io("AdCoin_degree", AdCoin_degree)("fade_UI", fade_UI)("LEVELtext", LEVELtext);
+  io("AdCoin_degree", AdCoin_degree, engine::Range{0, 1000});
+  io("fade_UI", fade_UI)("LEVELtext", LEVELtext);
   io("Levlcomp", winPanel)("Levlfailed", losePanel)("key_Ads", key_Ads)("pass_Ads", pass_Ads);
   io("shop_MainUI", shop_MainUI)("shop_BallUI", shop_BallUI)("shop_RareUI", shop_RareUI);
   io("qd_JL", qd_JL)("ballContent", ballContent)("carContent", carContent);
@@ -221,17 +223,19 @@ void PlayHud::SetInterADS() {
   if (!ads.IsInterstitialReady()) ads.RequestInterstitialAd();
 }
 
+// The products stay in single precision, so ordinary figures are the ones the game always paid;
+// a product too large for a float is infinite, and CoinsFromAward clamps it.
 int PlayHud::NextCoins(int getCoin, float carReward) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8));
+  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8));
 }
 
 int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8) * static_cast<float>(degree));
+  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8) *
+                        static_cast<float>(degree));
 }
 
 void PlayHud::AddCoins(int coins) {
-  PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
-  if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+  CoinPurse::Credit(coins);
 }
 
 void PlayHud::LoadLevel(int build_index) {
@@ -290,9 +294,7 @@ void PlayHud::AdsGet() {
   const int degree = AdCoin_degree;
   if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
         if (result) {
-          const int coins = VideoCoins(TruckCoins(), car_Reward, degree);
-          PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
-          if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+          CoinPurse::Credit(VideoCoins(TruckCoins(), car_Reward, degree));
           LevelResume::Save();
           engine::Engine::Get().LoadScene(BuildIndex() + 1);
           ApplicationManager::GameEvent("Re_Ads_watch", "", 1);
