@@ -14,6 +14,7 @@ namespace kavro_app {
 
 GameSession::GameSession(const GameOptions& options)
     : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir) {
+  state_.Install();
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
     engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
                          userdir_.string());
@@ -35,8 +36,8 @@ GameSession::GameSession(const GameOptions& options)
   Kavro::AdManager::Install();
 }
 
-int GameSession::FirstLevel(const std::optional<int>& requested) const {
-  Kavro::AdManager::resumed = true;
+int GameSession::FirstLevel(const std::optional<int>& requested) {
+  state_.resumeDone = true;
   return requested ? *requested : Kavro::AdManager::ResumeIndex();
 }
 

@@ -26,10 +26,7 @@ class AdManager : public pqutil::SingletonManager<AdManager> {
   using LevelData = LevelSelection;
   enum class Channel { GooglePlay, Other };
 
-  static inline std::optional<LevelData>& level = LevelResume::level;
   static inline engine::Ref<AdManager> instance;
-  // The resume step ran in this process (or a front end started at a chosen level instead).
-  static inline bool resumed = false;
 
   engine::Ref<engine::GameObject> levels;
   std::string NextSceneToload;

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
+#include "game/session/session_state.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 
@@ -85,7 +86,7 @@ void CarCommodity::Install() {
     now_Car = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
-  PlayCanvas::car_Reward = car_Reward;
+  SessionState::Current().vehicleReward = car_Reward;
 }
 
 void CarCommodity::ResetMySelf() {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/prefs/player_prefs.h"
+#include "game/session/session_state.h"
 #include "screens/coin_ui_show.h"
 
 namespace Kavro {
@@ -18,23 +19,23 @@ void CoinPurse::Refresh() {
   if (auto* shown = CoinUIShow::Instance.get())
     shown->UpdateUI();
   else
-    CoinUIShow::coin_Nuber = Balance();
+    SessionState::Current().coins = Balance();
 }
 
 void CoinPurse::Credit(int32_t n) {
   const int64_t sum = static_cast<int64_t>(Balance()) + n;
   // A balance at the top of the range stays there rather than wrapping into a debt.
-  CoinUIShow::coin_Nuber = static_cast<int32_t>(std::clamp<int64_t>(
+  SessionState::Current().coins = static_cast<int32_t>(std::clamp<int64_t>(
       sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  PlayerPrefs::SetInt(kCoinKey, CoinUIShow::coin_Nuber);
+  PlayerPrefs::SetInt(kCoinKey, SessionState::Current().coins);
   Refresh();
 }
 
 bool CoinPurse::Debit(int32_t n) {
-  CoinUIShow::coin_Nuber = Balance();
-  if (n < 0 || CoinUIShow::coin_Nuber < n) return false;
-  CoinUIShow::coin_Nuber -= n;
-  PlayerPrefs::SetInt(kCoinKey, CoinUIShow::coin_Nuber);
+  SessionState::Current().coins = Balance();
+  if (n < 0 || SessionState::Current().coins < n) return false;
+  SessionState::Current().coins -= n;
+  PlayerPrefs::SetInt(kCoinKey, SessionState::Current().coins);
   Refresh();
   return true;
 }

@@ -1,6 +1,6 @@
 // CoinPurse: the coin rules every spender and earner of the economy follows (the shop, the wheel,
-// daily and timed rewards). The balance is the preference "CoinNuber", mirrored in
-// CoinUIShow::coin_Nuber; each change is written at once and the coin display refreshed
+// daily and timed rewards). The balance is the preference "CoinNuber", mirrored in the session
+// state (SessionState::coins); each change is written at once and the coin display refreshed
 // (CoinUIShow::UpdateUI).
 //   Credit(n): balance += n.
 //   Debit(n):  only when the balance is at least n (n >= 0); otherwise nothing changes and it

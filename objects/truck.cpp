@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -133,8 +134,8 @@ void Truck::BallArrived(GameObject& ball) {
       if (auto* parent = text_Coin->gameObject().parent(); parent && !parent->activeSelf())
         parent->SetActive(true);
     getCoin += 1;
-    const int c =
-        static_cast<int>(PlayCanvas::car_Reward * static_cast<float>(getCoin * gold_degree));
+    const int c = static_cast<int>(SessionState::Current().vehicleReward *
+                                   static_cast<float>(getCoin * gold_degree));
     const std::string coins = std::to_string(c);
     if (text_Coin) text_Coin->text = coins;
     if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");

@@ -18,8 +18,6 @@ class CoinUIShow : public engine::Component {
   KAVRO_COMPONENT(CoinUIShow)
  public:
   static inline engine::Ref<CoinUIShow> Instance;
-  static inline int coin_Nuber = 0;
-  static inline int gem_Nuber = 0;
 
   engine::Ref<engine::Text> coin_UI, gem_UI, shopCoin_UI, shopGem_UI;
   std::vector<engine::Ref<engine::Image>> type_TypeShop;  // the shop's three tab images

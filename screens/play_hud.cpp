@@ -100,7 +100,7 @@ void PlayHud::Start() {
     InvokeRepeating("SetInterADS", 0, kInterstitialPollSeconds, [this] { SetInterADS(); });
   Invoke("InsQD", 0.3f, [this] { InsQD(); });
   InsQD();
-  if (isGameStart) FadeTapped();
+  if (SessionState::Current().playStarted) FadeTapped();
 }
 
 // Scene buttons reach the HUD by message: "onClick": [{"target": "", "method": "next"}].
@@ -133,18 +133,15 @@ void PlayHud::FadeTapped() {
 }
 
 void PlayHud::InsQD() {
-  if (!Qd_UI && !isQDON) {
+  if (!dailyRewardPanel) {
     auto& eng = engine::Engine::Get();
     const engine::GameObject* tpl = eng.resources().LoadTemplate(kDailyRewardResource);
     if (!tpl) return;  // logged by the loader; the button stays without a panel
-    Qd_UI = eng.Instantiate(*tpl, &transform());
-  } else if (isQDON) {
-    if (qd_JL) qd_JL->gameObject().SetActive(false);
-    return;
+    dailyRewardPanel = eng.Instantiate(*tpl, &transform());
   }
-  if (Qd_UI && qd_JL)
-    qd_JL->AddListener([] {
-      if (Qd_UI && !Qd_UI->children().empty()) Qd_UI->children()[0]->SetActive(true);
+  if (dailyRewardPanel && qd_JL)
+    qd_JL->AddListener([panel = dailyRewardPanel] {
+      if (panel && !panel->children().empty()) panel->children()[0]->SetActive(true);
     });
 }
 
@@ -252,7 +249,7 @@ void PlayHud::ShowInterstitial(const char* okLine, const char* failLine) {
 }
 
 void PlayHud::next() {
-  AddCoins(NextCoins(TruckCoins(), car_Reward));
+  AddCoins(NextCoins(TruckCoins(), SessionState::Current().vehicleReward));
   LoadLevel(BuildIndex() + 1);
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
   ApplicationManager::GameEvent("level_next", Type(), 1);
@@ -280,9 +277,9 @@ void PlayHud::AdsNext() {
 
 void PlayHud::retry() {
   LoadLevel(BuildIndex());
-  RetryLevel += 1;
+  const int retries = ++SessionState::Current().retries;
   ApplicationManager::GameEvent("Click_Retry", Type(), 1);
-  if (RetryLevel % 2 == 0) ShowInterstitial("Rewarded ok", "Rewarded fail");
+  if (retries % 2 == 0) ShowInterstitial("Rewarded ok", "Rewarded fail");
 }
 
 void PlayHud::AdsGet() {
@@ -290,7 +287,7 @@ void PlayHud::AdsGet() {
   const int degree = AdCoin_degree;
   if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
         if (result) {
-          const int coins = VideoCoins(TruckCoins(), car_Reward, degree);
+          const int coins = VideoCoins(TruckCoins(), SessionState::Current().vehicleReward, degree);
           PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
           if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
           LevelResume::Save();

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -46,12 +47,13 @@ void LevelResume::Save() {
   Store(next);
   if (next > engine::PlayerPrefs::GetInt(kFurthestKey))
     engine::PlayerPrefs::SetInt(kFurthestKey, next);
-  if (level) FillSelection();
+  if (SessionState::Current().levelSelection) FillSelection();
 }
 
 void LevelResume::FillSelection() {
   const int furthest =
       std::max({1, engine::PlayerPrefs::GetInt(kKey), engine::PlayerPrefs::GetInt(kFurthestKey)});
+  std::optional<LevelSelection>& level = SessionState::Current().levelSelection;
   if (!level) level.emplace();
   level->lastPlayLevel = std::max(level->lastPlayLevel, furthest);
   for (int k = 1; k <= level->lastPlayLevel; ++k) level->isSelect[k] = true;

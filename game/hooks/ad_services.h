@@ -45,9 +45,8 @@ struct LevelSelection {
 };
 
 struct LevelResume {
-  // The selection record (AdManager.level); empty until the resume service fills it.
-  static inline std::optional<LevelSelection> level;
-  // Fills `level` from the stored progress: levels 1 .. the furthest reached are selectable.
+  // Fills the session's selection record (SessionState::levelSelection) from the stored progress:
+  // levels 1 .. the furthest reached are selectable.
   static void FillSelection();
   // Makes the resume service when it is missing (the ad layer sets it).
   static inline std::function<void()> create;

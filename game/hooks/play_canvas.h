@@ -17,11 +17,6 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // Seconds between the level's outcome and its panel.
   static constexpr float kPanelDelay = 0.5f;
 
-  // Reward factor of the vehicle on the truck; the vehicle shop sets it whenever a vehicle is
-  // equipped, the truck and the level-end award multiply the bonus coins by it. One for the
-  // whole process, like the HUD's other flags.
-  static inline float car_Reward = 1.0f;
-
   // Ball skins that are switched on in the shop; the same skin may stand in it more than once.
   // Every sand ball that wakes draws one of them; an empty list leaves balls as they were made.
   std::vector<engine::Ref<BallShopItemLink>> switchedOnSkins;

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/session/session_state.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/localization_manager.h"
@@ -62,10 +63,10 @@ class LevelEndTest : public ::testing::Test {
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
-    Kavro::UIManager::state = Kavro::GameState::loading;
-    PlayHud::isGameStart = false;
-    PlayHud::RetryLevel = 0;
-    PlayHud::car_Reward = 1.0f;
+    Kavro::SessionState::Current().screen = Kavro::GameState::loading;
+    Kavro::SessionState::Current().playStarted = false;
+    Kavro::SessionState::Current().retries = 0;
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
     engine::AudioMixer::Reset();
     PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
@@ -130,7 +131,7 @@ TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
   for (int level : {2, 3}) {
     PlayHud& hud = Load(level);
     Kavro::Truck::instance->getCoin = 3;
-    PlayHud::car_Reward = 1.5f;
+    Kavro::SessionState::Current().vehicleReward = 1.5f;
     const int before = PlayerPrefs::GetInt("CoinNuber");
     hud.next();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber") - before, 36);
@@ -149,7 +150,7 @@ TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
     hud.retry();
     const bool tried =
         std::find(events_.begin(), events_.end(), "In_Ads_loadfail") != events_.end();
-    EXPECT_EQ(tried, expected) << "retry " << PlayHud::RetryLevel;
+    EXPECT_EQ(tried, expected) << "retry " << Kavro::SessionState::Current().retries;
   }
 }
 
