@@ -33,7 +33,8 @@ GameSession::GameSession(const GameOptions& options)
   level_->Install();
   RegisterAllTypes(engine_->types());
   Kavro::UIManager::InstallScreenFlow();
-  Kavro::AdManager::Install();
+  Kavro::AdService::Set(&ads_);
+  Kavro::LevelResume::SetMaker(&resumeMaker_);
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
@@ -44,6 +45,8 @@ int GameSession::FirstLevel(const std::optional<int>& requested) {
 // Scene objects go first, while the modules they talk to still exist; the store closes last.
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
+  Kavro::LevelResume::SetMaker(nullptr);
+  Kavro::AdService::Set(nullptr);
   level_.reset();
   sounds_.reset();
   audio_.reset();

@@ -1,8 +1,9 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
 // the engine, then physics, input, the interface and audio on it, every behaviour type registered,
-// the preference store opened in the player's folder, the session state, and the level context with
-// the device services installed. The headless runner, the desktop front end, the tools and the
-// scene tests all start the game through it, so they run the same world.
+// the preference store opened in the player's folder, the session state, the ad facade and the
+// level-resume maker, and the level context with the device services installed. The headless
+// runner, the desktop front end, the tools and the scene tests all start the game through it, so
+// they run the same world.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "app/game_options.h"
 #include "app/session_services.h"
+#include "economy/ad_manager.h"
 #include "engine/core/engine.h"
 #include "game/level/level_context.h"
 #include "game/session/session_state.h"
@@ -52,6 +54,8 @@ class GameSession {
  private:
   std::filesystem::path userdir_;
   Kavro::SessionState state_;
+  Kavro::NullAdService ads_;  // no ad network on the desktop
+  Kavro::AdManagerMaker resumeMaker_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::InputModule> input_;

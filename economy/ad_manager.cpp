@@ -50,8 +50,8 @@ int AdManager::ResumeIndex() {
   return std::min(data, last);
 }
 
-void AdManager::Install() {
-  LevelResume::create = [] { SingletonAndCreate(false, true); };
+void AdManagerMaker::MakeIfMissing() {
+  AdManager::SingletonAndCreate(false, true);
 }
 
 }  // namespace Kavro

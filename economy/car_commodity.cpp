@@ -51,7 +51,7 @@ void CarCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* CarCommodity::Hud() {
-  return shop_unlock::Hud(gameObject(), ui_Manager);
+  return shop_unlock::Hud(gameObject(), hud_);
 }
 
 void CarCommodity::OnEnable() {
@@ -76,16 +76,18 @@ bool CarCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
 
 void CarCommodity::Install() {
   auto& eng = engine::Engine::Get();
-  nowStar = this;
+  ShopShelf* shelf = ShopShelf::For(*this);
+  if (shelf) shelf->currentVehicle = this;
   // One model on the truck at a time, also when the store names two current vehicles.
-  if (auto* old = now_Car.get()) eng.DestroyImmediate(old);
-  now_Car.reset();
+  if (auto* old = shelf ? shelf->vehicleModel.get() : nullptr) eng.DestroyImmediate(old);
+  engine::GameObject* made = nullptr;
   const engine::GameObject* model = prefabs_Car.get();
   if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
   if (auto* truck = Truck::Instance.get(); truck && model)
-    now_Car = eng.Instantiate(*model, &truck->transform());
+    made = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
+  if (shelf) shelf->vehicleModel = made;
   SessionState::Current().vehicleReward = car_Reward;
 }
 
@@ -120,7 +122,9 @@ void CarCommodity::ResetMySelf() {
 }
 
 void CarCommodity::MakeCurrent() {
-  if (auto* old = nowStar.get(); old && old != this && old->switchedOn == 1) {
+  const ShopShelf* shelf = ShopShelf::For(*this);
+  if (auto* old = shelf ? shelf->currentVehicle.get() : nullptr;
+      old && old != this && old->switchedOn == 1) {
     old->switchedOn = 0;
     PlayerPrefs::SetInt(StarKey(old->myCount), 0);
     shop_view::SetMark(old->gameObject(), false);

@@ -1,6 +1,6 @@
 // CoinUIShow: the coin and gem counters of the play canvas and its shop, and the win panel's coin
 // figures. The counts live in the preference store ("CoinNuber", "GemNuber"); every operation that
-// changes them calls UpdateUI afterwards, which re-reads the store. SharedText publishes a text
+// changes them calls UpdateUI afterwards, which re-reads the store. SharedText holds a text
 // for other code to write into; Spinner spins its object at a fixed rate.
 #pragma once
 
@@ -37,11 +37,9 @@ class CoinUIShow : public engine::Component {
 class SharedText : public engine::Component {
   KAVRO_COMPONENT(SharedText)
  public:
-  static inline engine::Ref<SharedText> show;
   engine::Ref<engine::Text> Text;
 
   void Fields(engine::FieldIO& io) override { io("Text", Text); }
-  void Start() override { show = this; }
 };
 
 class Spinner : public engine::Component {

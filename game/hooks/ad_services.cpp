@@ -10,36 +10,44 @@ namespace Kavro {
 
 namespace {
 
-class NoAds final : public AdService {
- public:
-  bool IsRewardedVideoReady() override { return false; }
-  void RequestRewardedVideoAd() override {}
-  bool ShowRewardedVideoAd(Completion done) override {
-    if (done) done(false, "");
-    return false;
-  }
-  bool IsInterstitialReady() override { return false; }
-  void RequestInterstitialAd() override {}
-  bool ShowInterstitialAd(Completion done) override {
-    if (done) done(false, "");
-    return false;
-  }
-};
-
 AdService*& Installed() {
   static AdService* service = nullptr;
   return service;
 }
 
+ResumeServiceMaker*& InstalledMaker() {
+  static ResumeServiceMaker* maker = nullptr;
+  return maker;
+}
+
 }  // namespace
 
+bool NullAdService::ShowRewardedVideoAd(Completion done) {
+  if (done) done(false, "");
+  return false;
+}
+
+bool NullAdService::ShowInterstitialAd(Completion done) {
+  if (done) done(false, "");
+  return false;
+}
+
 AdService& AdService::Current() {
-  static NoAds none;
+  static NullAdService none;
   return Installed() ? *Installed() : none;
 }
 
 void AdService::Set(AdService* service) {
   Installed() = service;
+}
+
+ResumeServiceMaker& LevelResume::Maker() {
+  static NullResumeServiceMaker none;
+  return InstalledMaker() ? *InstalledMaker() : none;
+}
+
+void LevelResume::SetMaker(ResumeServiceMaker* maker) {
+  InstalledMaker() = maker;
 }
 
 void LevelResume::Save() {

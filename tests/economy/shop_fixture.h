@@ -66,10 +66,6 @@ class ShopTest : public ::testing::Test {
     eng_.reset();
     Kavro::SessionState::Current().vehicleReward = 1.0f;
     Kavro::SessionState::Current().coins = 0;
-    Kavro::CarCommodity::nowStar.reset();
-    Kavro::CarCommodity::now_Car.reset();
-    Kavro::CarCommodity::ui_Manager.reset();
-    Kavro::BallCommodity::ui_Manager.reset();
     engine::PlayerPrefs::Close();
     ASSERT_TRUE(engine::PlayerPrefs::Open(prefsFile_));
     engine::EngineConfig config;

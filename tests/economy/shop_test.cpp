@@ -48,7 +48,7 @@ TEST_F(ShopTest, FirstStartOwnsThreeBallsAndTheFirstVehicle) {
 
   EXPECT_TRUE(Car(0)->owned());
   EXPECT_EQ(Car(0)->switchedOn, 1);
-  EXPECT_EQ(CarCommodity::nowStar.get(), Car(0));
+  EXPECT_EQ(shelf()->currentVehicle.get(), Car(0));
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar0", -1), 1);
   for (int n = 1; n < CarCount(); ++n) EXPECT_FALSE(Car(n)->owned());
   EXPECT_EQ(TruckModels(), std::vector<std::string>{Car(0)->modelName.substr(9)});
@@ -238,7 +238,7 @@ TEST_F(ShopTest, BuyingAVehicleReplacesTheModelAndTheAward) {
   car->BuyTheCar();
   EXPECT_TRUE(car->owned());
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(CarCommodity::nowStar.get(), car);
+  EXPECT_EQ(shelf()->currentVehicle.get(), car);
   EXPECT_EQ(Car(0)->switchedOn, 0);
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar0"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar" + std::to_string(n)), 1);
@@ -269,7 +269,7 @@ TEST_F(ShopTest, VideoVehicleCountsDownAndBecomesCurrent) {
   EXPECT_NE(std::find(events.begin(), events.end(), "Re_Ads_watch"), events.end());
   Car(n)->VideoFinished(true);
   EXPECT_TRUE(Car(n)->owned());
-  EXPECT_EQ(CarCommodity::nowStar.get(), Car(n));
+  EXPECT_EQ(shelf()->currentVehicle.get(), Car(n));
 }
 
 }  // namespace
