@@ -136,9 +136,8 @@ void Truck::BallArrived(GameObject& ball) {
     getCoin += 1;
     const int c = static_cast<int>(SessionState::Current().vehicleReward *
                                    static_cast<float>(getCoin * gold_degree));
-    const std::string coins = std::to_string(c);
-    if (text_Coin) text_Coin->text = coins;
-    if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");
+    if (text_Coin) text_Coin->text = std::to_string(c);
+    if (context) context->RaiseBonusCoins(c);
   }
 
   ballcount += 1;

@@ -5,7 +5,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/hooks/ad_services.h"
-#include "objects/truck.h"
+#include "game/level/level_context.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_ui_show.h"
 
@@ -21,8 +21,10 @@ int BuildIndex() {
   return engine::Engine::Get().activeScene().build_index;
 }
 
-int TruckCoins() {
-  return Truck::instance ? Truck::instance->getCoin : 0;
+// The level's bonus balls, as the truck counted them.
+int BonusBalls() {
+  const LevelContext* context = LevelContext::Current();
+  return context ? context->tally().bonus : 0;
 }
 
 }  // namespace
@@ -249,7 +251,7 @@ void PlayHud::ShowInterstitial(const char* okLine, const char* failLine) {
 }
 
 void PlayHud::next() {
-  AddCoins(NextCoins(TruckCoins(), SessionState::Current().vehicleReward));
+  AddCoins(NextCoins(BonusBalls(), SessionState::Current().vehicleReward));
   LoadLevel(BuildIndex() + 1);
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
   ApplicationManager::GameEvent("level_next", Type(), 1);
@@ -287,7 +289,7 @@ void PlayHud::AdsGet() {
   const int degree = AdCoin_degree;
   if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
         if (result) {
-          const int coins = VideoCoins(TruckCoins(), SessionState::Current().vehicleReward, degree);
+          const int coins = VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree);
           PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
           if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
           LevelResume::Save();

@@ -55,7 +55,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   engine::Ref<engine::GameObject> shopTabs;  // shown while the shop is open
   engine::Ref<engine::Button> qd_JL;
   engine::Ref<engine::GameObject> ballContent, carContent;
-  // The win panel's coin figures as the truck wrote them (also shown through CoinUIShow).
+  // The win panel's coin figures as the level's bonus raised them (also shown through
+  // CoinUIShow).
   std::string win_UI, winADS_UI;
   int levelCompleteShown = 0, levelFailedShown = 0;
   engine::Ref<engine::GameObject> dailyRewardPanel;  // made once the HUD starts

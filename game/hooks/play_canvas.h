@@ -42,6 +42,8 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // later, as a delayed call on this canvas (so it dies with the canvas), and the context hears
   // that it is on screen. The game manager makes its canvas a listener of the level context.
   void OnLevelOutcome(const LevelOutcome& outcome) override;
+  // A bonus ball arrived: the win panel shows the coins and the figure of the video offer.
+  void OnBonusCoins(int coins) override;
   ~PlayCanvas() override;
 };
 

@@ -17,8 +17,8 @@
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/level/level_context.h"
 #include "game/session/session_state.h"
-#include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/localization_manager.h"
 #include "screens/play_hud.h"
@@ -63,6 +63,7 @@ class LevelEndTest : public ::testing::Test {
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
+    context_.Install();
     Kavro::SessionState::Current().screen = Kavro::GameState::loading;
     Kavro::SessionState::Current().playStarted = false;
     Kavro::SessionState::Current().retries = 0;
@@ -95,6 +96,9 @@ class LevelEndTest : public ::testing::Test {
     events_.clear();
     return *hud;
   }
+  // Three bonus balls arrived after the goal of 15.
+  void ThreeBonusBalls() { context_.SetDeliveries(18, 3); }
+  Kavro::LevelContext context_;
   std::unique_ptr<engine::Engine> eng_;
   fs::path userdir_;
   std::vector<std::string> events_;
@@ -113,7 +117,7 @@ TEST_F(LevelEndTest, TheHudShowsTheLevelAndTheOverlay) {
 
 TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
   PlayHud& hud = Load(3);
-  Kavro::Truck::instance->getCoin = 3;
+  ThreeBonusBalls();
   hud.AdsGet();
   EXPECT_EQ(events_, (std::vector<std::string>{"Re_Ads_loadok_unwatch", "Re_Ads_loadok",
                                                "Re_Ads_loadfail", "Click_Coin_Ads"}));
@@ -130,7 +134,7 @@ TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
 TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
   for (int level : {2, 3}) {
     PlayHud& hud = Load(level);
-    Kavro::Truck::instance->getCoin = 3;
+    ThreeBonusBalls();
     Kavro::SessionState::Current().vehicleReward = 1.5f;
     const int before = PlayerPrefs::GetInt("CoinNuber");
     hud.next();
