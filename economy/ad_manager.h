@@ -26,6 +26,8 @@ class AdManager : public pqutil::SingletonManager<AdManager> {
   using LevelData = LevelSelection;
   enum class Channel { GooglePlay, Other };
 
+  // The live AdManager, found by type: one by the game's design.
+
   static inline engine::Ref<AdManager> instance;
 
   engine::Ref<engine::GameObject> levels;

@@ -17,6 +17,7 @@ namespace Kavro {
 class CoinUIShow : public engine::Component {
   KAVRO_COMPONENT(CoinUIShow)
  public:
+  // The live CoinUIShow, found by type: one by the game's design.
   static inline engine::Ref<CoinUIShow> Instance;
 
   engine::Ref<engine::Text> coin_UI, gem_UI, shopCoin_UI, shopGem_UI;
