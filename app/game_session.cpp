@@ -16,6 +16,7 @@ namespace kavro_app {
 
 GameSession::GameSession(const GameOptions& options)
     : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir) {
+  state_.Install();
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
     engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
                          userdir_.string());
@@ -35,11 +36,12 @@ GameSession::GameSession(const GameOptions& options)
   level_->Install();
   RegisterAllTypes(engine_->types());
   Kavro::UIManager::InstallScreenFlow();
-  Kavro::AdManager::Install();
+  Kavro::AdService::Set(&ads_);
+  Kavro::LevelResume::SetMaker(&resumeMaker_);
 }
 
-int GameSession::FirstLevel(const std::optional<int>& requested) const {
-  Kavro::AdManager::resumed = true;
+int GameSession::FirstLevel(const std::optional<int>& requested) {
+  state_.resumeDone = true;
   return requested ? *requested : Kavro::AdManager::ResumeIndex();
 }
 
@@ -80,6 +82,8 @@ std::optional<int> GameSession::PlayableFirstLevel(const std::optional<int>& req
 // Scene objects go first, while the modules they talk to still exist; the store closes last.
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
+  Kavro::LevelResume::SetMaker(nullptr);
+  Kavro::AdService::Set(nullptr);
   level_.reset();
   sounds_.reset();
   audio_.reset();

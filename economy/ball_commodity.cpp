@@ -73,11 +73,11 @@ void BallCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* BallCommodity::Hud() {
-  return shop_unlock::Hud(gameObject(), ui_Manager);
+  return shop_unlock::Hud(gameObject(), hud_);
 }
 
 int BallCommodity::timesInList() const {
-  auto* hud = ui_Manager.get();
+  auto* hud = hud_.get();
   if (!hud) return 0;
   return static_cast<int>(std::count_if(hud->switchedOnSkins.begin(), hud->switchedOnSkins.end(),
                                         [this](const auto& r) { return r.get() == this; }));
@@ -125,7 +125,7 @@ void BallCommodity::ResetMySelf() {
   if (price == kLevelUnlockPrice) lock.level_label = "Level:" + std::to_string(finishLevel);
   shop_view::ShowLock(gameObject(), owned(), lock, priceUI.get(), buy_Sprite, finish_Sprite);
 
-  auto* hud = ui_Manager.get();
+  auto* hud = hud_.get();
   if (PlayerPrefs::HasKey(StarKey(n))) {
     switchedOn = PlayerPrefs::GetInt(StarKey(n), 0);
     if (switchedOn == 1 && hud) hud->switchedOnSkins.emplace_back(this);

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
+#include "game/session/session_state.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
@@ -52,7 +53,7 @@ void CarCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* CarCommodity::Hud() {
-  return shop_unlock::Hud(gameObject(), ui_Manager);
+  return shop_unlock::Hud(gameObject(), hud_);
 }
 
 void CarCommodity::OnEnable() {
@@ -77,17 +78,19 @@ bool CarCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
 
 void CarCommodity::Install() {
   auto& eng = engine::Engine::Get();
-  nowStar = this;
+  ShopShelf* shelf = ShopShelf::For(*this);
+  if (shelf) shelf->currentVehicle = this;
   // One model on the truck at a time, also when the store names two current vehicles.
-  if (auto* old = now_Car.get()) eng.DestroyImmediate(old);
-  now_Car.reset();
+  if (auto* old = shelf ? shelf->vehicleModel.get() : nullptr) eng.DestroyImmediate(old);
+  engine::GameObject* made = nullptr;
   const engine::GameObject* model = prefabs_Car.get();
   if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
   if (auto* truck = Truck::Instance.get(); truck && model)
-    now_Car = eng.Instantiate(*model, &truck->transform());
+    made = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
-  PlayCanvas::car_Reward = car_Reward;
+  if (shelf) shelf->vehicleModel = made;
+  SessionState::Current().vehicleReward = car_Reward;
 }
 
 void CarCommodity::ResetMySelf() {
@@ -121,7 +124,9 @@ void CarCommodity::ResetMySelf() {
 }
 
 void CarCommodity::MakeCurrent() {
-  if (auto* old = nowStar.get(); old && old != this && old->switchedOn == 1) {
+  const ShopShelf* shelf = ShopShelf::For(*this);
+  if (auto* old = shelf ? shelf->currentVehicle.get() : nullptr;
+      old && old != this && old->switchedOn == 1) {
     old->switchedOn = 0;
     PlayerPrefs::SetInt(StarKey(old->myCount), 0);
     shop_view::SetMark(old->gameObject(), false);

@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 #include "game/hooks/coin_amount.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -136,11 +137,10 @@ void Truck::BallArrived(GameObject& ball) {
         parent->SetActive(true);
     getCoin += 1;
     // Wide and clamped: the count and the per-ball figure come from play and from data.
-    const int c =
-        CoinsFromAward(PlayCanvas::car_Reward * static_cast<float>(int64_t{getCoin} * gold_degree));
-    const std::string coins = std::to_string(c);
-    if (text_Coin) text_Coin->text = coins;
-    if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");
+    const int c = CoinsFromAward(SessionState::Current().vehicleReward *
+                                 static_cast<float>(int64_t{getCoin} * gold_degree));
+    if (text_Coin) text_Coin->text = std::to_string(c);
+    if (context) context->RaiseBonusCoins(c);
   }
 
   ballcount += 1;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/session/session_state.h"
 #include "screens/coin_ui_show.h"
 
 namespace Kavro {
@@ -13,7 +14,7 @@ using engine::PlayerPrefs;
 namespace {
 
 void Store(int32_t balance) {
-  CoinUIShow::coin_Nuber = balance;
+  SessionState::Current().coins = balance;
   PlayerPrefs::SetInt(CoinPurse::kCoinKey, balance);
   CoinPurse::Refresh();
 }
@@ -35,7 +36,7 @@ void CoinPurse::Refresh() {
   if (auto* shown = CoinUIShow::Instance.get())
     shown->UpdateUI();
   else
-    CoinUIShow::coin_Nuber = Balance();
+    SessionState::Current().coins = Balance();
 }
 
 bool CoinPurse::Credit(int64_t n) {
@@ -48,7 +49,7 @@ bool CoinPurse::Credit(int64_t n) {
 bool CoinPurse::Debit(int64_t n) {
   const int32_t balance = Balance();
   if (n < 0 || balance < n) {
-    CoinUIShow::coin_Nuber = balance;
+    SessionState::Current().coins = balance;
     return false;
   }
   Store(static_cast<int32_t>(balance - n));

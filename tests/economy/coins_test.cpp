@@ -5,6 +5,7 @@
 
 #include "economy/shop_catalogue.h"
 #include "engine/core/random.h"
+#include "game/session/session_state.h"
 #include "tests/economy/shop_fixture.h"
 
 namespace shop_test {
@@ -20,7 +21,7 @@ TEST_F(ShopTest, DebitAboveTheBalanceChangesNothing) {
   EXPECT_EQ(Coins(), 99);
   EXPECT_TRUE(CoinPurse::Debit(99));
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, 0);
+  EXPECT_EQ(Kavro::SessionState::Current().coins, 0);
 }
 
 // Credits saturate at the cap, a negative credit or debit changes nothing, and a saved balance
@@ -49,7 +50,7 @@ TEST_F(ShopTest, PurseArithmeticSaturatesAndNeverWraps) {
     EXPECT_EQ(CoinPurse::Credit(c.credit), c.credited);
     EXPECT_EQ(CoinPurse::Debit(c.debit), c.debited);
     EXPECT_EQ(Coins(), c.after);
-    EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, c.after);
+    EXPECT_EQ(Kavro::SessionState::Current().coins, c.after);
   }
 }
 
@@ -60,7 +61,7 @@ TEST_F(ShopTest, CoinsWrittenStraightIntoTheStoreAreNotOverwritten) {
   EXPECT_EQ(Coins(), 10);
   CoinPurse::Credit(40);
   EXPECT_EQ(Coins(), 50);
-  EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, 50);
+  EXPECT_EQ(Kavro::SessionState::Current().coins, 50);
 }
 
 TEST_F(ShopTest, RandomShoppingAcrossRestartsKeepsEveryCoin) {

@@ -22,6 +22,8 @@
 #include "game/hooks/app_paths.h"
 #include "game/hooks/coin_amount.h"
 #include "objects/truck.h"
+#include "game/level/level_context.h"
+#include "game/session/session_state.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_ui_show.h"
 #include "screens/localization_manager.h"
@@ -92,10 +94,11 @@ class LevelEndTest : public ::testing::Test {
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
-    Kavro::UIManager::state = Kavro::GameState::loading;
-    PlayHud::isGameStart = false;
-    PlayHud::RetryLevel = 0;
-    PlayHud::car_Reward = 1.0f;
+    context_.Install();
+    Kavro::SessionState::Current().screen = Kavro::GameState::loading;
+    Kavro::SessionState::Current().playStarted = false;
+    Kavro::SessionState::Current().retries = 0;
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
     engine::AudioMixer::Reset();
     PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
@@ -124,6 +127,9 @@ class LevelEndTest : public ::testing::Test {
     events_.clear();
     return *hud;
   }
+  // Three bonus balls arrived after the goal of 15.
+  void ThreeBonusBalls() { context_.SetDeliveries(18, 3); }
+  Kavro::LevelContext context_;
   std::unique_ptr<engine::Engine> eng_;
   fs::path userdir_;
   std::vector<std::string> events_;
@@ -142,7 +148,7 @@ TEST_F(LevelEndTest, TheHudShowsTheLevelAndTheOverlay) {
 
 TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
   PlayHud& hud = Load(3);
-  Kavro::Truck::instance->getCoin = 3;
+  ThreeBonusBalls();
   hud.AdsGet();
   EXPECT_EQ(events_, (std::vector<std::string>{"Re_Ads_loadok_unwatch", "Re_Ads_loadok",
                                                "Re_Ads_loadfail", "Click_Coin_Ads"}));
@@ -159,8 +165,8 @@ TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
 TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
   for (int level : {2, 3}) {
     PlayHud& hud = Load(level);
-    Kavro::Truck::instance->getCoin = 3;
-    PlayHud::car_Reward = 1.5f;
+    ThreeBonusBalls();
+    Kavro::SessionState::Current().vehicleReward = 1.5f;
     const int before = PlayerPrefs::GetInt("CoinNuber");
     hud.next();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber") - before, 36);
@@ -195,14 +201,14 @@ TEST_F(LevelEndTest, NextNeverWrapsTheBalance) {
     SCOPED_TRACE(c.what);
     PlayHud& hud = Load(2);
     PlayerPrefs::SetInt("CoinNuber", c.saved);
-    Kavro::Truck::instance->getCoin = 3;
-    PlayHud::car_Reward = c.carReward;
+    ThreeBonusBalls();
+    Kavro::SessionState::Current().vehicleReward = c.carReward;
     engine::LogCapture log;
     hud.next();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), c.expected);
-    EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, c.expected);
+    EXPECT_EQ(Kavro::SessionState::Current().coins, c.expected);
     EXPECT_EQ(log.Contains("the saved balance"), c.logged);
-    PlayHud::car_Reward = 1.0f;
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
     eng_->RunFrames(1);
   }
 }
@@ -214,7 +220,7 @@ TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
     hud.retry();
     const bool tried =
         std::find(events_.begin(), events_.end(), "In_Ads_loadfail") != events_.end();
-    EXPECT_EQ(tried, expected) << "retry " << PlayHud::RetryLevel;
+    EXPECT_EQ(tried, expected) << "retry " << Kavro::SessionState::Current().retries;
   }
 }
 
