@@ -11,45 +11,71 @@ namespace {
 
 class SilentOutput : public AudioOutput {
  public:
-  void Start(uint64_t, const AudioClip&, float, float, bool) override {}
+  void Start(uint64_t, std::shared_ptr<const AudioClip>, float, float, bool) override {}
   void SetVolume(uint64_t, float) override {}
   void Stop(uint64_t) override {}
-  void PlayOneShot(const AudioClip&, float) override {}
+  void PlayOneShot(std::shared_ptr<const AudioClip>, float) override {}
 };
 
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine)
     : engine_(engine), output_(std::make_unique<SilentOutput>()) {
+  if (!engine_.assetsPath().empty()) AudioClips::SetFolder(engine_.assetsPath() / "sounds");
   engine_.AddModule(this);
 }
 
 AudioSystem::~AudioSystem() {
   for (auto& [id, v] : voices_) output_->Stop(id);
+  music_.StopAll(*output_);
   engine_.RemoveModule(this);
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
   for (auto& [id, v] : voices_) output_->Stop(id);
+  music_.LeaveOutput(*output_);
   voices_.clear();
   output_ = output ? std::move(output) : std::make_unique<SilentOutput>();
 }
 
+bool AudioSystem::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, AudioGroup group) {
+  if (!clip || clip->samples.empty() || volume <= 0 || AudioMixer::GroupVolume(group) <= 0)
+    return false;
+  pending_.push_back({std::move(clip), volume, group});
+  return true;
+}
+
+void AudioSystem::StartOneShots() {
+  int started = 0;
+  for (PendingShot& shot : pending_) {
+    if (started >= limits.perFrame) break;
+    auto last = last_start_.find(shot.clip->name);
+    if (last != last_start_.end() && now_ - last->second < limits.minGapSeconds) continue;
+    const float group = AudioMixer::GroupVolume(shot.group);
+    if (group <= 0) continue;
+    output_->PlayOneShot(shot.clip, shot.volume * group);
+    last_start_[shot.clip->name] = now_;
+    ++started;
+  }
+  pending_.clear();
+}
+
 void AudioSystem::Render() {
-  AudioMixer::Advance(engine_.clock().unscaled_delta_time);
+  const float dt = engine_.clock().unscaled_delta_time;
+  AudioMixer::Advance(dt);
   std::set<uint64_t> heard;
   for (AudioSource* s : engine_.FindObjectsOfType<AudioSource>()) {
     if (!s->isActiveAndEnabled()) continue;
     const float group = AudioMixer::GroupVolume(s->output);
     for (auto& shot : s->TakeOneShots())
-      if (!s->mute && group > 0) output_->PlayOneShot(*shot.clip, shot.volume * group);
+      if (!s->mute && group > 0) pending_.push_back({shot.clip, shot.volume, s->output});
     if (!s->isPlaying() || !s->clip) continue;
     const uint64_t id = s->id();
     heard.insert(id);
     const float volume = s->mute ? 0.0f : std::fmax(0.0f, s->volume) * group;
     auto it = voices_.find(id);
     if (it == voices_.end() || it->second.generation != s->playGeneration()) {
-      output_->Start(id, *s->clip, volume, s->pitch, s->loop);
+      output_->Start(id, s->clip, volume, s->pitch, s->loop);
       voices_[id] = {s->playGeneration(), volume};
     } else if (it->second.volume != volume) {
       output_->SetVolume(id, volume);
@@ -64,6 +90,10 @@ void AudioSystem::Render() {
     output_->Stop(it->first);
     it = voices_.erase(it);
   }
+  StartOneShots();
+  music_.Update(*output_, dt, AudioMixer::GroupVolume(AudioGroup::Music));
+  output_->FrameRendered(dt);
+  now_ += dt;
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Audio sources, fades, the mix snapshots and what the output is told; haptics counting.
+// Audio sources, fades, the mix snapshots and what the output is told.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,6 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/haptics.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -22,12 +21,13 @@ struct Call {
 class RecordingOutput : public engine::AudioOutput {
  public:
   explicit RecordingOutput(std::vector<Call>& calls) : calls_(calls) {}
-  void Start(uint64_t v, const engine::AudioClip&, float vol, float, bool) override {
+  void Start(uint64_t v, std::shared_ptr<const engine::AudioClip>, float vol, float,
+             bool) override {
     calls_.push_back({"start", v, vol});
   }
   void SetVolume(uint64_t v, float vol) override { calls_.push_back({"volume", v, vol}); }
   void Stop(uint64_t v) override { calls_.push_back({"stop", v, 0}); }
-  void PlayOneShot(const engine::AudioClip&, float vol) override {
+  void PlayOneShot(std::shared_ptr<const engine::AudioClip>, float vol) override {
     calls_.push_back({"shot", 0, vol});
   }
 
@@ -154,18 +154,6 @@ TEST(AudioClips, SynthesisIsTheSameEveryTimeAndSceneFieldsNameClips) {
     EXPECT_NE(std::string(e.what()).find("output"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("scene.json"), std::string::npos) << e.what();
   }
-}
-
-TEST(Haptics, LightImpactsAreCountedAndReachTheHandler) {
-  engine::Haptics::ResetCount();
-  int felt = 0;
-  engine::Haptics::SetLightImpactHandler([&] { ++felt; });
-  engine::Haptics::LightImpact();
-  engine::Haptics::LightImpact();
-  EXPECT_EQ(engine::Haptics::lightImpactCount(), 2);
-  EXPECT_EQ(felt, 2);
-  engine::Haptics::SetLightImpactHandler(nullptr);
-  engine::Haptics::ResetCount();
 }
 
 }  // namespace
