@@ -8,6 +8,8 @@
 #include "app/game_session.h"
 #include "app/level_result.h"
 #include "app/play_script.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_recording_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -112,7 +114,25 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
-  const int rc = RunLevel(options, session, summary);
+  engine::WavRecordingOutput* recorder = nullptr;
+  if (!options.audio_out.empty()) {
+    auto recording = std::make_unique<engine::WavRecordingOutput>(options.audio_out);
+    if (!recording->ok()) {
+      const std::string what = options.audio_out.string() + ": cannot be written";
+      engine::Log::Error("no sound recording: {}", what);
+      summary = {{"result", "error"}, {"error", what}};
+      return 1;
+    }
+    recorder = recording.get();
+    session.audio().SetOutput(std::move(recording));
+  }
+  int rc = RunLevel(options, session, summary);
+  if (recorder) {
+    const bool written = recorder->Finish();
+    session.audio().SetOutput(nullptr);
+    summary["audio_out"] = written ? options.audio_out.string() : "";
+    if (!written && rc == 0) rc = 1;
+  }
   // Whatever still waits in memory gets one more try before the run reports.
   engine::PlayerPrefs::Flush();
   const engine::PrefsSaveStatus status = engine::PlayerPrefs::Status();

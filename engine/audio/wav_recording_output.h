@@ -21,6 +21,8 @@ class WavRecordingOutput : public AudioOutput {
   ~WavRecordingOutput() override;
 
   bool ok() const { return writer_.ok(); }
+  // Settles the file; later frames are not written. False when it could not be written whole.
+  bool Finish() { return writer_.Finish(); }
 
   void Start(uint64_t voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
              bool loop) override {

@@ -1,6 +1,7 @@
 // Audio sources, fades, the mix snapshots and what the output is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,88 @@ TEST(AudioClips, SynthesisIsTheSameEveryTimeAndSceneFieldsNameClips) {
     EXPECT_NE(std::string(e.what()).find("output"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("scene.json"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(AudioTest, OneShotsAreLimitedPerFrameAndPerClipSoACrowdDoesNotRoar) {
+  std::vector<std::shared_ptr<engine::AudioClip>> clicks;
+  for (int i = 0; i < 8; ++i)
+    clicks.push_back(engine::AudioClips::Get("click_" + std::to_string(i)));
+  // Eight different clips in one frame: only the first limits.perFrame start.
+  for (auto& c : clicks) EXPECT_TRUE(audio_->PlayOneShot(c, 0.5f));
+  Frames(1);
+  EXPECT_EQ(static_cast<int>(calls_.size()), audio_->limits.perFrame);
+  // The same clip every frame: not again within the minimum gap (0.09 s: every sixth frame).
+  audio_->limits.minGapSeconds = 0.09f;
+  calls_.clear();
+  for (int frame = 0; frame < 12; ++frame) {
+    audio_->PlayOneShot(clicks[7], 0.5f);
+    Frames(1);
+  }
+  EXPECT_EQ(calls_.size(), 2u);
+  // Nothing is asked of a group the snapshot has silenced.
+  engine::AudioMixer::SoundOff().TransitionTo(0);
+  EXPECT_FALSE(audio_->PlayOneShot(clicks[0], 1.0f));
+  EXPECT_TRUE(audio_->PlayOneShot(clicks[0], 1.0f, engine::AudioGroup::Music));
+  EXPECT_FALSE(audio_->PlayOneShot(nullptr, 1.0f));
+}
+
+TEST_F(AudioTest, MusicCrossfadesOutlivesScenesAndFollowsTheMusicSwitch) {
+  auto menu = engine::AudioClips::Get("music_menu_test");
+  auto play = engine::AudioClips::Get("music_play_test");
+  engine::MusicPlayer& music = audio_->music();
+  music.Play(menu, 0);
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].what, "start");
+  EXPECT_FLOAT_EQ(calls_[0].volume, 1.0f);
+  const uint64_t menu_voice = calls_[0].voice;
+
+  calls_.clear();
+  music.Play(play, 0.5f);
+  music.Play(play, 0.5f);  // the same song again: no restart
+  Frames(15);
+  EXPECT_EQ(music.trackCount(), 2);
+  EXPECT_EQ(music.current(), play);
+  float menu_level = -1, play_level = -1;
+  uint64_t play_voice = 0;
+  for (const Call& c : calls_) {
+    if (c.voice == menu_voice)
+      menu_level = c.volume;
+    else if (c.what != "stop")
+      play_level = c.volume, play_voice = c.voice;
+  }
+  EXPECT_NEAR(menu_level, 0.5f, 0.05f);
+  EXPECT_NEAR(play_level, 0.5f, 0.05f);
+  // A scene load destroys every object; the music is not one of them.
+  eng_.DestroyAllObjects();
+  Frames(20);
+  EXPECT_EQ(music.trackCount(), 1);
+  EXPECT_TRUE(std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+    return c.what == "stop" && c.voice == menu_voice;
+  }));
+  EXPECT_FLOAT_EQ(calls_.back().volume, 1.0f);
+
+  calls_.clear();
+  engine::AudioMixer::MusicOff().TransitionTo(0);
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].voice, play_voice);
+  EXPECT_FLOAT_EQ(calls_[0].volume, 0.0f);
+  engine::AudioMixer::SoundOff().TransitionTo(0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(calls_.back().volume, 1.0f);
+
+  // A new output hears the song from its start; stopping fades it out and ends it.
+  calls_.clear();
+  audio_->SetOutput(std::make_unique<RecordingOutput>(calls_));
+  Frames(1);
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.back().what, "start");
+  music.Stop(0.1f);
+  Frames(10);
+  EXPECT_EQ(music.trackCount(), 0);
+  EXPECT_EQ(music.current(), nullptr);
+  EXPECT_EQ(calls_.back().what, "stop");
 }
 
 }  // namespace
