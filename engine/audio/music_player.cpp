@@ -22,8 +22,8 @@ void MusicPlayer::Play(std::shared_ptr<AudioClip> clip, float crossfade) {
   for (Track& t : tracks_) FadeTrack(t, t.clip == clip ? 1.0f : 0.0f, crossfade);
   current_ = clip;
   if (!clip || clip->samples.empty()) return;
-  const bool fading_back = std::any_of(tracks_.begin(), tracks_.end(),
-                                       [&](const Track& t) { return t.clip == clip; });
+  const bool fading_back =
+      std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.clip == clip; });
   if (fading_back) return;
   Track t;
   t.clip = std::move(clip);

@@ -111,7 +111,8 @@ void SoftwareMixer::Mix(int16_t* out, size_t frames) {
   mix_all(one_shots_);
   mix_all(stopped_);
   for (size_t i = 0; i < frames; ++i)
-    out[i] = static_cast<int16_t>(std::lround(std::clamp(acc_[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+    out[i] = static_cast<int16_t>(
+        std::lround(std::clamp(acc_[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
 }
 
 }  // namespace engine

@@ -105,8 +105,10 @@ std::shared_ptr<AudioClip> ReadWavFile(const std::filesystem::path& path, const 
 }
 
 WavWriter::WavWriter(const std::filesystem::path& path, int sample_rate, int channels)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc),
-      sample_rate_(sample_rate), channels_(std::clamp(channels, 1, 2)) {
+    : path_(path),
+      out_(path, std::ios::binary | std::ios::trunc),
+      sample_rate_(sample_rate),
+      channels_(std::clamp(channels, 1, 2)) {
   ok_ = static_cast<bool>(out_);
   if (!ok_) return;
   // A header with empty sizes; Finish writes the real ones.

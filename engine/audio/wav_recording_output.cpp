@@ -10,8 +10,8 @@ WavRecordingOutput::WavRecordingOutput(const std::filesystem::path& path, int sa
     : mixer_(sample_rate), writer_(path, mixer_.sampleRate(), 1) {}
 
 WavRecordingOutput::~WavRecordingOutput() {
-  if (!writer_.Finish()) Log::Error("the sound of the run could not be written to {}",
-                                    writer_.path().string());
+  if (!writer_.Finish())
+    Log::Error("the sound of the run could not be written to {}", writer_.path().string());
 }
 
 void WavRecordingOutput::FrameRendered(double seconds) {

@@ -2,7 +2,6 @@
 
 #include <SDL_mixer.h>
 
-
 #include "engine/core/log.h"
 
 namespace engine {
