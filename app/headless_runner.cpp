@@ -98,6 +98,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["delivered"] = out.delivered;
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
+    auto& arrivals = summary["arrivals"] = nlohmann::ordered_json::array();
+    for (double t : out.arrivals) arrivals.push_back(std::round(t * 1000.0) / 1000.0);
   }
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);

@@ -35,6 +35,8 @@ void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
   // The goal is fixed by a routine, after the frame's physics: the count it shows at the end of
   // that frame is the whole goal, before any arrival counts it down.
   if (outcome_.goal == 0 && truck->ui_BallCount > 0) outcome_.goal = truck->ui_BallCount;
+  for (int k = outcome_.delivered; k < truck->ballcount; ++k)
+    outcome_.arrivals.push_back(eng.clock().unscaled_time);
   outcome_.delivered = truck->ballcount;
   outcome_.bonus = truck->getCoin;
 }

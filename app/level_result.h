@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -20,6 +21,9 @@ struct LevelOutcome {
   int delivered = 0;               // sand balls received
   int bonus = 0;                   // bonus balls after the goal (the truck's getCoin)
   int end_frame = -1;              // frame after which the request was seen
+  // Unscaled seconds (the clock of an --audio-out recording) at the end of each frame in which
+  // sand balls arrived, once per ball (two arrivals in one frame give the same time twice).
+  std::vector<double> arrivals;
 };
 
 class LevelResultWatcher {

@@ -55,6 +55,9 @@ class AudioSystem : public EngineModule {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
+  // The system of the current engine (Engine::Current()), or null when it has none.
+  static AudioSystem* Current();
+
   // Null goes back to silence. Voices playing on the old output are stopped first; the music
   // starts again on the new one.
   void SetOutput(std::unique_ptr<AudioOutput> output);

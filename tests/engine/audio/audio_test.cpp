@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 
 namespace {
 
@@ -237,6 +238,24 @@ TEST_F(AudioTest, MusicCrossfadesOutlivesScenesAndFollowsTheMusicSwitch) {
   EXPECT_EQ(music.trackCount(), 0);
   EXPECT_EQ(music.current(), nullptr);
   EXPECT_EQ(calls_.back().what, "stop");
+}
+
+TEST_F(AudioTest, EveryButtonClickPlaysItsClickSoundUnlessTheSceneSilencesIt) {
+  auto* button = eng_.CreateObject("Play")->AddComponent<engine::Button>();
+  ASSERT_TRUE(button->clickSound);
+  EXPECT_EQ(button->clickSound->name, engine::Button::kDefaultClickSound);
+  ASSERT_EQ(engine::AudioSystem::Current(), audio_.get());
+  button->Click();
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].what, "shot");
+  calls_.clear();
+  engine::Json j = {{"clickSound", nullptr}};
+  engine::FieldIO in(j, "menu.json: Play.Button", nullptr);
+  button->Fields(in);
+  button->Click();
+  Frames(1);
+  EXPECT_TRUE(calls_.empty());
 }
 
 }  // namespace
