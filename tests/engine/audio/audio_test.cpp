@@ -9,6 +9,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/held_loop.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 
@@ -256,6 +257,42 @@ TEST_F(AudioTest, EveryButtonClickPlaysItsClickSoundUnlessTheSceneSilencesIt) {
   button->Click();
   Frames(1);
   EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(AudioTest, AHeldLoopPlaysWhileHeldAndFadesOutAfterTheRelease) {
+  auto* obj = eng_.CreateObject("Digger");
+  auto* dig = obj->AddComponent<engine::HeldLoop>();
+  dig->clip = engine::AudioClips::Get("dig_test");
+  Frames(1);
+  calls_.clear();
+  for (int frame = 0; frame < 30; ++frame) {
+    dig->Hold();
+    Frames(1);
+  }
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_[0].what, "start");
+  EXPECT_EQ(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.what == "start"; }),
+      1)
+      << "holding every frame never restarts the loop";
+  EXPECT_NEAR(dig->source()->volume, dig->volume, 1e-4f);
+  Frames(3);  // inside the release time
+  EXPECT_TRUE(dig->source()->isPlaying());
+  EXPECT_NEAR(dig->source()->volume, dig->volume, 1e-4f);
+  Frames(30);
+  EXPECT_FALSE(dig->source()->isPlaying());
+  EXPECT_EQ(calls_.back().what, "stop");
+  // Held again while fading out: it comes back up without starting over.
+  dig->Hold();
+  Frames(9);
+  calls_.clear();
+  Frames(8);
+  dig->Hold();
+  Frames(1);
+  EXPECT_TRUE(dig->source()->isPlaying());
+  EXPECT_EQ(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.what == "start"; }),
+      0);
 }
 
 }  // namespace
