@@ -1,6 +1,8 @@
 // One frame of the heaviest level (level 30: the tallest soil map, every kind of piece) drawn on
 // the software renderer, against the frame budget of a 60 Hz display. The budget side waits out
-// 16.7 ms, so the printed ratio is the share of a frame the drawing takes.
+// 16.7 ms, so the printed ratio is the share of a frame the drawing takes. The frame drawn is one
+// from the middle of the level's reference dig, as a player sees it: tunnels cut, balls rolling
+// and spread down the soil, the interface on top.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,31 +10,38 @@
 #include <memory>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_manager.h"
 
 namespace {
 
 constexpr int kHeaviestLevel = 30;
+// Frames of the reference dig played before the measured frame: the same moment as
+// `kavro --headless --level 30 --autoplay --frames 400 --screenshot shot.png` shows.
+constexpr int kMidRunFrames = 400;
 
-// The level started and played for a second, so the balls are out and the soil is built.
+// The level played by its reference dig up to the middle of the run.
 struct PlayedLevel {
   std::unique_ptr<kavro_app::GameSession> session;
   PlayedLevel() {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     kavro_app::GameOptions options;
     options.userdir = std::filesystem::temp_directory_path() / "kavro-render-bench";
+    options.autoplay = true;
     session = std::make_unique<kavro_app::GameSession>(options);
     engine::Engine& eng = session->engine();
     eng.SetScreenSize(options.window_width, options.window_height);
     eng.LoadSceneNow(kHeaviestLevel);
-    eng.Frame(1.0f / 60.0f);
-    if (auto* gm = Kavro::GameManager::instance.get()) gm->PlayButtonTapped();
-    for (int k = 0; k < 60; ++k) eng.Frame(1.0f / 60.0f);
+    const auto script = kavro_app::BuildRunScript(options, eng);
+    kavro_app::ScriptPlayer player(*script, session->input(), kavro_app::TapPlayOverlay);
+    for (int frame = 0; frame < kMidRunFrames; ++frame) {
+      player.Feed(frame);
+      eng.Frame(options.frame_time);
+    }
   }
 };
 
@@ -49,6 +58,8 @@ void BM_DrawFrame_Ours(benchmark::State& state) {
   }
   state.counters["triangles"] = off.scene().stats().triangles;
   state.counters["batches"] = off.scene().stats().batches;
+  state.counters["balls"] =
+      static_cast<double>(level.session->engine().FindGameObjectsWithTag("SANDBALL").size());
 }
 BENCHMARK(BM_DrawFrame_Ours)->Unit(benchmark::kMillisecond);
 

@@ -44,7 +44,10 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
     return;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    engine::Log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     engine::Log::Error("no renderer for the window: {}", SDL_GetError());
     return;
@@ -52,7 +55,9 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    engine::Log::Info("drawing with the {} renderer{}", info.name, vsync_ ? ", vsync" : "");
+    const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    engine::Log::Info("drawing with the {} renderer ({}){}", info.name,
+                      accelerated ? "accelerated" : "software", vsync_ ? ", vsync" : "");
   }
   scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
   scene_->bareColliderColor = BareColliderColor;

@@ -32,10 +32,11 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Fields(FieldIO& io) {
-  io("duration", duration, Range{0.0f, 3600.0f})("loop", loop)("playOnAwake", playOnAwake)("startColor", startColor)(
-      "startSize", startSize, kWorldLength)("startSpeed", startSpeed, Range{-1e4f, 1e4f})(
+  io("duration", duration, Range{0.0f, 3600.0f})("loop", loop)("playOnAwake", playOnAwake)(
+      "startColor", startColor)("startSize", startSize, kWorldLength)("startSpeed", startSpeed,
+                                                                      Range{-1e4f, 1e4f})(
       "startLifetime", startLifetime, Range{0.0f, 3600.0f})("maxParticles", maxParticles,
-                                                             Range{0, 10000});
+                                                            Range{0, 10000})("additive", additive);
 }
 
 }  // namespace engine

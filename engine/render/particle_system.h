@@ -6,8 +6,11 @@
 // `duration`, then the effect stops unless it loops. The front end reads isPlaying and time and
 // draws the particles; Clear() asks it to drop the live particles (clearCount counts requests).
 //
+// Particles are drawn as soft round dots, blended over what is behind them, or added to it (a glow
+// that brightens: sparks, stars) when `additive` is set.
+//
 // Scene fields: "duration", "loop", "playOnAwake", "startColor", "startSize", "startSpeed",
-// "startLifetime", "maxParticles".
+// "startLifetime", "maxParticles", "additive".
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,7 @@ class ParticleSystem : public Component {
   float startSpeed = 5.0f;
   float startLifetime = 5.0f;
   int maxParticles = 1000;
+  bool additive = false;
 
   void Play();
   void Pause() { paused_ = true; }

@@ -92,6 +92,14 @@ std::shared_ptr<Mesh> MakeSphereMesh(int segments) {
   return b.Finish("Sphere");
 }
 
+bool IsUnitSphere(const Mesh& mesh) {
+  if (mesh.name() != "Sphere" || mesh.vertexCount() == 0) return false;
+  const Bounds& b = mesh.bounds();
+  auto near = [](float a, float want) { return std::fabs(a - want) < 1e-3f; };
+  return near(b.center.x, 0) && near(b.center.y, 0) && near(b.center.z, 0) &&
+         near(b.extents.x, 0.5f) && near(b.extents.y, 0.5f) && near(b.extents.z, 0.5f);
+}
+
 std::shared_ptr<Mesh> MakePrimitiveMesh(const std::string& name) {
   if (name == "Quad") return MakeQuadMesh();
   if (name == "Cube") return MakeCubeMesh();

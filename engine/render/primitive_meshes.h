@@ -16,5 +16,8 @@ std::shared_ptr<Mesh> MakeCubeMesh();
 std::shared_ptr<Mesh> MakeSphereMesh(int segments = 16);
 // The built-in mesh of that name, or null.
 std::shared_ptr<Mesh> MakePrimitiveMesh(const std::string& name);
+// Whether `mesh` is the built-in sphere (by name, centred, diameter 1), which a front end may draw
+// as a shaded disc facing the camera instead of its triangles.
+bool IsUnitSphere(const Mesh& mesh);
 
 }  // namespace engine

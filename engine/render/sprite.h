@@ -18,6 +18,14 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// Widths of a sprite's edges that keep their size when it is stretched (9-slice), in texture
+// pixels.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
 class Sprite : public Object, public std::enable_shared_from_this<Sprite> {
  public:
   // The whole texture, pivot at its centre, 100 pixels per world unit.
@@ -30,6 +38,9 @@ class Sprite : public Object, public std::enable_shared_from_this<Sprite> {
   Rect rect;
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
+  // Non-empty: the interface draws the sprite in nine slices (nine_slice.h), corners unstretched,
+  // so one small rounded panel picture fits a button or panel of any size.
+  SpriteBorder border;
 
   // The sprite's size in world units at unit scale.
   Vec2 worldSize() const;

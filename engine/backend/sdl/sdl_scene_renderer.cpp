@@ -1,12 +1,10 @@
 // Sections: view mapping and shading; texture upload; collecting triangles per renderer kind
-// (meshes, sprites, lines, trails, particles, bare colliders); sorting and batching; interface.
+// (meshes and balls, sprites, world texts, lines, trails, particles, bare colliders); sorting and
+// batching. The interface is drawn in sdl_scene_renderer_ui.cpp.
 #include "engine/backend/sdl/sdl_scene_renderer.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,13 +12,16 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_effects.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mat4.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/primitive_meshes.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ namespace {
 // Textures up to this side are uploaded as kTiles x kTiles copies so uv can run past 1.
 constexpr int kTileUpTo = 256;
 constexpr int kTiles = 4;
+// Grey levels lit soil walls are rounded to (see the mesh path), out of 255.
+constexpr int kGreyStep = 12;
 // How far opaque triangles are pushed out past their edges, pixels (see emit).
 constexpr float kGrowPixels = 0.35f;
 
@@ -74,6 +77,7 @@ struct SdlSceneRenderer::View {
   Mat4 view;
   SDL_Rect rect;
   Vec3 camera_position;
+  Vec3 right, up;  // the camera's, in world space
   bool orthographic = false;
   double time = 0;
   float dt = 0;
@@ -98,36 +102,58 @@ struct SdlSceneRenderer::Tri {
   SDL_Texture* texture;
 };
 
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (TTF_WasInit() == 0) {
-    if (TTF_Init() == 0)
-      ttf_started_ = true;
-    else
-      Log::Warning("[SdlSceneRenderer] fonts unavailable: {}", TTF_GetError());
-  }
-  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                          "/usr/local/share/fonts/"}) {
-    const std::string regular = std::string(dir) + "DejaVuSans.ttf";
-    if (std::filesystem::exists(regular)) {
-      font_path_ = regular;
-      const std::string bold = std::string(dir) + "DejaVuSans-Bold.ttf";
-      bold_font_path_ = std::filesystem::exists(bold) ? bold : regular;
-      break;
-    }
-  }
-  if (font_path_.empty())
-    Log::Warning("[SdlSceneRenderer] no DejaVu font found; texts are not drawn");
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
-  for (auto& [id, t] : textures_)
+  for (auto& [id, t] : textures_) {
+    DestroyVariants(t);
     if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& [k, t] : texts_)
-    if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
-  if (ttf_started_) TTF_Quit();
+  }
+}
+
+void SdlSceneRenderer::DestroyVariants(CachedTexture& c) {
+  texture_blend_.erase(c.additive);
+  if (c.additive) SDL_DestroyTexture(c.additive);
+  c.additive = nullptr;
+  for (auto& [k, t] : c.tinted) {
+    texture_blend_.erase(t);
+    SDL_DestroyTexture(t);
+  }
+  c.tinted.clear();
+}
+
+SDL_Texture* SdlSceneRenderer::Tinted(CachedTexture& c, SDL_Color color) {
+  // A front shade and the wall greys per texture; beyond that, modulate.
+  constexpr size_t kMostTints = 32;
+  const uint32_t key = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+  if (auto it = c.tinted.find(key); it != c.tinted.end()) return it->second;
+  auto source = c.source.lock();
+  if (!c.opaque || !source || c.tinted.size() >= kMostTints) return nullptr;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+  if (!t) return nullptr;
+  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
+  const int w = source->width(), h = source->height();
+  const uint8_t mul[3] = {color.r, color.g, color.b};
+  for (int y = 0; y < th; ++y) {
+    const uint8_t* row = source->pixels().data() + static_cast<size_t>(y % h) * w * 4;
+    uint8_t* out = px.data() + static_cast<size_t>(y) * tw * 4;
+    for (int x = 0; x < tw; ++x) {
+      const uint8_t* p = row + static_cast<size_t>(x % w) * 4;
+      for (int k = 0; k < 3; ++k)
+        out[x * 4 + k] = static_cast<uint8_t>((p[k] * mul[k] + 127) / 255);
+      out[x * 4 + 3] = 255;
+    }
+  }
+  SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  texture_blend_[t] = SDL_BLENDMODE_NONE;
+  c.tinted[key] = t;
+  return t;
 }
 
 SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
@@ -135,6 +161,8 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
   CachedTexture& c = textures_[texture->id()];
   if (c.texture && c.version == texture->version() && !c.source.expired()) return &c;
+  texture_blend_.erase(c.texture);
+  DestroyVariants(c);
   if (c.texture) SDL_DestroyTexture(c.texture);
   const int w = texture->width(), h = texture->height();
   c.tiles = (w <= kTileUpTo && h <= kTileUpTo) ? kTiles : 1;
@@ -155,13 +183,38 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   SDL_UpdateTexture(c.texture, nullptr, tiled.data(), tw * 4);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+  bool opaque = true;
+  for (size_t i = 3; i < src.size() && opaque; i += 4) opaque = src[i] == 255;
+  texture_blend_[c.texture] = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  c.opaque = opaque;
   c.version = texture->version();
   c.source = texture;
   return &c;
 }
 
+SDL_Texture* SdlSceneRenderer::Additive(CachedTexture& c) {
+  if (c.additive || !c.texture) return c.additive ? c.additive : c.texture;
+  auto source = c.source.lock();
+  if (!source) return c.texture;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  c.additive =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+  if (!c.additive) return c.texture;
+  std::vector<uint8_t> tiled(static_cast<size_t>(tw) * th * 4);
+  const int w = source->width(), h = source->height();
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; x += w)
+      std::copy_n(source->pixels().data() + static_cast<size_t>(y % h) * w * 4,
+                  static_cast<size_t>(w) * 4, tiled.data() + (static_cast<size_t>(y) * tw + x) * 4);
+  SDL_UpdateTexture(c.additive, nullptr, tiled.data(), tw * 4);
+  SDL_SetTextureBlendMode(c.additive, SDL_BLENDMODE_ADD);
+  texture_blend_[c.additive] = SDL_BLENDMODE_ADD;
+  SDL_SetTextureScaleMode(c.additive, SDL_ScaleModeLinear);
+  return c.additive;
+}
+
 void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewport) {
-  ++frame_;
   stats_ = {};
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &viewport);
@@ -169,14 +222,26 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
   const SDL_Color b = ToSdl(bg);
   SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+  // Opaque, so a plain fill: blending the whole frame costs a software renderer milliseconds.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer_, &viewport);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   if (camera) {
     view_ = std::make_unique<View>();
     view_->view = camera->worldToCameraMatrix();
+    view_->right = camera->transform().right();
+    view_->up = camera->transform().up();
+    view_->camera_position = camera->transform().position();
+    const CameraEffects* fx = camera->GetComponent<CameraEffects>();
+    if (fx && fx->enabled()) {
+      // The view moves by the shake, so the whole world shifts on screen and the interface stays.
+      const Vec2 shake = fx->shakeOffset();
+      view_->view = Mat4::Translate({-shake.x, -shake.y, 0}) * view_->view;
+      view_->camera_position += view_->right * shake.x + view_->up * shake.y;
+    }
     view_->vp = camera->projectionMatrix() * view_->view;
     view_->rect = viewport;
-    view_->camera_position = camera->transform().position();
     view_->orthographic = camera->orthographic;
     view_->time = engine.clock().time;
     view_->dt = engine.clock().unscaled_delta_time;
@@ -187,21 +252,19 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
         CollectObject(*root, tris, camera->cullingMask);
     DrawTriangles(tris);
     view_.reset();
+    if (fx && fx->enabled() && fx->flashColor().a > 0) {
+      const SDL_Color f = ToSdl(fx->flashColor());
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
+      SDL_RenderFillRect(renderer_, &viewport);
+    }
   }
   if (ui) DrawUi(*ui, viewport);
   if (!overlayText.empty())
     DrawText(overlayText, 16, true, {1, 1, 0.3f, 1},
              {static_cast<float>(viewport.x + 6), static_cast<float>(viewport.y + 4), 400, 22}, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // Old texts go after a while, so changing counters do not pile up textures.
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.last_used > 120) {
-      SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  text_.EndFrame();
 }
 
 void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
@@ -210,24 +273,44 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
     if (a.order != b.order) return a.order < b.order;
     return a.depth > b.depth;
   });
+  // Blending only where something shows through: a software renderer blends pixel by pixel (and
+  // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
+  auto blend_of = [&](const Tri& t) {
+    if (t.texture) {
+      const auto it = texture_blend_.find(t.texture);
+      if (it == texture_blend_.end()) return SDL_BLENDMODE_BLEND;
+      if (it->second != SDL_BLENDMODE_NONE) return it->second;
+    }
+    for (const SDL_Vertex& v : t.v)
+      if (v.color.a < 255) return SDL_BLENDMODE_BLEND;
+    return SDL_BLENDMODE_NONE;
+  };
   std::vector<SDL_Vertex> batch;
   batch.reserve(3 * 4096);
   SDL_Texture* current = nullptr;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   auto flush = [&] {
     if (batch.empty()) return;
+    if (current)
+      SDL_SetTextureBlendMode(current, mode);
+    else
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, current, batch.data(), static_cast<int>(batch.size()), nullptr,
                        0);
     ++stats_.batches;
     batch.clear();
   };
   for (const Tri& t : tris) {
-    if (t.texture != current) {
+    const SDL_BlendMode m = blend_of(t);
+    if (t.texture != current || m != mode) {
       flush();
       current = t.texture;
+      mode = m;
     }
     batch.insert(batch.end(), t.v, t.v + 3);
   }
   flush();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   stats_.triangles = static_cast<int>(tris.size());
 }
 
@@ -303,6 +386,45 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
          centre + Vec3{half, half, 0}, centre + Vec3{-half, half, 0}},
         {color}, queue, order, 0);
   };
+  // A textured screen quad (corners around it, uv likewise) at one depth, as it is: pictures
+  // with soft edges need no growing against cracks.
+  auto picture = [&](const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c, float depth,
+                     SDL_Texture* tex, int queue, int order) {
+    for (int k : {1, 2}) {
+      Tri t;
+      const int idx[3] = {0, k, k + 1};
+      for (int j = 0; j < 3; ++j) t.v[j] = {p[idx[j]], c, uv[idx[j]]};
+      t.depth = depth;
+      t.queue = queue;
+      t.order = order;
+      t.texture = tex;
+      out.push_back(t);
+    }
+  };
+  // A picture of the disc atlas facing the camera: `radius` is the disc's, in world units.
+  auto disc = [&](Vec3 centre, float radius, DiscAtlas::Picture what, Color c, bool additive,
+                  int queue, int order) {
+    CachedTexture* at = Upload(discs_.texture());
+    if (!at || radius <= 0) return;
+    const float reach = DiscAtlas::Reach(what) * radius;
+    const Vec3 corners[4] = {
+        centre - v.right * reach - v.up * reach, centre + v.right * reach - v.up * reach,
+        centre + v.right * reach + v.up * reach, centre - v.right * reach + v.up * reach};
+    SDL_FPoint sp[4];
+    float dp[4], depth = 0;
+    SDL_FPoint mid;
+    if (!v.Project(centre, mid, depth)) return;
+    for (int i = 0; i < 4; ++i)
+      if (!v.Project(corners[i], sp[i], dp[i])) return;
+    const float across = std::hypot(sp[1].x - sp[0].x, sp[1].y - sp[0].y);
+    const DiscAtlas::Region region = discs_.Find(what, across);
+    const float tw = static_cast<float>(discs_.texture()->width() * at->tiles);
+    const float th = static_cast<float>(discs_.texture()->height() * at->tiles);
+    const float u0 = region.rect.x / tw, u1 = (region.rect.x + region.rect.width) / tw;
+    const float v0 = region.rect.y / th, v1 = (region.rect.y + region.rect.height) / th;
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    picture(sp, uv, ToSdl(c), depth, additive ? Additive(*at) : at->texture, queue, order);
+  };
 
   if (visible) {
     for (auto& comp : o.components()) {
@@ -342,6 +464,44 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
                                                   : (mat ? mat->GetColor("_BottomColor") : top);
           y0 = mesh.bounds().min().y;
           y1 = mesh.bounds().max().y;
+        }
+        if (!tex && !gradient && !has_c && IsUnitSphere(mesh)) {
+          // A ball: seen from the front a sphere is a disc, so the shaded disc picture stands in
+          // for its 960 triangles, with its highlight on top.
+          const Vec3 sc = tr.lossyScale();
+          const float radius = 0.5f * std::max(std::fabs(sc.x), std::fabs(sc.y));
+          const auto& floats = block.floats();
+          const auto gloss_it = floats.find("_Glossiness");
+          const float gloss =
+              gloss_it != floats.end()
+                  ? gloss_it->second
+                  : (mat && mat->HasFloat("_Glossiness") ? mat->GetFloat("_Glossiness") : 0.5f);
+          disc(tr.position(), radius, DiscAtlas::Picture::Ball, color, false, queue, order);
+          disc(tr.position(), radius, DiscAtlas::Picture::BallHighlight,
+               {1, 1, 1, color.a * std::clamp(0.45f + 0.55f * gloss, 0.0f, 1.0f)}, false, queue,
+               order);
+          continue;
+        }
+        if (!tex && gradient && !has_c && verts.size() == 4) {
+          // A backdrop quad: bands of one colour each, which the software renderer fills
+          // several times faster than colours it must blend across every pixel. Bands a few
+          // pixels tall and one step of 255 apart show no steps.
+          constexpr int kBands = 48;
+          const float x0 = mesh.bounds().min().x, x1 = mesh.bounds().max().x;
+          const float z = mesh.bounds().center.z;
+          const Vec3 n = has_n ? model.MultiplyVector(mesh.normals()[0]) : Vec3{};
+          const Vec3 fn = model.MultiplyVector({0, 0, -1}).normalized();
+          const float shade = Shade(n, fn, has_n);
+          for (int k = 0; k < kBands; ++k) {
+            const float t0 = static_cast<float>(k) / kBands,
+                        t1 = static_cast<float>(k + 1) / kBands;
+            const float ya = y0 + (y1 - y0) * t0, yb = y0 + (y1 - y0) * t1;
+            const Color c = Scale(Mul(color, Lerp(bottom, top, (t0 + t1) * 0.5f)), shade);
+            fan({model.MultiplyPoint3x4({x0, ya, z}), model.MultiplyPoint3x4({x1, ya, z}),
+                 model.MultiplyPoint3x4({x1, yb, z}), model.MultiplyPoint3x4({x0, yb, z})},
+                {c}, queue, order, 0);
+          }
+          continue;
         }
         CachedTexture* ct = Upload(tex);
         std::vector<SDL_FPoint> sp(verts.size());
@@ -392,8 +552,34 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
                        std::clamp((mesh.uv()[i].y - fv) / tiles, 0.0f, 1.0f)};
             }
           }
-          emit(p, d, col, has_uv && ct ? uv : nullptr, has_uv && ct ? ct->texture : nullptr, queue,
-               order);
+          SDL_Texture* tri_tex = has_uv && ct ? ct->texture : nullptr;
+          const SDL_Color white{255, 255, 255, 255};
+          auto same = [](SDL_Color x, SDL_Color y) {
+            return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+          };
+          SDL_Color flat = col[0];
+          bool uniform = same(col[0], col[1]) && same(col[1], col[2]);
+          const bool grey = [&] {
+            for (const SDL_Color& cc : col)
+              if (cc.r != cc.g || cc.g != cc.b || cc.a != 255) return false;
+            return true;
+          }();
+          if (tri_tex && !uniform && grey) {
+            // Lit walls of textured soil: one grey per triangle, in steps too fine to see on
+            // walls a few pixels wide, so the triangle takes the fast tinted path too.
+            const int mean = (col[0].r + col[1].r + col[2].r) / 3;
+            const auto level =
+                static_cast<Uint8>(std::min(255, (mean + kGreyStep / 2) / kGreyStep * kGreyStep));
+            flat = {level, level, level, 255};
+            uniform = true;
+          }
+          if (tri_tex && uniform && flat.a == 255 && !same(flat, white)) {
+            if (SDL_Texture* tinted = Tinted(*ct, flat)) {
+              tri_tex = tinted;
+              for (auto& cc : col) cc = white;
+            }
+          }
+          emit(p, d, col, tri_tex ? uv : nullptr, tri_tex, queue, order);
         }
       } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
         if (!sr->sprite || !sr->sprite->texture) continue;
@@ -427,6 +613,32 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
           const float d[3] = {dp[0], dp[k], dp[k + 1]};
           emit(p, d, cs, uv, ct->texture, queue, order);
         }
+      } else if (auto* wt = dynamic_cast<WorldText*>(r)) {
+        const int text_queue = mat && mat->renderQueue() >= 0 ? queue : kRenderQueueTransparent;
+        SDL_FPoint at, top;
+        float depth = 0, top_depth = 0;
+        if (!v.Project(tr.position(), at, depth) ||
+            !v.Project(tr.position() + v.up * wt->fontSize, top, top_depth))
+          continue;
+        const float pixels = std::hypot(top.x - at.x, top.y - at.y);
+        const Color fill = Mul(color, wt->color);
+        // Smaller than this nobody reads it, and fonts under 4 pixels do not render.
+        if (pixels < 4 || fill.a <= 0) continue;
+        TextLook look;
+        look.pixels = static_cast<int>(std::lround(pixels));
+        look.bold = wt->bold;
+        look.outline = static_cast<int>(std::lround(std::max(0.0f, wt->outlineWidth) * pixels));
+        look.fill = {fill.r, fill.g, fill.b, 1};
+        look.outlineColor = {wt->outlineColor.r, wt->outlineColor.g, wt->outlineColor.b, 1};
+        const SdlTextCache::Text* text = text_.Get(wt->text, look);
+        if (!text) continue;
+        const float w = static_cast<float>(text->w), h = static_cast<float>(text->h);
+        const float left = at.x - wt->anchor.x * w, bottom = at.y + wt->anchor.y * h;
+        const SDL_FPoint p[4] = {
+            {left, bottom}, {left + w, bottom}, {left + w, bottom - h}, {left, bottom - h}};
+        // Text textures come from SDL surfaces, top row first.
+        const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        picture(p, uv, ToSdl({1, 1, 1, fill.a}), depth, text->texture, text_queue, order);
       } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
         std::vector<Vec3> pts = lr->positions();
         if (!lr->useWorldSpace)
@@ -505,8 +717,15 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
         const Vec3 p = origin + vel * t + Vec3{0, -0.5f * g * t * t, -0.2f};
         Color c = confetti ? palette[h % 5] : ps->startColor;
         c.a *= 1.0f - t / life;
-        quad(p, ps->startSize * 0.5f * (confetti ? 0.6f : 1.0f) * (1.0f - 0.5f * t / life), c,
-             kRenderQueueTransparent, 0);
+        const float half =
+            ps->startSize * 0.5f * (confetti ? 0.6f : 1.0f) * (1.0f - 0.5f * t / life);
+        // Confetti is paper; everything else (dust, sparks, stars) is a soft glow, a little
+        // wider than the square it replaces since its edge fades out.
+        if (confetti)
+          quad(p, half, c, kRenderQueueTransparent, 0);
+        else
+          disc(p, half * 1.4f, DiscAtlas::Picture::SoftDot, c, ps->additive,
+               kRenderQueueTransparent, 0);
       }
     }
 
@@ -553,116 +772,6 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
   }
   for (auto& child : o.children())
     if (child->alive()) CollectObject(*child, out, mask);
-}
-
-TTF_Font* SdlSceneRenderer::Font(int pixels, bool bold) {
-  if (font_path_.empty() || TTF_WasInit() == 0) return nullptr;
-  pixels = std::clamp(pixels, 4, 400);
-  const int key = pixels * 2 + (bold ? 1 : 0);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont((bold ? bold_font_path_ : font_path_).c_str(), pixels);
-  if (!f)
-    Log::Warning("[SdlSceneRenderer] font {} cannot be opened: {}", font_path_, TTF_GetError());
-  fonts_[key] = f;
-  return f;
-}
-
-void SdlSceneRenderer::DrawText(const std::string& text, float pixels, bool bold, Color color,
-                                const SDL_FRect& box, int alignment) {
-  if (text.empty() || color.a <= 0) return;
-  const int px = static_cast<int>(std::lround(pixels));
-  TTF_Font* font = Font(px, bold);
-  if (!font) return;
-  const std::string key = std::to_string(px) + (bold ? "b:" : ":") + text;
-  CachedText& ct = texts_[key];
-  if (!ct.texture) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                    std::max(1, static_cast<int>(box.w)));
-    if (!s) return;
-    ct.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    ct.w = s->w;
-    ct.h = s->h;
-    SDL_FreeSurface(s);
-    if (!ct.texture) return;
-  }
-  ct.last_used = frame_;
-  const SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(ct.texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(ct.texture, c.a);
-  const int col = alignment % 3, row = alignment / 3;
-  SDL_FRect dst{box.x, box.y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
-  if (col == 1) dst.x = box.x + (box.w - dst.w) * 0.5f;
-  if (col == 2) dst.x = box.x + box.w - dst.w;
-  if (row == 1) dst.y = box.y + (box.h - dst.h) * 0.5f;
-  if (row == 2) dst.y = box.y + box.h - dst.h;
-  SDL_RenderCopyF(renderer_, ct.texture, nullptr, &dst);
-}
-
-void SdlSceneRenderer::DrawUi(UiSystem& ui, const SDL_Rect& viewport) {
-  ui.Layout();
-  for (const UiDrawItem& item : ui.drawList()) DrawUiItem(item, viewport);
-  stats_.uiItems = static_cast<int>(ui.drawList().size());
-  SDL_RenderSetClipRect(renderer_, &viewport);
-}
-
-void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
-  // Interface rectangles are bottom-left based in the viewport; SDL is top-left.
-  auto to_sdl = [&](const Rect& r) {
-    return SDL_FRect{static_cast<float>(vp.x) + r.x,
-                     static_cast<float>(vp.y + vp.h) - (r.y + r.height), r.width, r.height};
-  };
-  if (item.clipped) {
-    const SDL_FRect c = to_sdl(item.clip);
-    SDL_Rect ci{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-    SDL_Rect both;
-    if (!SDL_IntersectRect(&ci, &vp, &both)) return;
-    SDL_RenderSetClipRect(renderer_, &both);
-  } else {
-    SDL_RenderSetClipRect(renderer_, &vp);
-  }
-  SDL_FRect box = to_sdl(item.rect);
-  if (item.kind == UiDrawItem::Kind::Text) {
-    DrawText(item.text, item.fontPixels, item.bold, item.color, box,
-             static_cast<int>(item.alignment));
-    return;
-  }
-  if (item.color.a <= 0) return;
-  const SDL_Color c = ToSdl(item.color);
-  CachedTexture* ct = item.sprite ? Upload(item.sprite->texture) : nullptr;
-  if (!ct) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &box);
-    return;
-  }
-  const Sprite& s = *item.sprite;
-  if (item.preserveAspect && s.rect.height > 0 && box.h > 0) {
-    const float want = s.rect.width / s.rect.height;
-    if (box.w / box.h > want) {
-      const float w = box.h * want;
-      box.x += (box.w - w) * 0.5f;
-      box.w = w;
-    } else {
-      const float h = box.w / want;
-      box.y += (box.h - h) * 0.5f;
-      box.h = h;
-    }
-  }
-  // The sprite's rect is bottom-left based in the texture, as the upload keeps the rows.
-  const float tw = static_cast<float>(s.texture->width() * ct->tiles);
-  const float th = static_cast<float>(s.texture->height() * ct->tiles);
-  const float u0 = s.rect.x / tw, u1 = (s.rect.x + s.rect.width) / tw;
-  const float v0 = s.rect.y / th, v1 = (s.rect.y + s.rect.height) / th;
-  SDL_Vertex q[6];
-  const SDL_FPoint pos[4] = {{box.x, box.y + box.h},
-                             {box.x + box.w, box.y + box.h},
-                             {box.x + box.w, box.y},
-                             {box.x, box.y}};
-  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) q[i] = {pos[order[i]], c, uv[order[i]]};
-  SDL_RenderGeometry(renderer_, ct->texture, q, 6, nullptr, 0);
 }
 
 }  // namespace engine

@@ -3,17 +3,26 @@
 // software renderer into a surface for headless pictures.
 //
 // What it draws, generically from what objects carry:
-//   - MeshRenderer + MeshFilter meshes (soil fronts, bevels, balls, backdrop quads): material
+//   - MeshRenderer + MeshFilter meshes (soil fronts, bevels, backdrop quads): material
 //     "_Color" and "_MainTex" (a property block's values win), vertex colours, "_TopColor" and
 //     "_BottomColor" as a vertical gradient over the mesh; lit from the vertex normals (see
 //     Shade in the .cpp).
-//   - SpriteRenderer sprites, LineRenderer strips, TrailRenderer streaks, ParticleSystem bursts.
+//   - Balls (the built-in "Sphere" mesh with an untextured material) as a shaded disc: two quads
+//     of the DiscAtlas, the ball tinted by its colour and a white highlight whose strength follows
+//     the material's "_Glossiness". Four triangles instead of the sphere's 960, and every ball of
+//     a frame shares one texture, so balls batch.
+//   - SpriteRenderer sprites, LineRenderer strips, TrailRenderer streaks, WorldText texts.
+//   - ParticleSystem bursts as soft round dots (additive when the system says so); confetti as
+//     coloured paper squares.
 //   - Colliders on objects that carry no renderer at all, as shaded discs and flat shapes, so
 //     level pieces whose pictures have not been made yet can be played; triggers stay invisible.
-//   - Then every canvas of the UiSystem on top: images and texts (DejaVu through SDL2_ttf).
-// Triangles are sorted back to front by view depth within render queue and sorting order.
-// Textures are uploaded once per texture version and cached; a texture that repeats is uploaded
-// tiled, so uv beyond 0..1 (bevel walls) repeats instead of smearing.
+//   - The main camera's CameraEffects: its shake moves the view, its flash covers the world.
+//   - Then every canvas of the UiSystem on top: images (a sprite with a border in nine slices)
+//     and texts, in the same fonts as the world's texts (SdlTextCache).
+// Triangles are sorted back to front by view depth within render queue and sorting order, then
+// sent in batches: one SDL_RenderGeometry call per run of triangles that share a texture and
+// blending. Textures are uploaded once per texture version and cached; a texture that repeats is
+// uploaded tiled, so uv beyond 0..1 (bevel walls) repeats instead of smearing.
 #pragma once
 
 #include <SDL.h>
@@ -24,13 +33,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/render/disc_atlas.h"
 #include "engine/render/texture2d.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -61,20 +71,20 @@ class SdlSceneRenderer {
 
   const SceneDrawStats& stats() const { return stats_; }
   // Whether text can be drawn (a font was found).
-  bool hasFont() const { return !font_path_.empty(); }
+  bool hasFont() const { return text_.hasFont(); }
 
  private:
   struct Tri;
   struct CachedTexture {
     uint64_t version = 0;
     SDL_Texture* texture = nullptr;
+    // The same pixels blended additively, made when something asks for it.
+    SDL_Texture* additive = nullptr;
+    // Opaque copies with a colour multiplied in, by packed RGB (see Tinted).
+    std::map<uint32_t, SDL_Texture*> tinted;
+    bool opaque = false;
     int tiles = 1;
     std::weak_ptr<Texture2D> source;
-  };
-  struct CachedText {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    uint64_t last_used = 0;
   };
   struct TrailState {
     std::deque<std::pair<Vec3, double>> points;
@@ -88,16 +98,22 @@ class SdlSceneRenderer {
   void DrawUiItem(const UiDrawItem& item, const SDL_Rect& viewport);
   void DrawText(const std::string& text, float pixels, bool bold, Color color, const SDL_FRect& box,
                 int alignment);
-  TTF_Font* Font(int pixels, bool bold);
+  SDL_Texture* Additive(CachedTexture& c);
+  // `c` with `color` multiplied in, for triangles of one colour: the software renderer copies
+  // unmodulated, unblended texture pixels several times faster than it modulates them. Null when
+  // the texture already has its share of colours (the caller modulates instead).
+  SDL_Texture* Tinted(CachedTexture& c, SDL_Color color);
+  void DestroyVariants(CachedTexture& c);
 
   SDL_Renderer* renderer_;
+  SdlTextCache text_;
+  DiscAtlas discs_;
   std::map<uint64_t, CachedTexture> textures_;
-  std::map<std::string, CachedText> texts_;
-  std::map<int, TTF_Font*> fonts_;
   std::map<uint64_t, TrailState> trails_;
-  std::string font_path_, bold_font_path_;
-  bool ttf_started_ = false;
-  uint64_t frame_ = 0;
+  // How each uploaded texture blends at most: none for one without a clear pixel, so its
+  // triangles skip blending unless their colours fade them (see DrawTriangles).
+  std::unordered_map<SDL_Texture*, SDL_BlendMode> texture_blend_;
+
   SceneDrawStats stats_;
   // Per frame: the camera's mapping and the viewport.
   struct View;

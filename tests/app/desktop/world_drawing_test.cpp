@@ -1,0 +1,162 @@
+// What the scene renderer draws for a ball, a world text, a soft particle and a camera flash,
+// checked on the software renderer in a bare engine: an orthographic camera 10 world units tall
+// over a 200 x 200 frame (20 pixels per unit), the origin at the frame's centre.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/desktop/offscreen_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_effects.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/world_text.h"
+
+namespace {
+
+constexpr int kSide = 200;
+constexpr float kPixelsPerUnit = 20;
+const engine::Color kBackground{0.1f, 0.2f, 0.4f, 1};
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const kavro_app::OffscreenRenderer& off, int x, int y) {
+  const uint32_t p = off.PixelRGBA(x, y);
+  return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+          static_cast<int>((p >> 8) & 255)};
+}
+bool IsBackground(Rgb c) {
+  return c.r == 26 && c.g == 51 && c.b == 102;
+}
+// Screen pixel of a world point on the plane z = 0.
+int Px(float x) {
+  return static_cast<int>(kSide / 2 + x * kPixelsPerUnit);
+}
+int Py(float y) {
+  return static_cast<int>(kSide / 2 - y * kPixelsPerUnit);
+}
+
+class WorldDrawingTest : public ::testing::Test {
+ protected:
+  WorldDrawingTest() : off_(kSide, kSide) {
+    auto* cam_object = eng_.CreateObject("Main Camera");
+    cam_object->SetTag("MainCamera");
+    cam_object->transform().SetPosition({0, 0, -10});
+    camera_ = cam_object->AddComponent<engine::Camera>();
+    camera_->orthographic = true;
+    camera_->orthographicSize = kSide / kPixelsPerUnit / 2;
+    camera_->backgroundColor = kBackground;
+  }
+  void Render() {
+    eng_.Frame(1.0f / 60.0f);
+    off_.Render(eng_, nullptr);
+  }
+
+  engine::Engine eng_;
+  kavro_app::OffscreenRenderer off_;
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(WorldDrawingTest, BallIsARoundShadedDiscInItsColour) {
+  ASSERT_TRUE(off_.ok());
+  auto* ball = eng_.CreateObject("ball");
+  ball->transform().SetLocalScale({4, 4, 4});  // 2 units of radius, 40 pixels
+  ball->AddComponent<engine::MeshFilter>()->sharedMesh = engine::MakeSphereMesh();
+  auto red = std::make_shared<engine::Material>();
+  red->SetColor({0.9f, 0.1f, 0.1f, 1});
+  ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(red);
+  Render();
+
+  const Rgb centre = At(off_, Px(0), Py(0));
+  EXPECT_GT(centre.r, 150);
+  EXPECT_LT(centre.g, 90);
+  // Round: inside the disc near its rim it is red; the corners of its square are not drawn on
+  // (the upper left is away from the shadow, which falls to the lower right).
+  const Rgb right_rim = At(off_, Px(1.8f), Py(0));
+  EXPECT_GT(right_rim.r, right_rim.b + 40);
+  EXPECT_TRUE(IsBackground(At(off_, Px(-1.9f), Py(1.9f))));
+  EXPECT_TRUE(IsBackground(At(off_, Px(-2.5f), Py(2.5f))));
+  // Lit from the upper left: brighter there than at the lower right.
+  EXPECT_GT(At(off_, Px(-0.9f), Py(0.9f)).r, At(off_, Px(0.9f), Py(-0.9f)).r + 30);
+  // The soft shadow darkens the backdrop just past the lower-right rim.
+  const Rgb shadow = At(off_, Px(1.6f), Py(-1.9f));
+  EXPECT_LT(shadow.b, 102);
+  // Four triangles (the disc and its highlight), not a sphere's hundreds.
+  EXPECT_EQ(off_.scene().stats().triangles, 4);
+}
+
+TEST_F(WorldDrawingTest, WorldTextDrawsItsColourInsideItsBox) {
+  ASSERT_TRUE(off_.ok());
+  if (!off_.scene().hasFont()) GTEST_SKIP() << "no font installed";
+  auto* label = eng_.CreateObject("counter");
+  label->transform().SetPosition({0, 2, 0});
+  auto* text = label->AddComponent<engine::WorldText>();
+  text->text = "12/20";
+  text->fontSize = 1.5f;  // 30 pixels
+  text->color = {1, 0.9f, 0, 1};
+  text->outlineWidth = 0.1f;
+  text->anchor = {0.5f, 0};  // bottom centre at the object
+  Render();
+
+  // Yellow pixels only above the anchor, within a box a little wider than 5 characters, and
+  // some dark outline pixels around them.
+  int yellow = 0, outside = 0, outline = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const Rgb c = At(off_, x, y);
+      const bool is_yellow = c.r > 200 && c.g > 170 && c.b < 80;
+      const bool in_box = y <= Py(2) && y >= Py(2) - 45 && std::abs(x - Px(0)) < 60;
+      if (is_yellow) ++(in_box ? yellow : outside);
+      if (in_box && c.r < 30 && c.g < 30 && c.b < 30) ++outline;
+    }
+  EXPECT_GT(yellow, 60);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(outline, 20);
+
+  // Faded out by its colour's alpha, it leaves the background alone.
+  text->color.a = 0;
+  Render();
+  EXPECT_TRUE(IsBackground(At(off_, Px(0), Py(2.6f))));
+}
+
+TEST_F(WorldDrawingTest, ParticlesAreSoftRoundDots) {
+  ASSERT_TRUE(off_.ok());
+  auto* burst = eng_.CreateObject("dust")->AddComponent<engine::ParticleSystem>();
+  burst->startSpeed = 0;  // every particle stays at the origin
+  burst->startSize = 4;   // a dot of about 56 pixels across
+  burst->startLifetime = 10;
+  burst->maxParticles = 1;
+  burst->startColor = {1, 1, 1, 1};
+  Render();
+  // Particles fall under gravity; after one frame the dot is still at the origin.
+  const Rgb centre = At(off_, Px(0), Py(0));
+  const Rgb halfway = At(off_, Px(1.4f), Py(0));
+  const Rgb edge = At(off_, Px(2.6f), Py(0));
+  EXPECT_GT(centre.b, 200);
+  EXPECT_GT(halfway.b, 102);
+  EXPECT_LT(halfway.b, centre.b - 30);  // fades out from the centre
+  EXPECT_LT(edge.b, 115);
+  // The corner of its square is untouched: a dot, not a hard square.
+  EXPECT_TRUE(IsBackground(At(off_, Px(2.7f), Py(2.7f))));
+}
+
+TEST_F(WorldDrawingTest, FlashCoversTheWorldAndFades) {
+  ASSERT_TRUE(off_.ok());
+  auto& fx = engine::CameraEffects::On(*camera_);
+  fx.Flash(0.5f);
+  Render();
+  const Rgb lit = At(off_, 10, 10);
+  EXPECT_GT(lit.b, 230);
+  for (int k = 0; k < 40; ++k) eng_.Frame(1.0f / 60.0f);
+  off_.Render(eng_, nullptr);
+  EXPECT_TRUE(IsBackground(At(off_, 10, 10)));
+}
+
+}  // namespace
