@@ -58,24 +58,26 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
   output_ = output ? std::move(output) : std::make_unique<SilentOutput>();
 }
 
-bool AudioSystem::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, AudioGroup group) {
+bool AudioSystem::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, AudioGroup group,
+                              OneShotKind kind) {
   if (!clip || clip->samples.empty() || volume <= 0 || AudioMixer::GroupVolume(group) <= 0)
     return false;
-  pending_.push_back({std::move(clip), volume, group});
+  pending_.push_back({std::move(clip), volume, group, kind});
   return true;
 }
 
 void AudioSystem::StartOneShots() {
-  int started = 0;
+  int contacts = 0;
   for (PendingShot& shot : pending_) {
-    if (started >= limits.perFrame) break;
+    const bool contact = shot.kind == OneShotKind::Contact;
+    if (contact && contacts >= limits.contactsPerFrame) continue;
     auto last = last_start_.find(shot.clip->name);
     if (last != last_start_.end() && now_ - last->second < limits.minGapSeconds) continue;
     const float group = AudioMixer::GroupVolume(shot.group);
     if (group <= 0) continue;
     output_->PlayOneShot(shot.clip, shot.volume * group);
     last_start_[shot.clip->name] = now_;
-    ++started;
+    if (contact) ++contacts;
   }
   pending_.clear();
 }
@@ -88,7 +90,8 @@ void AudioSystem::Render() {
     if (!s->isActiveAndEnabled()) continue;
     const float group = AudioMixer::GroupVolume(s->output);
     for (auto& shot : s->TakeOneShots())
-      if (!s->mute && group > 0) pending_.push_back({shot.clip, shot.volume, s->output});
+      if (!s->mute && group > 0)
+        pending_.push_back({shot.clip, shot.volume, s->output, OneShotKind::Event});
     if (!s->isPlaying() || !s->clip) continue;
     const uint64_t id = s->id();
     heard.insert(id);

@@ -8,8 +8,10 @@
 //   group's snapshot volume (0 when muted) every frame;
 // - one-shots, from sources (AudioSource::PlayOneShot) or from the game directly (PlayOneShot
 //   here), which the output plays through and forgets. They pass a limiter first, so that a
-//   crowd of contacts does not roar: at most `limits.perFrame` start in one frame, and the same
-//   clip does not start again within `limits.minGapSeconds` of its last start;
+//   crowd does not roar: the same clip does not start again within `limits.minGapSeconds` of its
+//   last start, and at most `limits.contactsPerFrame` contact sounds (balls knocking together)
+//   start in one frame. Event sounds (a ball in the truck, a button, a win) are not counted
+//   against the contacts, so a crowd of clicks never drowns them;
 // - the music (music()), which belongs to the system and so outlives scene loads.
 //
 // After handing everything over the output is told how much time the frame took, so an output
@@ -43,9 +45,11 @@ class AudioOutput {
 };
 
 struct OneShotLimits {
-  int perFrame = 4;
+  int contactsPerFrame = 3;
   float minGapSeconds = 0.05f;
 };
+
+enum class OneShotKind { Event, Contact };
 
 class AudioSystem : public EngineModule {
  public:
@@ -68,7 +72,7 @@ class AudioSystem : public EngineModule {
   // limiter, at this frame's render step. False when it cannot be heard at all (no clip, or its
   // group or volume is 0); a one-shot the limiter drops still counts as asked.
   bool PlayOneShot(std::shared_ptr<AudioClip> clip, float volume,
-                   AudioGroup group = AudioGroup::Effects);
+                   AudioGroup group = AudioGroup::Effects, OneShotKind kind = OneShotKind::Event);
   MusicPlayer& music() { return music_; }
   OneShotLimits limits;
 
@@ -83,6 +87,7 @@ class AudioSystem : public EngineModule {
     std::shared_ptr<AudioClip> clip;
     float volume;
     AudioGroup group;
+    OneShotKind kind;
   };
   void StartOneShots();
 

@@ -163,10 +163,15 @@ TEST_F(AudioTest, OneShotsAreLimitedPerFrameAndPerClipSoACrowdDoesNotRoar) {
   std::vector<std::shared_ptr<engine::AudioClip>> clicks;
   for (int i = 0; i < 8; ++i)
     clicks.push_back(engine::AudioClips::Get("click_" + std::to_string(i)));
-  // Eight different clips in one frame: only the first limits.perFrame start.
-  for (auto& c : clicks) EXPECT_TRUE(audio_->PlayOneShot(c, 0.5f));
+  // Seven different contact clips and an event in one frame: the first
+  // limits.contactsPerFrame contacts start, and the event whatever came before it.
+  for (int i = 0; i < 7; ++i)
+    EXPECT_TRUE(audio_->PlayOneShot(clicks[i], 0.5f, engine::AudioGroup::Effects,
+                                    engine::OneShotKind::Contact));
+  EXPECT_TRUE(audio_->PlayOneShot(clicks[7], 0.7f));
   Frames(1);
-  EXPECT_EQ(static_cast<int>(calls_.size()), audio_->limits.perFrame);
+  ASSERT_EQ(static_cast<int>(calls_.size()), audio_->limits.contactsPerFrame + 1);
+  EXPECT_FLOAT_EQ(calls_.back().volume, 0.7f);
   // The same clip every frame: not again within the minimum gap (0.09 s: every sixth frame).
   audio_->limits.minGapSeconds = 0.09f;
   calls_.clear();
