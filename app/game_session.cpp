@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "app/screen_music.h"
+
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
 #include "engine/audio/audio_system.h"
@@ -27,6 +29,10 @@ GameSession::GameSession(const GameOptions& options)
   // After the input module: the interface hears this frame's touches before any behaviour.
   ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
+  sounds_ = std::make_unique<MixerSoundEffects>(*audio_);
+  music_ = std::make_unique<ScreenMusic>(*engine_, *audio_);
+  level_ = std::make_unique<Kavro::LevelContext>(haptics_, *sounds_);
+  level_->Install();
   RegisterAllTypes(engine_->types());
   Kavro::UIManager::InstallScreenFlow();
   Kavro::AdManager::Install();
@@ -40,6 +46,9 @@ int GameSession::FirstLevel(const std::optional<int>& requested) const {
 // Scene objects go first, while the modules they talk to still exist; the store closes last.
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
+  level_.reset();
+  sounds_.reset();
+  music_.reset();
   audio_.reset();
   ui_.reset();
   input_.reset();

@@ -1,7 +1,8 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
-// the engine, then physics, input, the interface and audio on it, every behaviour type registered, the preference
-// store opened in the player's folder. The headless runner, the desktop front end, the tools and
-// the scene tests all start the game through it, so they run the same world.
+// the engine, then physics, input, the interface and audio on it, every behaviour type registered,
+// the preference store opened in the player's folder, and the level context with the device
+// services installed. The headless runner, the desktop front end, the tools and the scene tests all
+// start the game through it, so they run the same world.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <optional>
 
 #include "app/game_options.h"
+#include "app/session_services.h"
 #include "engine/core/engine.h"
+#include "game/level/level_context.h"
 
 namespace engine {
 class AudioSystem;
@@ -19,6 +22,8 @@ class UiSystem;
 }  // namespace engine
 
 namespace kavro_app {
+
+class ScreenMusic;
 
 class GameSession {
  public:
@@ -34,6 +39,9 @@ class GameSession {
   engine::InputModule& input() { return *input_; }
   engine::UiSystem& ui() { return *ui_; }
   engine::AudioSystem& audio() { return *audio_; }
+  DeviceHaptics& haptics() { return haptics_; }
+  // The running level's context; each play scene begins a level on it.
+  Kavro::LevelContext& level() { return *level_; }
   const std::filesystem::path& userdir() const { return userdir_; }
 
   // The build index to load first: the requested level, or else the one the player's progress
@@ -48,6 +56,10 @@ class GameSession {
   std::unique_ptr<engine::InputModule> input_;
   std::unique_ptr<engine::UiSystem> ui_;
   std::unique_ptr<engine::AudioSystem> audio_;
+  DeviceHaptics haptics_;
+  std::unique_ptr<MixerSoundEffects> sounds_;
+  std::unique_ptr<ScreenMusic> music_;
+  std::unique_ptr<Kavro::LevelContext> level_;
 };
 
 }  // namespace kavro_app

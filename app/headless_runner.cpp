@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
@@ -58,19 +59,23 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
 
   const int length = RunLength(options, played);
-  LevelResultWatcher watcher;
+  LevelResultWatcher watcher(session.level());
+  std::vector<double> arrivals;  // when each sand ball reached the truck
   if (played) {
-    // The reference dig alone ends at the truck's request. With a script of the player's the run
-    // also lets the HUD show the panel (so a win's progress is stored) and goes on until the
-    // script's last event has been fed.
+    // The reference dig alone ends when the level's outcome is decided. With a script of the
+    // player's the run also lets the HUD show the panel (so a win's progress is stored) and goes
+    // on until the script's last event has been fed.
     const int script_end = options.script.empty() ? -1 : script->lastFrame() + kScriptTailFrames;
     ScriptPlayer player(*script, session.input(), TapPlayOverlay);
     try {
       for (int frame = 0; frame < length; ++frame) {
         player.Feed(frame);
         eng.Frame(options.frame_time);
-        if (watcher.AfterFrame(eng, frame) &&
-            (options.script.empty() || (!watcher.RequestPending(eng) && frame >= script_end)))
+        // Unscaled: the clock of an --audio-out recording, which goes on while play is paused.
+        for (int k = static_cast<int>(arrivals.size()); k < session.level().tally().delivered; ++k)
+          arrivals.push_back(eng.clock().unscaled_time);
+        if (watcher.AfterFrame(frame) &&
+            (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)))
           break;
       }
     } catch (const ScriptError& e) {
@@ -89,17 +94,17 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
   summary["level"] = eng.activeScene().build_index;
   summary["scene"] = eng.activeScene().name;
-  summary["result"] = watcher.outcome().result;
+  const LevelRunSummary out = watcher.summary();
+  summary["result"] = out.result;
   summary["frames"] = eng.clock().frame_count;
   summary["game_seconds"] = std::round(eng.clock().time * 1000.0) / 1000.0;
   if (played) {
-    const LevelOutcome& out = watcher.outcome();
     summary["goal"] = out.goal;
     summary["delivered"] = out.delivered;
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
-    auto& arrivals = summary["arrivals"] = nlohmann::ordered_json::array();
-    for (double t : out.arrivals) arrivals.push_back(std::round(t * 1000.0) / 1000.0);
+    summary["arrivals"] = nlohmann::ordered_json::array();
+    for (double t : arrivals) summary["arrivals"].push_back(std::round(t * 1000.0) / 1000.0);
   }
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);

@@ -49,7 +49,7 @@ const std::vector<std::pair<const char*, const char*>>& PieceTags() {
 
 bool HasBehaviour(const GameObject& o, const char* type) {
   for (const auto& c : o.components())
-    if (c && std::string(c->TypeName()) == type) return true;
+    if (std::string(c->TypeName()) == type) return true;
   return false;
 }
 
@@ -203,7 +203,6 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
       for (const auto& [tag, piece] : PieceTags())
         if (o.CompareTag(tag)) r.pieces[piece] += 1;
       for (const auto& c : o.components()) {
-        if (!c) continue;
         for (const auto& need : PieceTypes()) {
           if (std::string(c->TypeName()) != need.type) continue;
           r.pieces[need.piece] += 1;

@@ -1,69 +1,52 @@
 #include "app/level_result.h"
 
-#include "engine/core/engine.h"
-#include "game/game_manager.h"
-#include "game/hooks/level_links.h"
-#include "objects/truck.h"
-
 namespace kavro_app {
 
-namespace {
+using Kavro::LevelOutcome;
+using Kavro::LevelResult;
+using Kavro::OutcomeReason;
 
-// Whether any behaviour on `obj` has a pending delayed call named `name`.
-bool Requested(engine::Engine& eng, const engine::GameObject* obj, const std::string& name) {
-  if (!obj) return false;
-  for (const auto& c : obj->components())
-    if (c && eng.HasInvoke(c.get(), name)) return true;
-  return false;
+LevelResultWatcher::LevelResultWatcher(Kavro::LevelContext& context) : context_(context) {
+  context_.AddListener(*this);
 }
 
-// The request may be scheduled on the truck or on the HUD it calls; look at both.
-bool RequestedOfLevel(engine::Engine& eng, const std::string& name) {
-  const engine::GameObject* truck = nullptr;
-  if (auto* t = eng.FindObjectOfType<Kavro::TruckLink>(true)) truck = &t->gameObject();
-  const engine::GameObject* hud = nullptr;
-  if (auto* gm = Kavro::GameManager::instance.get())
-    if (gm->canvas) hud = &gm->canvas->gameObject();
-  return Requested(eng, truck, name) || Requested(eng, hud, name);
+LevelResultWatcher::~LevelResultWatcher() {
+  context_.RemoveListener(*this);
 }
 
-}  // namespace
-
-void LevelResultWatcher::ReadTruck(engine::Engine& eng) {
-  auto* truck = eng.FindObjectOfType<Kavro::Truck>(true);
-  if (!truck) return;
-  // The goal is fixed by a routine, after the frame's physics: the count it shows at the end of
-  // that frame is the whole goal, before any arrival counts it down.
-  if (outcome_.goal == 0 && truck->ui_BallCount > 0) outcome_.goal = truck->ui_BallCount;
-  for (int k = outcome_.delivered; k < truck->ballcount; ++k)
-    outcome_.arrivals.push_back(eng.clock().unscaled_time);
-  outcome_.delivered = truck->ballcount;
-  outcome_.bonus = truck->getCoin;
+void LevelResultWatcher::OnLevelOutcome(const LevelOutcome& outcome) {
+  if (!finished()) outcome_ = outcome;
 }
 
-bool LevelResultWatcher::RequestPending(engine::Engine& eng) const {
-  return finished() && !outcome_.ended_by.empty() && outcome_.ended_by != "time limit" &&
-         RequestedOfLevel(eng, outcome_.ended_by);
-}
-
-bool LevelResultWatcher::AfterFrame(engine::Engine& eng, int frame) {
-  if (finished()) return true;
-  ReadTruck(eng);
-  for (const char* request : {"LC", "OC"}) {
-    if (RequestedOfLevel(eng, request)) {
-      outcome_.result = std::string(request) == "LC" ? "won" : "lost";
-      outcome_.ended_by = request;
-      outcome_.end_frame = frame;
-      return true;
-    }
+bool LevelResultWatcher::AfterFrame(int frame) {
+  if (!finished()) {
+    outcome_.tally = context_.tally();
+    return false;
   }
-  return false;
+  if (end_frame_ < 0) end_frame_ = frame;
+  return true;
+}
+
+bool LevelResultWatcher::PanelPending() const {
+  return finished() && outcome_.reason != OutcomeReason::timeLimit &&
+         context_.outcome().result == outcome_.result && !context_.outcomeShown();
 }
 
 void LevelResultWatcher::TimeLimitReached(bool played) {
   if (finished() || !played) return;
-  outcome_.result = "lost";
-  outcome_.ended_by = "time limit";
+  outcome_.result = LevelResult::lost;
+  outcome_.reason = OutcomeReason::timeLimit;
+}
+
+LevelRunSummary LevelResultWatcher::summary() const {
+  LevelRunSummary out;
+  out.result = Kavro::ResultName(outcome_.result);
+  out.ended_by = Kavro::EndedByName(outcome_.reason);
+  out.goal = outcome_.tally.goal;
+  out.delivered = outcome_.tally.delivered;
+  out.bonus = outcome_.tally.bonus;
+  out.end_frame = end_frame_;
+  return out;
 }
 
 }  // namespace kavro_app

@@ -1,48 +1,51 @@
-// LevelResult: how a headless run of a sand-ball level ended, as the truck decided it. Watches
-// the level after every frame: the truck asks the HUD for "LC" (level complete) or "OC" (level
-// failed) by a delayed call by name, and the first of those requests decides the run; the runner
-// lets the request run (RequestPending) so the panel shows and the progress is stored. The figures
-// come from the truck: its goal, the sand balls it received and the bonus balls after the goal.
+// LevelResult: how a headless run of a sand-ball level ended, as the level decided it. The
+// watcher listens to the level context's outcome: the first result raised decides the run (a
+// later win after a stall does not change it), with the level's tally as it stood then. The
+// runner lets the HUD put the outcome's panel up (PanelPending) so a win's progress is stored.
 #pragma once
 
 #include <string>
-#include <vector>
 
-namespace engine {
-class Engine;
-}
+#include "game/level/level_context.h"
 
 namespace kavro_app {
 
-struct LevelOutcome {
+// The run as the headless summary reports it; the names are the summary's values.
+struct LevelRunSummary {
   std::string result = "running";  // "won", "lost" or "running"
   std::string ended_by;            // "LC", "OC", "time limit"; empty while running
-  int goal = 0;                    // sand balls the truck needs; 0 until the goal is fixed
-  int delivered = 0;               // sand balls received
-  int bonus = 0;                   // bonus balls after the goal (the truck's getCoin)
-  int end_frame = -1;              // frame after which the request was seen
-  // Unscaled seconds (the clock of an --audio-out recording) at the end of each frame in which
-  // sand balls arrived, once per ball (two arrivals in one frame give the same time twice).
-  std::vector<double> arrivals;
+  int goal = 0;
+  int delivered = 0;
+  int bonus = 0;
+  int end_frame = -1;  // frame after which the outcome was seen
 };
 
-class LevelResultWatcher {
+class LevelResultWatcher final : public Kavro::OutcomeListener {
  public:
-  // Looks at the level after frame `frame` has run; true once the truck asked for a panel.
-  bool AfterFrame(engine::Engine& eng, int frame);
-  // The deciding request is still waiting to run (the HUD has not yet shown its panel).
-  bool RequestPending(engine::Engine& eng) const;
-  // The run stopped at its limit without a request: a level that is played and not won in time
-  // counts as lost.
+  explicit LevelResultWatcher(Kavro::LevelContext& context);
+  ~LevelResultWatcher() override;
+  LevelResultWatcher(const LevelResultWatcher&) = delete;
+  LevelResultWatcher& operator=(const LevelResultWatcher&) = delete;
+
+  void OnLevelOutcome(const Kavro::LevelOutcome& outcome) override;
+
+  // Looks at the level after frame `frame` has run; true once its outcome is decided.
+  bool AfterFrame(int frame);
+  // The deciding outcome's panel is not on screen yet.
+  bool PanelPending() const;
+  // The run stopped at its limit undecided: a level that is played and not won in time counts as
+  // lost.
   void TimeLimitReached(bool played);
 
-  const LevelOutcome& outcome() const { return outcome_; }
-  bool finished() const { return outcome_.result != "running"; }
+  // The first decided outcome, or running with the tally so far.
+  const Kavro::LevelOutcome& outcome() const { return outcome_; }
+  bool finished() const { return outcome_.decided(); }
+  LevelRunSummary summary() const;
 
  private:
-  void ReadTruck(engine::Engine& eng);
-
-  LevelOutcome outcome_;
+  Kavro::LevelContext& context_;
+  Kavro::LevelOutcome outcome_;
+  int end_frame_ = -1;
 };
 
 }  // namespace kavro_app

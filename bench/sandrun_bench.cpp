@@ -23,6 +23,7 @@
 #include "engine/render/render_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/level/level_context.h"
 #include "game/records/game_globals.h"
 #include "objects/truck.h"
 #include "screens/play_hud.h"
@@ -73,6 +74,8 @@ void BM_SandRunHeaviestLevel_Ours(benchmark::State& state) {
     engine::PlayerPrefs::Close();
     fs::remove_all(userdir);
     Kavro::AppPaths::SetPersistentDataPath(userdir);
+    Kavro::LevelContext context;
+    context.Install();
     auto eng = std::make_unique<engine::Engine>();
     auto& t = eng->types();
     kavro_app::RegisterAllTypes(t);
@@ -108,7 +111,7 @@ void BM_SandRunHeaviestLevel_Ours(benchmark::State& state) {
     state.PauseTiming();
     if (auto* truck = Kavro::Truck::Instance.get()) {
       delivered = truck->ballcount;
-      inPlay = truck->ballsInPlay;
+      inPlay = truck->ballsInPlay();
     }
     eng.reset();
     engine::PlayerPrefs::Close();

@@ -42,6 +42,8 @@ void GameManager::Awake() {
   if (instance && instance.get() != this) return;
   instance = this;
   woke_as_instance_ = true;
+  // This scene's level begins: what the previous one counted and decided goes.
+  if (auto* context = LevelContext::Current()) context->BeginLevel();
   InstallDigHooks();
 
 #ifndef NDEBUG
@@ -75,9 +77,10 @@ void GameManager::Start() {
   if (const GameObject* tpl = eng.resources().LoadTemplate(kCanvasResource)) {
     obj_Ui = eng.Instantiate(*tpl);
     canvas = obj_Ui->GetComponentInChildren<PlayCanvas>(true);
-    if (canvas)
+    if (canvas) {
       canvas->ShowMainShopPanel();
-    else
+      if (auto* context = LevelContext::Current()) context->AddListener(*canvas);
+    } else
       Log::Error("GameManager: the canvas \"{}\" has no play HUD", kCanvasResource);
   } else {
     Log::Error("GameManager: no canvas resource \"{}\"", kCanvasResource);
@@ -164,7 +167,7 @@ void GameManager::SetupMainMenu() {
 void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int /*themeIndex*/) {
   Log::Info("setupLevel:{}", level_id);
   if (playerData->level_id != lastLevel_id) lastLevel_id = playerData->level_id;
-  lastActiveTime = Now();
+  digger_.lastActiveTime = Now();
 
   levelData = std::make_unique<LevelData>();
   levelData->ballItems = testBallItem;
@@ -290,7 +293,7 @@ void GameManager::BallEnteredBasket(BallLink& ball, const BallItem& /*basketItem
   Log::Info("level completed");
   if (isRecordingSolution) return;  // the recorder ends its recording
   const int level_id = playerData ? playerData->level_id : 0;
-  const float spent = Now() - lastActiveTime;
+  const float spent = Now() - digger_.lastActiveTime;
   if (localDB) {
     if (spent < kMaxCountedIdle) localDB->AddTimeSpent(level_id, spent);
   }

@@ -29,6 +29,7 @@
 #include "engine/input/touch.h"
 #include "game/hooks/level_links.h"
 #include "game/hooks/play_canvas.h"
+#include "game/level/level_context.h"
 #include "game/local_db.h"
 #include "game/prefabs/theme_pack.h"
 #include "game/records/ball_item.h"
@@ -39,6 +40,10 @@
 
 namespace engine {
 class Texture2D;
+}
+
+namespace engine {
+class HeldLoop;
 }
 
 namespace Kavro {
@@ -58,8 +63,7 @@ class GameManager : public engine::Component {
   static constexpr float kMaxCountedIdle = 15.0f;
   inline static const engine::Vec3 kMarkerParking{-1000, 0, 0};
 
-  float scale = 100;  // path units per world unit
-  engine::Vec2 fromTouchPos;
+  float scale = 100;                     // path units per world unit
   std::unique_ptr<LevelData> levelData;  // null until the first set-up
   std::unique_ptr<PlayerData> playerData;
   std::unique_ptr<LocalDB> localDB;
@@ -75,10 +79,8 @@ class GameManager : public engine::Component {
   int ballsLeft = 0;
   engine::Ref<engine::GameObject> obstaclesParent, soilParent, ballsParent;
   int lastLevel_id = 0;
-  int touchingFingers = 0;
   int solutionSectionIndex = 0, solutionPlaybackIndex = 0, solutionDragIndex = 0;
   engine::Ref<MusicSourceLink> musicSource;  // scene
-  float lastActiveTime = 0;
   int mainMenuLevelID = 0;
   bool physicsPaused = false;
   int playTaps = 0;
@@ -100,18 +102,13 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<BallShopItemLink>> balls_Com;
   std::vector<engine::Ref<CarShopItemLink>> cars_Com;
   engine::Ref<engine::GameObject> obj_Ui;
-  engine::Ref<PlayCanvas> canvas;  // the HUD on obj_Ui
-  engine::Vec3 cameraLookPosition;
-  engine::Ref<engine::GameObject> cameraLookTarget;
+  engine::Ref<PlayCanvas> canvas;      // the HUD on obj_Ui
   std::vector<BallItem> testBallItem;  // scene
   // The solution a hint plays back (recorded in this run or attached to the level); none yet.
   std::optional<Solution> solution;
   // The lists of the solution section being played or recorded.
   std::vector<DragPos> dragList;
   std::vector<SolutionPlaybackFrame> playbackFrames;
-  // Refreshes the puzzle screen's skip button after a restart; the screen layer sets it, unset
-  // means there is no skip button in this build.
-  static inline std::function<void()> refreshSkipButton;
 
   void Fields(engine::FieldIO& io) override;
 
@@ -119,6 +116,11 @@ class GameManager : public engine::Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+
+  // The digger owns the touch state of digging (where the finger went down, the fingers down, the
+  // time of the last lift, which measures the time spent on a level); the manager reads it there.
+  SoilDigger& digger() { return digger_; }
+  const SoilDigger& digger() const { return digger_; }
   void OnDestroy() override;
 
   // Start-up and level set-up.
@@ -168,7 +170,7 @@ class GameManager : public engine::Component {
   void OnApplicationPause(bool paused) override;
   static constexpr float kInterstitialRestartAfter = 2.0f;
 
-  // Seconds since the start of the run, the clock of lastActiveTime.
+  // Seconds since the start of the run, the clock of the digger's lastActiveTime.
   static float Now();
 
  private:
@@ -185,13 +187,15 @@ class GameManager : public engine::Component {
   const engine::GameObject* Template(const std::string& name);
   void BroadcastToLevel(const char* message, const engine::MessageArg& arg = {});
   void ShowFlash(engine::Vec3 pos, float size);
-  // The digger works on copies of the touch fields; these move them across each call.
-  void ToDigger();
-  void FromDigger();
+  // Points the digger at the level's soil parent and object list, which set-up may replace.
+  void WireDigger();
   void InstallDigHooks();
 
   SoilDigger digger_;
   bool woke_as_instance_ = false;
+  // The dig's scrape, held while a cut takes soil away; made on the first cut.
+  engine::HeldLoop* digSound_ = nullptr;
+  void HoldDigSound();
 };
 
 }  // namespace Kavro

@@ -9,19 +9,10 @@ namespace Kavro {
 
 using engine::Log;
 
-namespace {
-
-void RefreshSkipButton() {
-  if (GameManager::refreshSkipButton) GameManager::refreshSkipButton();
-}
-
-}  // namespace
-
 void GameManager::RestartLevel() {
   if (!playerData) return;
   if (levelData) CleanupLevel();
   SetupLevel(playerData->level_id, nullptr, 0);
-  RefreshSkipButton();
 }
 
 void GameManager::RestartLevelWithTheme(int themeIndex) {
@@ -30,13 +21,11 @@ void GameManager::RestartLevelWithTheme(int themeIndex) {
   Log::Info("restart level with theme index:{}", themeIndex);
   // The theme does not change the set-up; it is passed on for the record.
   SetupLevel(playerData->level_id, nullptr, themeIndex);
-  RefreshSkipButton();
 }
 
 void GameManager::RestartLevelNow() {
   if (!playerData) return;
   SwitchToLevel(playerData->level_id, nullptr, false);
-  RefreshSkipButton();
 }
 
 void GameManager::RestartButtonTapped() {

@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_assets.h"
-#include "game/game_manager.h"
+#include "game/level/level_context.h"
 
 namespace Kavro {
 
@@ -58,8 +58,8 @@ void CameraFollow::AddSparkle() {
 void CameraFollow::LateUpdate() {
   if (ui_CameraTrm) ui_CameraTrm->transform().SetLocalPosition(Vec3{});
   if (gameover) return;
-  auto* gm = GameManager::instance.get();
-  engine::GameObject* target = gm ? gm->cameraLookTarget.get() : nullptr;
+  const LevelContext* context = LevelContext::Current();
+  engine::GameObject* target = context ? context->cameraTarget().object.get() : nullptr;
   if (!target) return;
 
   const Vec3 p = transform().position();

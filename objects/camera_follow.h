@@ -1,6 +1,6 @@
 // CameraFollow: the main camera's follow behaviour in the sand-ball run. It sits disabled on the
 // camera until play starts (the game manager enables it); it then trails 10 units above the
-// game manager's look target (the lowest sand ball), moving only vertically, and once the look
+// level context's camera target (the lowest sand ball), moving only vertically, and once the look
 // target is the truck (named "TRUCK") it settles at height 17 and disables itself.
 //
 // Each time it is enabled it adds the "Star_B" sparkle under the camera 3 s later.

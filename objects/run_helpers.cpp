@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/hooks/run_services.h"
+#include "game/hooks/ad_services.h"
 
 namespace Kavro {
 
@@ -36,7 +36,7 @@ void HideWithoutVideo::Start() {
 }
 
 void HideWithoutVideo::Check() {
-  if (!RunServices::RewardedVideoReady()) gameObject().SetActive(false);
+  if (!AdService::Current().IsRewardedVideoReady()) gameObject().SetActive(false);
 }
 
 void DuplicateTrimmer::Awake() {

@@ -1,5 +1,7 @@
 #include "objects/sand_ball.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/circle_collider2d.h"
@@ -8,8 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
-#include "game/hooks/run_services.h"
-#include "objects/truck.h"
+#include "game/level/level_context.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -25,13 +27,12 @@ engine::Renderer* SandBall::BallRenderer() const {
   return gameObject().GetComponentInChildren<engine::Renderer>(true);
 }
 
+PlayCanvas* SandBall::Hud() {
+  if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
+  return Engine::Get().FindObjectOfType<PlayCanvas>();
+}
+
 void SandBall::Awake() {
-  if (!UIm) {
-    if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
-      UIm = gm->canvas;
-    else
-      UIm = Engine::Get().FindObjectOfType<PlayCanvas>();
-  }
   if (auto* r = BallRenderer()) plainMat_ = r->sharedMaterial();
   PickSkin();
 
@@ -44,10 +45,11 @@ void SandBall::Awake() {
 }
 
 void SandBall::PickSkin() {
-  if (!UIm || UIm->switchedOnSkins.empty()) return;
-  const int count = static_cast<int>(UIm->switchedOnSkins.size());
+  PlayCanvas* hud = Hud();
+  if (!hud || hud->switchedOnSkins.empty()) return;
+  const int count = static_cast<int>(hud->switchedOnSkins.size());
   skinIndex = Engine::Get().random().Range(0, count);
-  BallShopItemLink* skin = UIm->switchedOnSkins[static_cast<size_t>(skinIndex)].get();
+  BallShopItemLink* skin = hud->switchedOnSkins[static_cast<size_t>(skinIndex)].get();
   if (!skin) return;
   skin->SetMyBall(gameObject());
   // A fresh collider fits the skin's mesh and scale; without a skin the template's one stays.
@@ -63,12 +65,10 @@ void SandBall::GiveColour() {
 }
 
 void SandBall::OnEnable() {
-  if (auto* truck = Truck::Instance.get()) truck->ballsInPlay += 1;
-  if (auto* gm = GameManager::instance.get()) {
-    if (gm->cameraLookPosition == engine::Vec3{} && CompareTag("SANDBALL")) {
-      gm->cameraLookPosition = transform().position();
-      gm->cameraLookTarget = &gameObject();
-    }
+  if (auto* context = LevelContext::Current()) {
+    context->CountBallIntoPlay();
+    if (context->cameraTarget().position == engine::Vec3{} && CompareTag("SANDBALL"))
+      context->SetCameraTarget(&gameObject(), transform().position());
   }
   StartCoroutine(TrackLowestBall());
 }
@@ -83,12 +83,9 @@ void SandBall::OnDisable() {
 
 engine::Routine SandBall::TrackLowestBall() {
   while (CompareTag("SANDBALL")) {
-    if (auto* gm = GameManager::instance.get()) {
+    if (auto* context = LevelContext::Current()) {
       const engine::Vec3 p = transform().position();
-      if (p.y < gm->cameraLookPosition.y) {
-        gm->cameraLookTarget = &gameObject();
-        gm->cameraLookPosition = p;
-      }
+      if (p.y < context->cameraTarget().position.y) context->SetCameraTarget(&gameObject(), p);
     }
     co_await engine::WaitSeconds{1.0f};
   }
@@ -96,6 +93,15 @@ engine::Routine SandBall::TrackLowestBall() {
 
 void SandBall::LoadContactSound() {
   contactSound = "AudioClip/" + audioName;
+}
+
+void SandBall::KnockAgainst(const GameObject& other, float speed) {
+  // Both balls hear the contact; the one made first plays it. Softer knocks are quieter, and
+  // the variant follows the pair, never the game's random source, so replays stay the same.
+  if (speed < kKnockMinSpeed || other.id() < gameObject().id()) return;
+  const auto variant = (gameObject().id() + other.id()) % level_sounds::kBallClickVariants;
+  level_sounds::PlayContact(level_sounds::kBallClick + std::to_string(variant),
+                            transform().position(), std::min(kKnockMaxVolume, speed * kKnockVolumePerSpeed));
 }
 
 void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -112,7 +118,11 @@ void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     colour->GiveColour();
     LoadContactSound();
     const engine::Camera* cam = engine::Camera::main();
-    RunServices::PlayClipAt(contactSound, cam ? cam->transform().position() : engine::Vec3{}, 2.0f);
+    if (auto* context = LevelContext::Current())
+      context->sounds().PlayContactAt(contactSound,
+                                      cam ? cam->transform().position() : engine::Vec3{}, 2.0f);
+  } else if (CompareTag("SANDBALL") && other->CompareTag("SANDBALL")) {
+    KnockAgainst(*other, collision.relativeVelocity.length());
   }
   if (other->CompareTag("BB")) {
     if (auto* body = other->GetComponent<engine::Rigidbody2D>())

@@ -5,8 +5,8 @@
 // When it wakes the ball draws a skin from the HUD's switched-on list (PlayCanvas::switchedOnSkins)
 // and takes its mesh, scale and material; with no skin to draw it keeps the look of its
 // template. A ball woken higher than 80 above its parent is a plain ball, any other a sand ball.
-// Each time it becomes active it counts itself into the truck's balls in play and keeps the
-// camera on the lowest sand ball (GameManager::cameraLookTarget / cameraLookPosition).
+// Each time it becomes active it counts itself into the level's balls in play and keeps the
+// camera on the lowest sand ball, both on the level context (LevelContext).
 //
 // Its contact rules run on every ball that carries it, also while it is disabled (play start
 // disables it on the plain balls of the ball groups).
@@ -35,13 +35,15 @@ class SandBall : public SandBallColorLink {
   // Balls woken above this local height are plain balls.
   static constexpr float kPlainBallHeight = 80.0f;
 
-  // The HUD; looked up by the first ball that wakes while there is one.
-  static inline engine::Ref<PlayCanvas> UIm;
-
   std::shared_ptr<engine::Material> ballMat;
   int skinIndex = -1;  // the skin drawn for this ball; -1 when there was none to draw
   std::string audioName = "stone_clip";
   std::string contactSound;  // the contact sound's resource name, once loaded
+  // Knocks of two sand balls slower than this are not heard; faster ones get louder, up to a
+  // level that leaves room for the truck's sounds when a crowd arrives.
+  static constexpr float kKnockMinSpeed = 1.0f;
+  static constexpr float kKnockVolumePerSpeed = 0.06f;
+  static constexpr float kKnockMaxVolume = 0.6f;
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;
@@ -55,7 +57,10 @@ class SandBall : public SandBallColorLink {
   engine::Routine TrackLowestBall();
 
  private:
+  void KnockAgainst(const engine::GameObject& other, float speed);
   engine::Renderer* BallRenderer() const;
+  // The game manager's HUD, else any in the scene; null before the play canvas exists.
+  static PlayCanvas* Hud();
   void PickSkin();
   void LoadContactSound();
 

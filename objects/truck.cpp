@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
-#include "game/hooks/run_services.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -45,12 +45,17 @@ PlayCanvas* Truck::Hud() const {
   return Engine::Get().FindObjectOfType<PlayCanvas>();
 }
 
+int Truck::ballsInPlay() const {
+  const LevelContext* context = LevelContext::Current();
+  return context ? context->tally().ballsInPlay : 0;
+}
+
 void Truck::Start() {
   auto& eng = Engine::Get();
   // The vehicle shop puts the chosen vehicle under the truck; the placeholder goes.
   if (auto* vehicle = transform().Find("VEHICLE")) eng.DestroyImmediate(&vehicle->gameObject());
   // Balls that were active before the truck started do not count.
-  if (ballsInPlay > 0) ballsInPlay = 0;
+  if (auto* context = LevelContext::Current()) context->SetBallsInPlay(0);
 
   Vec3 p = transform().position();
   p.y = kStartHeight;
@@ -95,9 +100,13 @@ void Truck::StartBallCount() {
 engine::Routine Truck::GetBallCounts() {
   co_await engine::WaitSeconds{0.5f};
   // Single precision, truncated, as the goal has always been computed: 20 balls give 13.
-  ballsInPlay = static_cast<int>(difficult_degree * static_cast<float>(ballsInPlay));
-  ui_BallCount = ballsInPlay + 2;
+  const int base = static_cast<int>(difficult_degree * static_cast<float>(ballsInPlay()));
+  ui_BallCount = base + 2;
   ShowCounter(std::to_string(ui_BallCount));
+  if (auto* context = LevelContext::Current()) {
+    context->SetBallsInPlay(base);
+    context->SetGoal(ui_BallCount);
+  }
 }
 
 void Truck::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -109,11 +118,10 @@ void Truck::BallArrived(GameObject& ball) {
   timer = 0;
   failed_Time = 0;
 
+  LevelContext* context = LevelContext::Current();
   // The camera settles on the truck; the stored height is far below any ball.
-  if (auto* gm = GameManager::instance.get(); gm && gm->cameraLookTarget.get() != &gameObject()) {
-    gm->cameraLookTarget = &gameObject();
-    gm->cameraLookPosition = transform().position() - Vec3{0, 2000, 0};
-  }
+  if (context && context->cameraTarget().object.get() != &gameObject())
+    context->SetCameraTarget(&gameObject(), transform().position() - Vec3{0, 2000, 0});
 
   if (ui_BallCount > 1) {
     ui_BallCount -= 1;
@@ -134,13 +142,17 @@ void Truck::BallArrived(GameObject& ball) {
   }
 
   ballcount += 1;
-  if (ballcount % 2 == 0) {
-    ++hapticsPlayed;
-    RunServices::LightImpact();
+  // The two arrival clips take turns, so arrivals close together are each heard.
+  level_sounds::Play(level_sounds::kTruck + std::to_string(ballcount % 2), transform().position(),
+                     0.6f);
+  if (context) {
+    context->SetDeliveries(ballcount, getCoin);
+    if (ballcount % 2 == 0) context->haptics().LightImpact();
   }
   Engine::Get().Destroy(&ball, difficult_degree);
   // The load sinks the truck: one unit per arrival once the total reaches the balls in play.
-  if (ballsInPlay != 0) pos.y += static_cast<float>(-(ballcount / ballsInPlay));
+  if (const int inPlay = ballsInPlay(); inPlay != 0)
+    pos.y += static_cast<float>(-(ballcount / inPlay));
 }
 
 void Truck::Update() {
@@ -161,7 +173,8 @@ void Truck::Update() {
       moveforward = true;
       PlayCanvas* hud = Hud();
       if (i == 1 && !(hud && hud->fadeShowing())) {
-        if (hud) hud->Request("LC", 0.5f);
+        if (auto* context = LevelContext::Current())
+          context->RaiseOutcome(LevelResult::won, OutcomeReason::goalDelivered);
         if (const engine::Camera* cam = engine::Camera::main())
           if (auto* confetti = cam->transform().Find("Confetti Cannon Ribbon - Diamonds"))
             if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>())
@@ -184,7 +197,8 @@ void Truck::Update() {
   if (ballcount >= 2) {
     if (failed_Time < kFailAfter && !counterReadsNice()) failed_Time += dt;
     if (failed_Time > kFailAfter && !counterReadsNice())
-      if (PlayCanvas* hud = Hud()) hud->Request("OC", 0.5f);
+      if (auto* context = LevelContext::Current())
+        context->RaiseOutcome(LevelResult::lost, OutcomeReason::stalled);
   }
 }
 

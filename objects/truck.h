@@ -4,9 +4,12 @@
 // + 2 sand balls. Each sand ball that enters the catch area (a trigger collider on the truck or a
 // child) counts the goal down on the counter display ("BallCount"); the goal-th shows "Nice", and
 // every further one is a bonus ball worth coins. Once the goal is reached the truck sinks to -10,
-// parks for 2 s, drives off to x = 70 and asks the HUD for the level-complete panel ("LC"). When
-// at least two sand balls arrived, the goal is still missing and nothing arrives for 10 s, it asks
-// for the level-failed panel ("OC") instead.
+// parks for 2 s, drives off to x = 70 and raises the level's outcome, won, on the level context.
+// When at least two sand balls arrived, the goal is still missing and nothing arrives for 10 s, it
+// raises lost (stalled) instead. The HUD shows the matching panel when it hears the outcome.
+//
+// The balls in play, the goal and what arrived are kept on the level context, where the sand
+// balls count themselves in and the headless runner reads them.
 //
 // The truck must be named "TRUCK": the camera follow settles on the object of that name.
 // Scene fields: "difficult_degree" (0.65), "gold_degree" (4).
@@ -18,6 +21,7 @@
 #include "engine/core/routine.h"
 #include "game/hooks/level_links.h"
 #include "game/hooks/play_canvas.h"
+#include "game/level/level_context.h"
 #include "objects/label_text.h"
 
 namespace Kavro {
@@ -46,16 +50,13 @@ class Truck : public TruckLink {
   engine::Ref<LabelText> text_BallCount, text_Coin;
   float failed_Time = 0;
   bool moveforward = false;
-  int ballcount = 0;     // sand balls received in total
-  int i = 1;             // 1 until the level-complete panel was asked for
-  int ballsInPlay = 12;  // balls in play; the goal's base once it is fixed
+  int ballcount = 0;  // sand balls received in total
+  int i = 1;          // 1 until the level was won
 
   // Set once play has started the ball count of this level.
   bool ballCountStarted = false;
   // The counter's text (mirrored on text_BallCount when there is one).
   std::string counterText;
-  // Light impacts played for arrivals.
-  int hapticsPlayed = 0;
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;
@@ -72,6 +73,8 @@ class Truck : public TruckLink {
   void BallArrived(engine::GameObject& ball);
 
   bool counterReadsNice() const { return counterText == kNice; }
+  // The level's balls in play (the goal's base once it is fixed); 0 without a level context.
+  int ballsInPlay() const;
 
  private:
   void ShowCounter(const std::string& text);

@@ -5,6 +5,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/hooks/ad_services.h"
+#include "game/level/level_sounds.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_ui_show.h"
@@ -177,6 +178,7 @@ void PlayHud::LC() {
     winPanel->SetActive(true);
     ++levelCompleteShown;
     shown = true;
+    level_sounds::Play(level_sounds::kWin, transform().position());
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
   // Stored at once, so a relaunch continues at the next level even without the next control.
@@ -194,6 +196,7 @@ void PlayHud::OC() {
   if (losePanel && !losePanel->activeSelf()) {
     losePanel->SetActive(true);
     ++levelFailedShown;
+    level_sounds::Play(level_sounds::kLose, transform().position());
     Log::Info("[UIMANager] level {} failed", no);
     ApplicationManager::GameEvent("Level_Failed_real", Type(), 1);
   }
@@ -231,6 +234,7 @@ int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
 
 void PlayHud::AddCoins(int coins) {
   PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
+  if (coins > 0) level_sounds::Play(level_sounds::kCoin, transform().position());
   if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
 }
 

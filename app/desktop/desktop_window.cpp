@@ -13,6 +13,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/audio/wav_recording_output.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
+#include "engine/backend/sdl/sdl_controller_haptics.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
@@ -61,6 +62,7 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   }
   scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
   scene_->bareColliderColor = BareColliderColor;
+  session_->haptics().SetDevice(std::make_unique<engine::SdlControllerHaptics>());
   if (auto out = engine::SdlAudioOutput::Open(options.audio_out)) {
     session_->audio().SetOutput(std::move(out));
   } else if (!options.audio_out.empty()) {
@@ -260,8 +262,7 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   if (script) player.emplace(*script, window.session().input(), TapPlayOverlay);
   SaveProblemNotice save_notice;
   int64_t frames = 0;
-  while (!window.quitRequested() && !eng.quitRequested() &&
-         (!options.frames || frames < *options.frames)) {
+  while (!window.quitRequested() && (!options.frames || frames < *options.frames)) {
     if (player) {
       try {
         player->Feed(static_cast<int>(frames));

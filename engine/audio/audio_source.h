@@ -24,6 +24,9 @@ enum class AudioGroup { Effects, Music };
 class AudioSource : public Component {
   KAVRO_COMPONENT(AudioSource)
  public:
+  // The audio system hears every source each frame.
+  static constexpr bool kListedByEngine = true;
+
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   float volume = 1;
@@ -59,6 +62,7 @@ class AudioSource : public Component {
     float volume;
   };
   std::vector<OneShot> TakeOneShots() { return std::move(one_shots_); }
+  bool hasOneShots() const { return !one_shots_.empty(); }
 
   // Advances play and fades by `dt` seconds (Update does this with the unscaled frame time).
   void Advance(float dt);

@@ -85,9 +85,18 @@ void AudioSystem::StartOneShots() {
 void AudioSystem::Render() {
   const float dt = engine_.clock().unscaled_delta_time;
   AudioMixer::Advance(dt);
+  // The sources with something to say, in scene order, so the output hears them in an order
+  // that does not depend on when each was made.
+  std::vector<AudioSource*> sources;
+  for (AudioSource* s : engine_.Listed<AudioSource>())
+    if (s->alive() && s->isActiveAndEnabled() && (s->isPlaying() || s->hasOneShots()))
+      sources.push_back(s);
+  if (sources.size() > 1)
+    std::sort(sources.begin(), sources.end(), [this](const AudioSource* a, const AudioSource* b) {
+      return engine_.SceneOrderLess(*a, *b);
+    });
   std::set<uint64_t> heard;
-  for (AudioSource* s : engine_.FindObjectsOfType<AudioSource>()) {
-    if (!s->isActiveAndEnabled()) continue;
+  for (AudioSource* s : sources) {
     const float group = AudioMixer::GroupVolume(s->output);
     for (auto& shot : s->TakeOneShots())
       if (!s->mute && group > 0)

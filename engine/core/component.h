@@ -1,9 +1,10 @@
 // Component: a behaviour attached to a scene object. The engine calls the hooks below in the
 // order written down in engine/core/lifecycle.h; every hook is empty by default.
 //
-// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which names its class
-// and lets the engine skip hooks it does not override. The name scene files use for the type (its
-// data name) is given where the type is registered (engine/core/type_registry.h).
+// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which names its class,
+// gives it its type id (for lookups, see ComponentAs below) and lets the engine skip hooks it does
+// not override. The name scene files use for the type (its data name) is given where the type is
+// registered (engine/core/type_registry.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/fields.h"
 #include "engine/core/message.h"
@@ -24,10 +27,15 @@ class Transform;
 struct Collision2D;
 class Collider2D;
 
+// The identity of a behaviour class that declares KAVRO_COMPONENT: the address of a tag the macro
+// puts in that class, one per program whichever file asks.
+using ComponentTypeId = const void*;
+
 enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
   kHookFixedUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
+  kListedByEngine = 1u << 3,  // see Component::kListedByEngine
 };
 
 class Component : public Object {
@@ -41,6 +49,11 @@ class Component : public Object {
   // A new, default-constructed behaviour of the same type (for instantiating copies).
   virtual std::unique_ptr<Component> NewInstance() const = 0;
   virtual uint32_t HookMask() const = 0;
+  // The id of the KAVRO_COMPONENT class this behaviour was made as.
+  virtual ComponentTypeId TypeId() const = 0;
+  // A class that sets this to true is listed by the engine while live (Engine::Listed), for the
+  // modules that visit every one of them each frame and would otherwise search the scene.
+  static constexpr bool kListedByEngine = false;
 
   // Scene-set fields (see engine/core/fields.h).
   virtual void Fields(FieldIO&) {}
@@ -54,7 +67,6 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool) {}
-  virtual void OnApplicationQuit() {}
 
   // Contacts, delivered after the physics step that found them.
   virtual void OnCollisionEnter2D(const Collision2D&) {}
@@ -126,22 +138,65 @@ constexpr uint32_t HookMaskOf() {
     m |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     m |= kHookLateUpdate;
+  if constexpr (T::kListedByEngine) m |= kListedByEngine;
   return m;
+}
+
+// A class that declares KAVRO_COMPONENT itself (not one that only inherits it).
+template <class T>
+concept DeclaresComponentType =
+    std::is_same_v<typename std::remove_cv_t<T>::KavroComponentClass, std::remove_cv_t<T>>;
+
+namespace detail {
+
+// Whether an object of c's exact class is a T. Worked out by dynamic_cast on the first object of
+// each class met and kept: a fact about the program's classes, which never goes stale. Keyed by
+// the exact class (typeid), not by type id, since a subclass that skips KAVRO_COMPONENT shares
+// its parent's id but may add bases. One table per thread, so no lookup needs a lock.
+template <class T>
+bool IsKindOf(Component* c) {
+  thread_local std::unordered_map<const std::type_info*, bool> known;
+  auto [it, fresh] = known.try_emplace(&typeid(*c), false);
+  if (fresh) it->second = dynamic_cast<T*>(c) != nullptr;
+  return it->second;
+}
+
+}  // namespace detail
+
+// `c` as a T, or null: what every component lookup (GetComponent and the rest) matches with.
+//   - T declares KAVRO_COMPONENT: one comparison of type ids. The macro's TypeId() is final, so no
+//     class below T declares an id of its own: every behaviour with T's id is a T (a subclass
+//     that skips the macro keeps T's id and is still a T), and every T has T's id.
+//   - T is an abstract base (Collider2D, Graphic) or an interface (a pointer-event handler):
+//     such a class has no id of its own. Whether c's exact class is a T is asked once per class
+//     and remembered (detail::IsKindOf); only a match is cast, and only an interface, which sits
+//     beside Component rather than below it, needs dynamic_cast for that.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else if constexpr (DeclaresComponentType<T>) {
+    return c->TypeId() == T::StaticTypeId() ? static_cast<T*>(c) : nullptr;
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    return detail::IsKindOf<T>(c) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return detail::IsKindOf<T>(c) ? dynamic_cast<T*>(c) : nullptr;
+  }
 }
 
 }  // namespace engine
 
-#define KAVRO_COMPONENT(ClassName)                                    \
- public:                                                              \
-  static constexpr const char* kClassName = #ClassName;               \
-  const char* CppName() const override {                              \
-    return kClassName;                                                \
-  }                                                                   \
-  std::unique_ptr<::engine::Component> NewInstance() const override { \
-    return std::make_unique<ClassName>();                             \
-  }                                                                   \
-  uint32_t HookMask() const override {                                \
-    return ::engine::HookMaskOf<ClassName>();                         \
-  }                                                                   \
-                                                                      \
+#define KAVRO_COMPONENT(ClassName)                                                 \
+ public:                                                                           \
+  static constexpr const char* kClassName = #ClassName;                            \
+  const char* CppName() const override { return kClassName; }                      \
+  std::unique_ptr<::engine::Component> NewInstance() const override {              \
+    return std::make_unique<ClassName>();                                          \
+  }                                                                                \
+  uint32_t HookMask() const override { return ::engine::HookMaskOf<ClassName>(); } \
+  using KavroComponentClass = ClassName;                                           \
+  static constexpr char kTypeIdTag = 0;                                            \
+  static ::engine::ComponentTypeId StaticTypeId() { return &kTypeIdTag; }          \
+  ::engine::ComponentTypeId TypeId() const final { return &kTypeIdTag; }           \
+                                                                                   \
  private:

@@ -172,12 +172,12 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunFrames(int frames, float dt) {
-  for (int i = 0; i < frames && !quit_requested_; ++i) Frame(dt);
+  for (int i = 0; i < frames; ++i) Frame(dt);
 }
 
 void Engine::RunSeconds(float seconds, float dt) {
   double end = clock_.unscaled_time + seconds - 1e-9;
-  while (clock_.unscaled_time < end && !quit_requested_) Frame(dt);
+  while (clock_.unscaled_time < end) Frame(dt);
 }
 
 void Engine::RunStarts() {
@@ -375,13 +375,37 @@ void Engine::MakeLive(GameObject* root) {
   CollectTree(root, all);
   for (GameObject* o : all) {
     o->live_ = true;
-    for (auto& c : o->components_) {
-      uint32_t mask = c->HookMask();
-      if (mask & kHookUpdate) updaters_.push_back(c.get());
-      if (mask & kHookFixedUpdate) fixed_updaters_.push_back(c.get());
-      if (mask & kHookLateUpdate) late_updaters_.push_back(c.get());
-    }
+    for (auto& c : o->components_) ListComponent(c.get());
   }
+}
+
+void Engine::ListComponent(Component* c) {
+  const uint32_t mask = c->HookMask();
+  if (mask & kHookUpdate) updaters_.push_back(c);
+  if (mask & kHookFixedUpdate) fixed_updaters_.push_back(c);
+  if (mask & kHookLateUpdate) late_updaters_.push_back(c);
+  if (mask & kListedByEngine) listed_[c->TypeId()].push_back(c);
+}
+
+std::vector<size_t> Engine::SceneOrderKey(const Component& c) const {
+  // Built leaf first: the behaviour's index after a 0, then 1 + the index among siblings of each
+  // object up to the root, so an object's own behaviours sort before its children.
+  std::vector<size_t> key;
+  const GameObject* o = &c.gameObject();
+  for (size_t i = 0; i < o->components_.size(); ++i)
+    if (o->components_[i].get() == &c) key.push_back(i);
+  key.push_back(0);
+  for (; o; o = o->parent_) {
+    const auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i].get() == o) key.push_back(i + 1);
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+bool Engine::SceneOrderLess(const Component& a, const Component& b) const {
+  return SceneOrderKey(a) < SceneOrderKey(b);
 }
 
 void Engine::WakeTree(GameObject* root) {
@@ -428,10 +452,7 @@ void Engine::CallDisable(Component* c) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
-  uint32_t mask = c->HookMask();
-  if (mask & kHookUpdate) updaters_.push_back(c);
-  if (mask & kHookFixedUpdate) fixed_updaters_.push_back(c);
-  if (mask & kHookLateUpdate) late_updaters_.push_back(c);
+  ListComponent(c);
   if (c->object_->activeInHierarchy()) {
     CallAwake(c);
     if (c->alive() && c->enabled_ && c->object_->activeInHierarchy()) CallEnable(c);
@@ -553,7 +574,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     o->doomed_ = true;
     refs.emplace_back(o);
   }
-  // OnDisable, then modules let go (bodies leave the world), then OnDestroy.
+  // Every OnDisable (bodies leave the world there), then every OnDestroy.
   for (auto& r : refs)
     if (r && r->live_)
       for (size_t i = 0; i < r->components_.size(); ++i) {
@@ -561,9 +582,6 @@ void Engine::DestroyObjectTree(GameObject* root) {
         StopRoutines(c);
         if (c->alive() && c->enable_called_) CallDisable(c);
       }
-  for (auto& r : refs)
-    if (r && r->live_)
-      for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnObjectDestroyed(*r);
   for (auto& r : refs)
     if (r && r->live_)
       for (size_t i = 0; i < r->components_.size(); ++i) {
@@ -620,6 +638,7 @@ void Engine::CollectGarbage() {
   std::erase_if(updaters_, dead);
   std::erase_if(fixed_updaters_, dead);
   std::erase_if(late_updaters_, dead);
+  for (auto& [type, list] : listed_) std::erase_if(list, dead);
   std::erase_if(start_queue_, [](const Ref<Component>& r) { return !r; });
   std::erase_if(routines_, [](RoutineEntry& e) {
     if (e.owner) return false;
@@ -732,7 +751,6 @@ void Engine::LoadSceneNow(const std::string& name) {
   for (auto& r : refs)
     if (r) WakeTree(r.get());
   waking_scene_ = false;
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded();
   Log::Info("scene '{}' loaded (build index {})", name, active_scene_.build_index);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -31,9 +32,6 @@ class EngineModule {
   virtual void FixedStep(float /*dt*/) {}
   virtual void AfterFixedStep() {}
   virtual void Render() {}
-  // Called for each object before its behaviours get OnDestroy (immediate or deferred).
-  virtual void OnObjectDestroyed(GameObject&) {}
-  virtual void OnSceneLoaded() {}
 };
 
 struct EngineConfig {
@@ -101,6 +99,24 @@ class Engine {
     return out;
   }
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // The live behaviours of type T, a class with kListedByEngine, active or not, in the order they
+  // became live; a destroyed one stays (reading !alive()) until the end of the frame. What a
+  // module visits every frame instead of searching the scene.
+  template <class T>
+  std::vector<T*> Listed() const {
+    static_assert(DeclaresComponentType<T> && T::kListedByEngine,
+                  "only classes with kListedByEngine are listed");
+    std::vector<T*> out;
+    if (auto it = listed_.find(T::StaticTypeId()); it != listed_.end()) {
+      out.reserve(it->second.size());
+      for (Component* c : it->second) out.push_back(static_cast<T*>(c));
+    }
+    return out;
+  }
+  // True when `a` comes before `b` in the scene's order: the order of a depth-first walk from
+  // the roots that visits an object's behaviours before its children (the order of
+  // FindObjectsOfType). Both must be live.
+  bool SceneOrderLess(const Component& a, const Component& b) const;
 
   // Scenes. The build list comes from assets/project.json ("scenes": [names]).
   const std::vector<std::string>& buildList() const { return build_list_; }
@@ -122,6 +138,13 @@ class Engine {
   Random& random() { return random_; }
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
+  // The first added module of type T, or null.
+  template <class T>
+  T* FindModule() const {
+    for (EngineModule* m : modules_)
+      if (auto* t = dynamic_cast<T*>(m)) return t;
+    return nullptr;
+  }
   int screenWidth() const { return screen_width_; }
   int screenHeight() const { return screen_height_; }
   void SetScreenSize(int w, int h) {
@@ -130,8 +153,6 @@ class Engine {
   }
   // Sends OnApplicationPause to every live behaviour.
   void SetApplicationPaused(bool paused);
-  void Quit() { quit_requested_ = true; }
-  bool quitRequested() const { return quit_requested_; }
 
   // Used by Component.
   RoutineId StartRoutine(Component* owner, Routine routine);
@@ -172,6 +193,8 @@ class Engine {
   GameObject* AdoptRoot(std::unique_ptr<GameObject> root, Transform* parent,
                         const WorldPose* pose = nullptr);
   void MakeLive(GameObject* root);
+  void ListComponent(Component* c);
+  std::vector<size_t> SceneOrderKey(const Component& c) const;
   void WakeTree(GameObject* root);
   void Activate(GameObject* o);
   void Deactivate(GameObject* o);
@@ -199,12 +222,12 @@ class Engine {
   Random random_;
   std::vector<EngineModule*> modules_;
   int screen_width_, screen_height_;
-  bool quit_requested_ = false;
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> component_graveyard_;
   std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
+  std::unordered_map<ComponentTypeId, std::vector<Component*>> listed_;
   std::vector<Ref<Component>> start_queue_;
   std::vector<std::shared_ptr<LifeToken>> destroy_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;

@@ -104,11 +104,14 @@ class GameObject : public Object {
   }
   Component* AttachComponent(std::unique_ptr<Component> c);
 
+  // Lookups by behaviour type match through ComponentAs (engine/core/component.h): an exact
+  // type-id comparison for a class that declares KAVRO_COMPONENT, dynamic_cast for an abstract
+  // base or an interface. Destroyed behaviours are never found.
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
       if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -116,7 +119,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <box2d/b2_distance.h>
@@ -15,7 +16,8 @@
 namespace engine {
 namespace {
 
-// The world lives beside the engine's resources: one per engine, dropped after every object.
+// The world of an engine nobody made one for lives beside its resources, dropped after every
+// object.
 struct PhysicsHolder {
   explicit PhysicsHolder(Resources&) : physics(Engine::Get()) {}
   Physics2D physics;
@@ -58,13 +60,19 @@ thread_local std::vector<b2Fixture*> t_fixtures;
 }  // namespace
 
 Physics2D& Physics2D::Get() {
-  return Engine::Get().resources().Cache<PhysicsHolder>().physics;
+  Engine& engine = Engine::Get();
+  if (auto* made = engine.FindModule<Physics2D>()) return *made;
+  return engine.resources().Cache<PhysicsHolder>().physics;
 }
 
 Physics2D::Physics2D(Engine& engine)
     : engine_(engine),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       contacts_(std::make_unique<ContactBook>()) {
+  if (engine_.FindModule<Physics2D>()) {
+    Log::Error("Physics2D: the engine already has a physics world; reach it with Physics2D::Get()");
+    std::abort();
+  }
   world_->SetContactListener(contacts_.get());
   world_->SetContactFilter(contacts_.get());
   world_->SetDestructionListener(contacts_.get());

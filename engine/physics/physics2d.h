@@ -1,5 +1,8 @@
-// Physics2D: the engine's 2D physics world, on Box2D 2.4.1. One per engine, made on first use and
-// gone with the engine (after every body); behaviours reach it through Physics2D::Get().
+// Physics2D: the engine's 2D physics world, on Box2D 2.4.1. One per engine: whoever runs the game
+// makes it once, right after the engine (GameSession does), and a bare engine (a test, a tool)
+// gets one on its first use, which goes with the engine after every body. Behaviours reach it
+// through Physics2D::Get(), which always answers that one world; a second world for the same
+// engine is refused, so no body can end up in a world nobody steps.
 //
 // Units: one world unit is one Box2D metre; angles in this API are degrees. Gravity is (0, -9.81)
 // unless set. The engine steps the world in fixed steps of kFixedDeltaTime.
@@ -53,9 +56,11 @@ inline constexpr int kAllLayers = -1;
 
 class Physics2D final : public EngineModule {
  public:
-  // The current engine's world, made and added to the engine on first use.
+  // The current engine's world: the one made for it, or else one made and added on first use.
   static Physics2D& Get();
 
+  // Adds itself to `engine`; aborts when the engine already has a world (reach that one
+  // through Get()).
   explicit Physics2D(Engine& engine);
   ~Physics2D() override;
   Physics2D(const Physics2D&) = delete;

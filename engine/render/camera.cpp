@@ -28,12 +28,15 @@ void Camera::Fields(FieldIO& io) {
 Camera* Camera::main() {
   Engine* engine = Engine::Current();
   if (!engine) return nullptr;
-  for (GameObject* o : engine->FindGameObjectsWithTag("MainCamera"))
-    for (Camera* c : o->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
-  for (Camera* c : engine->FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+  // The first in scene order of the tagged ones, else of all.
+  Camera* tagged = nullptr;
+  Camera* any = nullptr;
+  for (Camera* c : engine->Listed<Camera>()) {
+    if (!c->alive() || !c->isActiveAndEnabled()) continue;
+    if (!any || engine->SceneOrderLess(*c, *any)) any = c;
+    if (c->CompareTag("MainCamera") && (!tagged || engine->SceneOrderLess(*c, *tagged))) tagged = c;
+  }
+  return tagged ? tagged : any;
 }
 
 int Camera::pixelWidth() const {

@@ -34,6 +34,9 @@ struct Ray {
 class Camera : public Component {
   KAVRO_COMPONENT(Camera)
  public:
+  // Camera::main() is asked many times a frame.
+  static constexpr bool kListedByEngine = true;
+
   // Scene-set fields, under these names: "fieldOfView" (vertical, degrees), "orthographic",
   // "orthographicSize" (half the view height in world units), "nearClipPlane", "farClipPlane",
   // "depth" (draw order among cameras, lower first), "cullingMask" (a bit per layer),

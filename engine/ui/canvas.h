@@ -16,6 +16,9 @@ namespace engine {
 class Canvas : public Component {
   KAVRO_COMPONENT(Canvas)
  public:
+  // The interface lays out every canvas each frame.
+  static constexpr bool kListedByEngine = true;
+
   int sortingOrder = 0;
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;

@@ -42,7 +42,7 @@ template <class Handler>
 Handler* HandlerOn(GameObject* o) {
   if (!o || !o->alive()) return nullptr;
   for (auto& c : o->components())
-    if (c && c->alive() && c->enabled())
+    if (c->alive() && c->enabled())
       if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
   return nullptr;
 }
@@ -53,7 +53,7 @@ void ForEachHandler(GameObject* o, Fn&& fn) {
   if (!o || !o->alive()) return;
   std::vector<Ref<Component>> found;
   for (auto& c : o->components())
-    if (c && c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get()))
+    if (c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get()))
       found.emplace_back(c.get());
   for (auto& ref : found)
     if (auto* c = ref.get())
@@ -111,20 +111,17 @@ void UiSystem::Layout() {
   draw_list_.clear();
   targets_.clear();
   std::vector<Canvas*> canvases;
-  for (auto& root : engine_.roots()) {
-    if (!root->alive() || !root->activeInHierarchy()) continue;
-    std::vector<Canvas*> found;
-    root->GetComponentsInChildren<Canvas>(found);
-    for (Canvas* c : found) {
-      // A canvas below another canvas belongs to the outer one's layout.
-      GameObject* p = c->gameObject().parent();
-      bool nested = false;
-      for (; p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>() != nullptr;
-      if (!nested && c->enabled()) canvases.push_back(c);
-    }
+  for (Canvas* c : engine_.Listed<Canvas>()) {
+    if (!c->alive() || !c->isActiveAndEnabled()) continue;
+    // A canvas below another canvas belongs to the outer one's layout.
+    GameObject* p = c->gameObject().parent();
+    bool nested = false;
+    for (; p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>() != nullptr;
+    if (!nested) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  std::sort(canvases.begin(), canvases.end(), [this](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return engine_.SceneOrderLess(*a, *b);
   });
   for (Canvas* c : canvases) LayoutCanvas(*c);
 }
@@ -345,7 +342,5 @@ void UiSystem::HandlePointer(int id, int phase, Vec2 position) {
   if (!hit || !IsSelfOrChild(hit->object.get(), done.click.get())) return;
   ForEachHandler<IPointerClickHandler>(done.click.get(), [&](auto& h) { h.OnPointerClick(e); });
 }
-
-void UiSystem::OnObjectDestroyed(GameObject&) {}
 
 }  // namespace engine

@@ -62,7 +62,6 @@ class UiSystem : public EngineModule {
   bool IsOverUI(Vec2 screen) const { return Raycast(screen) != nullptr; }
 
   void BeforeFrame() override;
-  void OnObjectDestroyed(GameObject& o) override;
 
  private:
   struct Target {

@@ -1,17 +1,21 @@
 #include "game/hooks/play_canvas.h"
 
-#include "engine/core/log.h"
-
 namespace Kavro {
 
-void PlayCanvas::Request(const std::string& name, float delay) {
-  if (name == "LC") {
-    Invoke(name, delay, [this] { LC(); });
-  } else if (name == "OC") {
-    Invoke(name, delay, [this] { OC(); });
-  } else {
-    engine::Log::Error("[PlayCanvas] no panel request named \"{}\"", name);
-  }
+PlayCanvas::~PlayCanvas() {
+  if (auto* context = LevelContext::Current()) context->RemoveListener(*this);
+}
+
+void PlayCanvas::OnLevelOutcome(const LevelOutcome& outcome) {
+  if (!alive()) return;
+  const bool won = outcome.result == LevelResult::won;
+  Invoke(EndedByName(outcome.reason), kPanelDelay, [this, won] {
+    if (won)
+      LC();
+    else
+      OC();
+    if (auto* context = LevelContext::Current()) context->MarkOutcomeShown();
+  });
 }
 
 }  // namespace Kavro

@@ -8,11 +8,15 @@
 
 #include "engine/core/component.h"
 #include "game/hooks/level_links.h"
+#include "game/level/level_context.h"
 
 namespace Kavro {
 
-class PlayCanvas : public engine::Component {
+class PlayCanvas : public engine::Component, public OutcomeListener {
  public:
+  // Seconds between the level's outcome and its panel.
+  static constexpr float kPanelDelay = 0.5f;
+
   // Reward factor of the vehicle on the truck; the vehicle shop sets it whenever a vehicle is
   // equipped, the truck and the level-end award multiply the bonus coins by it. One for the
   // whole process, like the HUD's other flags.
@@ -39,9 +43,11 @@ class PlayCanvas : public engine::Component {
   // The win panel's coin figures: `coins`, and the figure of the coins-for-a-video offer.
   virtual void ShowWinCoins(const std::string& /*coins*/, const std::string& /*adsCoins*/) {}
 
-  // Asks for "LC" or "OC" after `delay` seconds, as a delayed call on this canvas (so a request
-  // dies with the canvas). Other names are refused with a logged error.
-  void Request(const std::string& name, float delay);
+  // The level was won or lost: the matching panel ("LC" or "OC") shows kPanelDelay seconds
+  // later, as a delayed call on this canvas (so it dies with the canvas), and the context hears
+  // that it is on screen. The game manager makes its canvas a listener of the level context.
+  void OnLevelOutcome(const LevelOutcome& outcome) override;
+  ~PlayCanvas() override;
 };
 
 }  // namespace Kavro

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "app/autoplay.h"
 #include "app/game_session.h"
 #include "engine/input/input_module.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace {
@@ -27,6 +31,58 @@ TEST(GameSession, RunsTheFirstLevelWithItsProgressInTheGivenFolder) {
   }
   // Closing the session closes the store: nothing of it stays open for the next one.
   EXPECT_TRUE(engine::PlayerPrefs::OpenPath().empty());
+  std::filesystem::remove_all(dir);
+}
+
+// Every body of a level's rigidbodies and colliders is in the session's world and nowhere else,
+// and the frames the session runs step that world: a second, unstepped world would leave the
+// session's one empty and the level frozen.
+TEST(GameSession, ALevelsBodiesLiveInTheSessionsWorldWhichTheFramesStep) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("kavro-session-world-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  {
+    kavro_app::GameOptions options;
+    options.userdir = dir;
+    kavro_app::GameSession session(options);
+    engine::Engine& eng = session.engine();
+    engine::Physics2D& world = session.physics();
+    EXPECT_EQ(&engine::Physics2D::Get(), &world);
+    eng.LoadSceneNow(1);
+    eng.RunFrames(2);
+    kavro_app::TapPlayOverlay();
+    eng.RunFrames(30);
+
+    std::set<const b2Body*> scene_bodies;
+    for (auto* rb : eng.FindObjectsOfType<engine::Rigidbody2D>(true))
+      if (rb->body()) scene_bodies.insert(rb->body());
+    for (auto* c : eng.FindObjectsOfType<engine::Collider2D>(true))
+      if (c->body()) scene_bodies.insert(c->body());
+    std::set<const b2Body*> world_bodies;
+    for (const b2Body* b = world.world().GetBodyList(); b; b = b->GetNext())
+      if (b != world.groundBody()) world_bodies.insert(b);
+    EXPECT_GT(scene_bodies.size(), 10u);
+    EXPECT_EQ(world_bodies, scene_bodies);
+
+    // Dynamic bodies fall under the session's steps and their objects follow them.
+    std::vector<std::pair<engine::Rigidbody2D*, engine::Vec2>> moving;
+    for (auto* rb : eng.FindObjectsOfType<engine::Rigidbody2D>())
+      if (rb->body() && rb->bodyType() == engine::RigidbodyType2D::Dynamic && rb->body()->IsAwake())
+        moving.emplace_back(rb, rb->position());
+    ASSERT_FALSE(moving.empty());
+    const int64_t steps = world.stepCount();
+    eng.RunFrames(10);
+    EXPECT_GE(world.stepCount(), steps + 8);
+    int moved = 0;
+    for (auto& [rb, before] : moving) {
+      if (!rb->alive()) continue;
+      if ((rb->position() - before).length() > 1e-3f) ++moved;
+      EXPECT_NEAR(rb->transform().position().x, rb->position().x, 1e-4f);
+      EXPECT_NEAR(rb->transform().position().y, rb->position().y, 1e-4f);
+    }
+    EXPECT_GT(moved, 0);
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -86,7 +86,6 @@ TEST_F(ShopTest, SwitchingSkinsKeepsTheLastOneOn) {
   EXPECT_EQ(Ball(0)->switchedOn, 1);
   EXPECT_EQ(Ball(1)->switchedOn, 0);
   EXPECT_EQ(hud->switchedOnSkins.size(), 2u);
-  Kavro::SandBall::UIm.reset();
   for (int k = 0; k < 20; ++k) {
     const engine::GameObject* tpl = eng_->resources().LoadTemplate("SandBall");
     auto* ball = eng_->Instantiate(*tpl);

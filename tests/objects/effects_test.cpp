@@ -31,13 +31,13 @@ TEST_F(EffectsTest, CameraTrailsTheLookTargetThenSettlesOnTheTruckAndStops) {
   StartPlay();
   auto* target = eng().CreateObject("Ball");
   target->transform().SetPosition({0, 20, 0});
-  gm_->cameraLookTarget = target;
+  context_.SetCameraTarget(target, target->transform().position());
   Seconds(20.0f);
   EXPECT_NEAR(cam_->transform().position().y, 30.0f, 0.1f);
   EXPECT_FLOAT_EQ(cam_->transform().position().x, 24.0f) << "only vertically";
 
   Arrive();  // the truck becomes the look target
-  ASSERT_EQ(gm_->cameraLookTarget.get(), truckObj_);
+  ASSERT_EQ(context_.cameraTarget().object.get(), truckObj_);
   Seconds(10.0f);
   EXPECT_NEAR(cam_->transform().position().y, 17.0f, 1.0f);
   EXPECT_FALSE(follow_->enabled()) << "settled: the follow turns itself off";
@@ -48,7 +48,7 @@ TEST_F(EffectsTest, CameraJustBelowTheTruckHeightStopsAtOnce) {
   StartPlay();
   Step();
   cam_->transform().SetPosition({24, 16.1f, -30});
-  gm_->cameraLookTarget = truckObj_;
+  context_.SetCameraTarget(truckObj_, truckObj_->transform().position());
   Step();
   EXPECT_FALSE(follow_->enabled());
   EXPECT_FLOAT_EQ(cam_->transform().position().y, 16.1f);

@@ -106,7 +106,7 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   EXPECT_TRUE(group->activeSelf());
   Seconds(0.6f);
   const int goal = truck_->ui_BallCount;
-  const int inPlay = truck_->ballsInPlay;
+  const int inPlay = truck_->ballsInPlay();
   int frames = 0;
   auto* behaviour = bag->GetComponent<Kavro::BallBag>();
   while (!behaviour->burst && frames++ < 240) Step();
@@ -116,7 +116,7 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   int active = 0;
   for (auto& b : bag->children()) active += b->activeSelf() ? 1 : 0;
   EXPECT_EQ(active, 12);
-  EXPECT_EQ(truck_->ballsInPlay, inPlay + 12) << "the bag's balls join the balls in play";
+  EXPECT_EQ(truck_->ballsInPlay(), inPlay + 12) << "the bag's balls join the balls in play";
   EXPECT_EQ(truck_->ui_BallCount, goal) << "but the goal stays";
 }
 

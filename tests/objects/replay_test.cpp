@@ -55,7 +55,6 @@ class ReplayTest : public RunTest {
     kavro_app::RegisterAllTypes(t);
     t.Register<StubPlayHud>("UIMANager");
     flow_.current = Kavro::GameState::loading;
-    Kavro::SandBall::UIm.reset();
   }
 };
 

@@ -1,6 +1,7 @@
 // A small sand-ball level built in code on the game's own templates (assets/templates), with a
 // stand-in HUD registered as "UIMANager" so the play canvas "NEWCANVAS" loads without the screen
-// layer, and a screen flow that starts the level on gameView as the screen layer does.
+// layer, a screen flow that starts the level on gameView as the screen layer does, and a level
+// context with recording services.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "objects/camera_follow.h"
 #include "objects/sand_ball.h"
 #include "objects/truck.h"
+#include "tests/support/recording_services.h"
 
 namespace run_test {
 
@@ -83,7 +85,7 @@ class RunTest : public ::testing::Test {
     std::filesystem::remove_all(userdir_);
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
     Kavro::ScreenFlow::Set(&flow_);
-    Kavro::SandBall::UIm.reset();
+    context_.Install();
     Kavro::PlayCanvas::car_Reward = 1.0f;
   }
   ~RunTest() override {
@@ -170,6 +172,9 @@ class RunTest : public ::testing::Test {
     truck_->OnTriggerEnter2D(*collider);
   }
 
+  testing_support::RecordingHaptics haptics_;
+  testing_support::RecordingSounds sounds_;
+  Kavro::LevelContext context_{haptics_, sounds_};
   std::unique_ptr<engine::Engine> eng_;
   Flow flow_;
   std::filesystem::path userdir_;

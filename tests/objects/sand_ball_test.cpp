@@ -85,7 +85,7 @@ TEST_F(SandBallTest, PlayStartMakesGroupBallsPlainAndKeepsTheStartingGroupColour
     EXPECT_EQ(b->tag(), "SANDBALL");
     EXPECT_EQ(MaterialOf(b.get()), Named("sandrun/BallRed"));
   }
-  EXPECT_EQ(truck_->ballsInPlay, 7);
+  EXPECT_EQ(truck_->ballsInPlay(), 7);
 }
 
 TEST_F(SandBallTest, ADisabledColourBehaviourStillSpreadsNothingButIsColoured) {
@@ -105,18 +105,18 @@ TEST_F(SandBallTest, CameraLooksAtTheLowestSandBall) {
   StartPlay();
   Step();
   auto* first = Spawn("SandBall", {-50, 60, 0});
-  EXPECT_EQ(gm_->cameraLookTarget.get(), first) << "the first sand ball takes the camera";
+  EXPECT_EQ(context_.cameraTarget().object.get(), first) << "the first sand ball takes the camera";
   auto* higher = Spawn("SandBall", {-60, 70, 0});
   auto* lower = Spawn("SandBall", {-70, 30, 0});
-  EXPECT_EQ(gm_->cameraLookTarget.get(), lower);
+  EXPECT_EQ(context_.cameraTarget().object.get(), lower);
   (void)higher;
   for (auto* b : {first, higher, lower})
     b->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
   // Checked again every second: a ball that falls lowest takes over.
   first->GetComponent<engine::Rigidbody2D>()->SetPosition({-50, 10});
   Seconds(1.1f);
-  EXPECT_EQ(gm_->cameraLookTarget.get(), first);
-  EXPECT_FLOAT_EQ(gm_->cameraLookPosition.y, 10.0f);
+  EXPECT_EQ(context_.cameraTarget().object.get(), first);
+  EXPECT_FLOAT_EQ(context_.cameraTarget().position.y, 10.0f);
 }
 
 TEST_F(SandBallTest, ContactRulesWithPieces) {

@@ -72,7 +72,7 @@ TEST_F(TruckTest, ArrivalsBeforeTheGoalIsFixedOnlyCountTowardsTheTotal) {
   EXPECT_EQ(truck_->ui_BallCount, 0);
   EXPECT_EQ(truck_->counterText, "");
   EXPECT_EQ(truck_->ballcount, 2);
-  EXPECT_EQ(truck_->hapticsPlayed, 1);  // every second arrival
+  EXPECT_EQ(haptics_.lightImpacts, 1);  // every second arrival
   // Two arrivals reach the two balls in play: the truck's target goes down by one.
   EXPECT_FLOAT_EQ(truck_->pos.y, startY - 1);
   Seconds(0.4f);
@@ -216,7 +216,7 @@ TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
   // No ball was in play when the goal was fixed: 2, and balls made later do not change it.
   EXPECT_EQ(truck_->ui_BallCount, 1);
   EXPECT_EQ(truck_->counterText, "1");
-  EXPECT_EQ(truck_->ballsInPlay, 1);  // the plain ball has no colour behaviour: not in play
+  EXPECT_EQ(truck_->ballsInPlay(), 1);  // the plain ball has no colour behaviour: not in play
   Seconds(0.5f);
   EXPECT_TRUE(sand);
   Seconds(0.3f);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -108,7 +109,9 @@ TEST(RunSound, AWonLevelIsHeardAtTheTruckAndTheSwitchesGovernTheirOwnPart) {
   // music in the clips-only one.
   size_t off = 0;
   for (size_t i = 0; i < all.samples.size(); ++i) {
-    if (std::abs(all.samples[i]) > 0.99f) continue;
+    if (std::max({std::abs(all.samples[i]), std::abs(clips.samples[i]),
+                  std::abs(music.samples[i])}) > 0.99f)
+      continue;
     if (std::abs(all.samples[i] - clips.samples[i] - music.samples[i]) > 3.0f / 32768) ++off;
   }
   EXPECT_EQ(off, 0u);

@@ -88,6 +88,30 @@ TEST_F(AudioTest, AClipPlaysThroughOnceOrLoopsAndEachPlayRestartsTheVoice) {
   EXPECT_EQ(audio_->voiceCount(), 0);
 }
 
+TEST_F(AudioTest, TheOutputHearsSourcesInSceneOrderAndOnlyActiveOnes) {
+  // The fixture's speaker is the first root; a source added later to it still comes first, and
+  // one on an inactive object waits with its one-shot until the object is active again.
+  auto* later = eng_.CreateObject("Later")->AddComponent<engine::AudioSource>();
+  auto* asleep = eng_.CreateObject("Asleep")->AddComponent<engine::AudioSource>();
+  asleep->gameObject().SetActive(false);
+  auto* early = source_->gameObject().AddComponent<engine::AudioSource>();
+  const auto clip = engine::AudioClips::Get("stone_clip");
+  later->PlayOneShot(clip, 0.3f);
+  asleep->PlayOneShot(clip, 0.2f);
+  early->PlayOneShot(clip, 0.1f);
+  source_->PlayOneShot(clip, 0.05f);
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 3u);
+  EXPECT_FLOAT_EQ(calls_[0].volume, 0.05f);
+  EXPECT_FLOAT_EQ(calls_[1].volume, 0.1f);
+  EXPECT_FLOAT_EQ(calls_[2].volume, 0.3f);
+  calls_.clear();
+  asleep->gameObject().SetActive(true);
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_FLOAT_EQ(calls_[0].volume, 0.2f);
+}
+
 TEST_F(AudioTest, FadesMoveTheVolumeAndCanStopAtTheEnd) {
   source_->loop = true;
   source_->Play();

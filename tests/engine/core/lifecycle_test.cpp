@@ -1,6 +1,10 @@
 // The frame order written down in engine/core/lifecycle.h, checked through a journal of calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "tests/support/engine_fixture.h"
 
 using testing_support::IndexOf;
@@ -47,6 +51,94 @@ TEST_F(LifecycleTest, FrameRunsFixedStepsThenUpdateThenLateUpdate) {
   Journal().clear();
   eng().Frame(0.01f);  // 0.01 + 0.01 left over = one more step
   EXPECT_EQ(JournalOf("FixedUpdate").size(), 1u);
+}
+
+// Writes the module hooks into the journal: it stands for the input module (BeforeFrame), the
+// physics step (FixedStep) with its contact delivery (AfterFixedStep), and rendering.
+class ModuleProbe : public engine::EngineModule {
+ public:
+  explicit ModuleProbe(engine::Engine& engine) : engine_(engine) { engine_.AddModule(this); }
+  ~ModuleProbe() override { engine_.RemoveModule(this); }
+  std::function<void()> after_first_step;
+  void BeforeFrame() override { Journal().push_back("input"); }
+  void FixedStep(float) override { Journal().push_back("physics step"); }
+  void AfterFixedStep() override {
+    Journal().push_back("contacts");
+    if (after_first_step) std::exchange(after_first_step, nullptr)();
+  }
+  void Render() override { Journal().push_back("render"); }
+
+ private:
+  engine::Engine& engine_;
+};
+
+engine::Routine NextFrameRoutine() {
+  co_await engine::NextFrame{};
+  Journal().push_back("routine");
+}
+
+engine::Routine EndOfFrameRoutine() {
+  co_await engine::EndOfFrame{};
+  Journal().push_back("end-of-frame routine");
+}
+
+// Every stage of one frame in the order engine/core/lifecycle.h gives; swapping any two of them
+// changes the journal.
+TEST_F(LifecycleTest, OneFrameRunsEveryStageInTheDocumentedOrder) {
+  ModuleProbe probe(eng());
+  auto* solo = eng().CreateObject("solo")->AddComponent<Recorder>("solo");
+  auto* victim = eng().CreateObject("victim")->AddComponent<Recorder>("victim");
+  victim->log_updates = false;
+  eng().Frame(1.0f / 60);  // no fixed step yet: 0.0167 s waits in the accumulator
+
+  // Made between frames: starts at the frame's first start pass.
+  eng().CreateObject("fresh")->AddComponent<Recorder>("fresh")->log_updates = false;
+  // Made by a contact handler: starts in the start pass right after that fixed step.
+  probe.after_first_step = [this] {
+    eng().CreateObject("newcomer")->AddComponent<Recorder>("newcomer")->log_updates = false;
+  };
+  solo->Invoke("call", 0, [] { Journal().push_back("invoke"); });
+  solo->StartCoroutine(NextFrameRoutine());
+  solo->StartCoroutine(EndOfFrameRoutine());
+  solo->on_update = [this, victim](Recorder&) {
+    eng().Destroy(&victim->gameObject());
+    EXPECT_TRUE(eng().LoadScene("second"));
+  };
+  Journal().clear();
+  eng().Frame(0.04f);  // with the 0.0167 s left over: two fixed steps
+
+  const std::vector<std::string> frame(Journal().begin(), Journal().end());
+  // (The fresh object's Awake and OnEnable ran in AddComponent, before the frame.)
+  const std::vector<std::string> stages = {
+      "input",
+      "fresh.Start",
+      "solo.FixedUpdate",
+      "physics step",
+      "contacts",
+      "newcomer.Awake",
+      "newcomer.OnEnable",
+      "newcomer.Start",
+      "solo.FixedUpdate",
+      "physics step",
+      "contacts",
+      "solo.Update",
+      "invoke",
+      "routine",
+      "solo.LateUpdate",
+      "render",
+      "end-of-frame routine",
+      "victim.OnDisable",
+      "victim.OnDestroy",
+  };
+  ASSERT_GE(frame.size(), stages.size());
+  EXPECT_EQ(std::vector<std::string>(frame.begin(), frame.begin() + stages.size()), stages);
+  // Last, the scene load: the old scene goes, the new one is built and woken, nothing starts.
+  const std::vector<std::string> load(frame.begin() + stages.size(), frame.end());
+  ASSERT_FALSE(load.empty());
+  EXPECT_EQ(load.front(), "solo.OnDisable");
+  EXPECT_NE(std::find(load.begin(), load.end(), "S2.Awake"), load.end());
+  for (const auto& line : load) EXPECT_EQ(line.find(".Start"), std::string::npos) << line;
+  EXPECT_EQ(eng().activeScene().name, "second");
 }
 
 TEST_F(LifecycleTest, AddedBehaviourStartsAtTheNextStartPassNotInsideTheCreatingCall) {

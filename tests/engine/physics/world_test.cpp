@@ -217,5 +217,24 @@ TEST(PhysicsReplay, IdenticalRunsGiveBitIdenticalPositions) {
   EXPECT_EQ(first, second);
 }
 
+// One world per engine: the one its owner made is the one bodies go into, a bare engine gets one
+// on first use, and a second world for the same engine is refused rather than left unstepped.
+TEST(PhysicsWorld, AnEngineHasOneWorldWhichBodiesUse) {
+  engine::Engine owned;
+  engine::Physics2D made(owned);
+  EXPECT_EQ(&engine::Physics2D::Get(), &made);
+  auto* o = owned.CreateObject("Ball");
+  o->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(made.world().GetBodyCount(), 2);  // the ground and the ball
+  EXPECT_DEATH(engine::Physics2D second(owned), "already has a physics world");
+  owned.DestroyAllObjects();
+
+  engine::Engine bare;
+  engine::Physics2D& first = engine::Physics2D::Get();
+  EXPECT_EQ(&engine::Physics2D::Get(), &first);
+  EXPECT_EQ(bare.FindModule<engine::Physics2D>(), &first);
+  EXPECT_DEATH(engine::Physics2D second(bare), "already has a physics world");
+}
+
 }  // namespace
 }  // namespace physics_test

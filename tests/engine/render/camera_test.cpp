@@ -157,4 +157,24 @@ TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, MainIsTheFirstInSceneOrderWhicheverWasMadeFirst) {
+  engine::GameObject* early = eng().CreateObject("Early");
+  Camera* later_made = MakeCamera("Later", {0, 0, -10});
+  EXPECT_EQ(Camera::main(), later_made);
+  // A camera added afterwards to an object earlier in the scene comes first.
+  Camera* early_cam = early->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), early_cam);
+  // The tag wins over the order, and is read when asked: re-tagging counts at once.
+  later_made->gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), later_made);
+  later_made->gameObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::main(), early_cam);
+  // A destroyed camera is never the answer, even before the frame ends.
+  eng().DestroyImmediate(early);
+  EXPECT_EQ(Camera::main(), later_made);
+  eng().Destroy(&later_made->gameObject());
+  Step();
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 }  // namespace

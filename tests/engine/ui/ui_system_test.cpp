@@ -153,6 +153,36 @@ TEST_F(UiTest, AnchorsPivotsAndScalePlaceRectanglesOnTheScreen) {
   }
 }
 
+TEST_F(UiTest, CanvasesDrawInSortingOrderThenSceneOrderAndFollowTheirLife) {
+  auto drawn = [this] {
+    ui_->Layout();
+    std::vector<std::string> names;
+    for (auto& item : ui_->drawList()) names.push_back(item.object->name());
+    return names;
+  };
+  auto* a = eng_->CreateObject("A");
+  auto* b = eng_->CreateObject("B");
+  auto* top = eng_->CreateObject("Top");
+  auto* inner = eng_->CreateObject("Inner", &a->transform());
+  for (auto* o : {a, b, top, inner}) o->AddComponent<engine::Image>();
+  // Made in the order top, B, inner, A; drawn by sorting order, then in scene order, with a
+  // canvas below another drawn once, as part of the outer one.
+  top->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  b->AddComponent<engine::Canvas>();
+  inner->AddComponent<engine::Canvas>();
+  a->AddComponent<engine::Canvas>();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "Inner", "B", "Top"}));
+
+  b->GetComponent<engine::Canvas>()->SetEnabled(false);
+  top->SetActive(false);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "Inner"}));
+  top->SetActive(true);
+  eng_->DestroyImmediate(a);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Top"}));
+  b->GetComponent<engine::Canvas>()->SetEnabled(true);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"B", "Top"}));
+}
+
 TEST_F(UiTest, ChildrenFollowAScaledParentAndTheScreenSize) {
   auto* panel = Element("Panel", canvas_, {0.5f, 0.5f}, {0, 0}, {400, 400});
   panel->transform().SetLocalScale({0.5f, 0.5f, 1});

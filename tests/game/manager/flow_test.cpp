@@ -15,8 +15,6 @@ using Kavro::GameState;
 
 class ManagerFlowTest : public ManagerTest {
  protected:
-  ~ManagerFlowTest() override { GameManager::refreshSkipButton = nullptr; }
-
   // The grid level in play (no holes), with a database that answers `next` as the next level.
   GameManager& Play(int next = 0) {
     GameManager& gm = LoadGrid(/*withItems=*/false);
@@ -26,7 +24,6 @@ class ManagerFlowTest : public ManagerTest {
     spy->nextLevel = next;
     db = spy.get();
     gm.localDB = std::move(spy);
-    GameManager::refreshSkipButton = [this] { Notes().push_back("RefreshSkipButton"); };
     Step();
     cellsInPlay = Cells().size();
     Notes().clear();
@@ -57,7 +54,6 @@ TEST_F(ManagerFlowTest, EveryRestartRebuildsTheCurrentLevelOnce) {
     EXPECT_EQ(log.Count("setupLevel:"), 1);
     EXPECT_EQ(gm.playerData->level_id, 4);
     EXPECT_EQ(Cells().size(), cellsInPlay) << "the old soil must go, the new soil stay";
-    EXPECT_EQ(std::count(Notes().begin(), Notes().end(), "RefreshSkipButton"), 1);
     EXPECT_EQ(flow.current, GameState::gameView);
   }
 }

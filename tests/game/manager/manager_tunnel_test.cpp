@@ -39,7 +39,7 @@ TEST_F(ManagerTest, DragFromTopToBottomLetsTheBallsFallThrough) {
   }
   input.FingerUp(0, screen(24, 0));
   Step();
-  EXPECT_EQ(gm->touchingFingers, 0);
+  EXPECT_EQ(gm->digger().touchingFingers, 0);
   EXPECT_LT(SoilArea(), 40.0 * 80.0 - 80.0 * 5.0);  // a tunnel about six wide all the way down
 
   eng().RunSeconds(6.0f);
