@@ -99,8 +99,7 @@ void AudioSystem::Render() {
   for (AudioSource* s : sources) {
     const float group = AudioMixer::GroupVolume(s->output);
     for (auto& shot : s->TakeOneShots())
-      if (!s->mute && group > 0)
-        pending_.push_back({shot.clip, shot.volume, s->output, OneShotKind::Event});
+      if (!s->mute && group > 0) output_->PlayOneShot(shot.clip, shot.volume * group);
     if (!s->isPlaying() || !s->clip) continue;
     const uint64_t id = s->id();
     heard.insert(id);

@@ -6,8 +6,9 @@
 // - each playing AudioSource is one voice, keyed by the source's id: a new Play restarts it, a
 //   stop, a disabled source or a destroyed one ends it, and its heard volume is volume x the
 //   group's snapshot volume (0 when muted) every frame;
-// - one-shots, from sources (AudioSource::PlayOneShot) or from the game directly (PlayOneShot
-//   here), which the output plays through and forgets. They pass a limiter first, so that a
+// - one-shots, which the output plays through and forgets. A source's own (AudioSource::
+//   PlayOneShot) go straight to the output, in scene order. Those the game asks of the system
+//   directly (PlayOneShot here: the level's sound effects) pass a limiter first, so that a
 //   crowd does not roar: the same clip does not start again within `limits.minGapSeconds` of its
 //   last start, and at most `limits.contactsPerFrame` contact sounds (balls knocking together)
 //   start in one frame. Event sounds (a ball in the truck, a button, a win) are not counted
