@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/vorbis_file.h"
 #include "engine/audio/wav_file.h"
 #include "engine/prefs/player_prefs.h"
 
@@ -22,14 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path AssetsSound(const std::string& file) {
+  const char* env = std::getenv("KAVRO_ASSETS");
+  const fs::path assets =
+      env ? fs::path(env) : fs::path(KAVRO_TEST_FIXTURES).parent_path().parent_path() / "assets";
+  return assets / "sounds" / file;
+}
+
 struct Recording {
   nlohmann::json summary;
   std::vector<float> samples;
   int rate = 0;
 };
 
-// Plays level 1's reference dig with the given switches stored as the player's settings.
-Recording Record(bool sound, bool music) {
+// Runs level 1 (its reference dig unless `run` says otherwise) with the given switches stored
+// as the player's settings.
+Recording Record(bool sound, bool music, const std::string& run = "--autoplay") {
   const std::string tag = std::to_string(::getpid()) + (sound ? "-s" : "-x") + (music ? "m" : "x");
   const fs::path dir = fs::temp_directory_path() / ("kavro-sound-" + tag);
   fs::remove_all(dir);
@@ -40,9 +50,9 @@ Recording Record(bool sound, bool music) {
   engine::PlayerPrefs::Close();
 
   const fs::path wav = dir / "run.wav";
-  const std::string cmd = std::string(KAVRO_GAME_BINARY) +
-                          " --headless --level 1 --autoplay --audio-out " + wav.string() +
-                          " --userdir " + dir.string() + " 2>/dev/null";
+  const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless --level 1 " + run +
+                          " --audio-out " + wav.string() + " --userdir " + dir.string() +
+                          " 2>/dev/null";
   Recording r;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     std::string out;
@@ -124,6 +134,40 @@ TEST(RunSound, AWonLevelIsHeardAtTheTruckAndTheSwitchesGovernTheirOwnPart) {
   EXPECT_GT(music_energy, kHeard);
   RecordProperty("rms_clips_at_arrivals", std::to_string(clip_energy));
   RecordProperty("rms_music", std::to_string(music_energy));
+}
+
+// How closely `heard` from `at` seconds follows `song` from `song_at` (1: the same up to level).
+double Likeness(const std::vector<float>& heard, double at, const std::vector<float>& song,
+                double song_at, int rate) {
+  const auto a = static_cast<size_t>(at * rate), b = static_cast<size_t>(song_at * rate);
+  const size_t n = rate / 20;
+  if (a + n > heard.size() || b + n > song.size()) return 0;
+  double xy = 0, xx = 0, yy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    xy += static_cast<double>(heard[a + i]) * song[b + i];
+    xx += static_cast<double>(heard[a + i]) * heard[a + i];
+    yy += static_cast<double>(song[b + i]) * song[b + i];
+  }
+  return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+}
+
+TEST(RunSound, TheMenuSongPlaysBeforeTheTapAndThePlaySongDuringPlay) {
+  std::string error;
+  const auto menu = engine::ReadVorbisFile(AssetsSound("music_menu.ogg"), "menu", error);
+  const auto play = engine::ReadVorbisFile(AssetsSound("music_play.ogg"), "play", error);
+  ASSERT_TRUE(menu && play) << error;
+  // Nobody taps: the menu song from the first frame.
+  const Recording idle = Record(false, true, "--seconds 1.5");
+  EXPECT_GT(Likeness(idle.samples, 1.2, menu->samples, 1.2, idle.rate), 0.95);
+  EXPECT_LT(Likeness(idle.samples, 1.2, play->samples, 1.2, idle.rate), 0.5);
+  // The reference dig taps play at once: past the crossfade only the play song is heard, from
+  // the frame the tap took effect.
+  const Recording played = Record(false, true);
+  double best = 0;
+  for (int frame = 0; frame <= 3; ++frame)
+    best = std::max(best,
+                    Likeness(played.samples, 2.0, play->samples, 2.0 - frame / 60.0, played.rate));
+  EXPECT_GT(best, 0.95);
 }
 
 }  // namespace
