@@ -62,6 +62,7 @@ TEST(WavFile, WhatTheWriterWritesTheReaderReadsBack) {
   ASSERT_EQ(clip->samples.size(), frames.size());
   for (size_t i = 0; i < frames.size(); ++i)
     EXPECT_FLOAT_EQ(clip->samples[i], static_cast<float>(frames[i]) / 32768.0f);
+  fs::remove_all(path.parent_path());
 }
 
 TEST(WavFile, StereoAndEightBitAreMixedToMonoAndOtherChunksSkipped) {
@@ -113,6 +114,7 @@ TEST(WavFile, BrokenFilesAreRefusedNamingTheFileAndWhatIsWrong) {
   std::ofstream(not_ogg) << "this is no music";
   EXPECT_EQ(engine::ReadVorbisFile(not_ogg, "n", error), nullptr);
   EXPECT_NE(error.find("not.ogg: not an Ogg Vorbis stream"), std::string::npos) << error;
+  fs::remove_all(not_ogg.parent_path());
 }
 
 TEST(AudioClips, TheShippedSoundsLoadByNameAndABrokenFileFallsBack) {
@@ -148,6 +150,7 @@ TEST(AudioClips, TheShippedSoundsLoadByNameAndABrokenFileFallsBack) {
   ASSERT_TRUE(broken);
   EXPECT_TRUE(broken->synthesised);
   engine::AudioClips::SetFolder({});
+  fs::remove_all(folder.parent_path());
 }
 
 }  // namespace
