@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Start at this level (scene build index)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
-      ->check(CLI::Range(0.0f, 36000.0f));
+      ->check(CLI::Validator(kavro_app::RunSecondsProblem, "SECONDS"));
   cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");
   cli.add_option("--userdir", options.userdir, "Folder for saved progress");
   cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", options.frames, "Run length in frames (wins over --seconds)")
       ->check(CLI::Range(0, 10000000));
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+  cli.add_option("--audio-out", options.audio_out,
+                 "Write the run's mixed sound to this WAV file (16-bit PCM)");
   cli.add_flag("--autoplay", options.autoplay, "Tap play and replay the level's reference dig");
   cli.add_option("--script", options.script, "Play timed input events from this JSON file")
       ->check(CLI::ExistingFile);
@@ -54,12 +56,14 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
     nlohmann::ordered_json summary;
     const int rc = kavro_app::RunDesktop(options, summary);
-    std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << std::endl;
     return rc;
   }
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
   nlohmann::ordered_json summary;
   const int rc = kavro_app::RunHeadless(options, summary);
-  std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << std::endl;
   return rc;
 }

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_effects.h"
 #include "game/game_manager.h"
+#include "game/level/level_sounds.h"
 #include "platform/util/explosion_force.h"
 
 namespace Kavro {
@@ -17,7 +18,7 @@ namespace Kavro {
 using engine::Engine;
 
 void SandBomb::Fields(engine::FieldIO& io) {
-  io("radius", radius)("PE", PE);
+  io("radius", radius, engine::Range{0.0f, 100.0f})("PE", PE);
 }
 
 void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -35,6 +36,7 @@ void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void SandBomb::GoOff() {
   auto& eng = Engine::Get();
   const engine::Vec3 at = transform().position();
+  level_sounds::Play(level_sounds::kBomb, at);
   for (engine::Collider2D* c : engine::Physics2D::Get().OverlapCircleAll(at.xy(), radius)) {
     engine::Rigidbody2D* body = c->attachedRigidbody();
     if (!body || !body->alive()) continue;

@@ -10,6 +10,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
+#include "game/hooks/coin_amount.h"
+#include "game/session/session_state.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -29,7 +32,8 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 }  // namespace
 
 void Truck::Fields(engine::FieldIO& io) {
-  io("difficult_degree", difficult_degree)("gold_degree", gold_degree);
+  io("difficult_degree", difficult_degree, engine::Range{0.0f, 1000.0f});
+  io("gold_degree", gold_degree, engine::Range{0, 1'000'000});
 }
 
 void Truck::Awake() {
@@ -150,14 +154,17 @@ void Truck::BallArrived(GameObject& ball) {
       if (auto* parent = text_Coin->gameObject().parent(); parent && !parent->activeSelf())
         parent->SetActive(true);
     getCoin += 1;
-    const int c =
-        static_cast<int>(PlayCanvas::car_Reward * static_cast<float>(getCoin * gold_degree));
-    const std::string coins = std::to_string(c);
-    if (text_Coin) text_Coin->text = coins;
-    if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");
+    // Wide and clamped: the count and the per-ball figure come from play and from data.
+    const int c = CoinsFromAward(SessionState::Current().vehicleReward *
+                                 static_cast<float>(int64_t{getCoin} * gold_degree));
+    if (text_Coin) text_Coin->text = std::to_string(c);
+    if (context) context->RaiseBonusCoins(c);
   }
 
   ballcount += 1;
+  // The two arrival clips take turns, so arrivals close together are each heard.
+  level_sounds::Play(level_sounds::kTruck + std::to_string(ballcount % 2), transform().position(),
+                     0.6f);
   if (context) {
     context->SetDeliveries(ballcount, getCoin);
     if (ballcount % 2 == 0) context->haptics().LightImpact();

@@ -11,7 +11,9 @@
 #include "app/desktop/offscreen_renderer.h"
 #include "app/play_script.h"
 #include "engine/audio/audio_types.h"
+#include "engine/audio/wav_recording_output.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
+#include "engine/backend/sdl/sdl_controller_haptics.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
@@ -61,7 +63,18 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   }
   scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
   scene_->bareColliderColor = BareColliderColor;
-  if (auto out = engine::SdlAudioOutput::Open()) session_->audio().SetOutput(std::move(out));
+  session_->haptics().SetDevice(std::make_unique<engine::SdlControllerHaptics>());
+  if (auto out = engine::SdlAudioOutput::Open(options.audio_out)) {
+    session_->audio().SetOutput(std::move(out));
+  } else if (!options.audio_out.empty()) {
+    // Without a device the recording is mixed in game time, as in a headless run.
+    auto recording = std::make_unique<engine::WavRecordingOutput>(options.audio_out);
+    if (recording->ok())
+      session_->audio().SetOutput(std::move(recording));
+    else
+      engine::Log::Error("the sound of the run cannot be written to {}",
+                         options.audio_out.string());
+  }
   UpdateView();
   last_counter_ = pace_counter_ = SDL_GetPerformanceCounter();
 }
@@ -230,7 +243,10 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
 
 int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   DesktopWindow window(options);
-  const int level = window.session().FirstLevel(options.level);
+  std::string refused;
+  const std::optional<int> playable =
+      window.ok() ? window.session().PlayableFirstLevel(options.level, refused) : std::nullopt;
+  const int level = playable.value_or(window.session().FirstLevel(options.level));
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
   if (!window.ok()) {
     summary["result"] = "error";
@@ -238,6 +254,12 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
     return 1;
   }
   engine::Engine& eng = window.session().engine();
+  if (!playable) {
+    engine::Log::Error("cannot start level {}: {}", level, refused);
+    summary["result"] = "error";
+    summary["error"] = refused;
+    return 1;
+  }
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {
