@@ -28,8 +28,7 @@ bool RestsOnSoil(const GameObject& ball) {
   }
   const engine::Vec3 p = ball.transform().position();
   return !engine::Physics2D::Get()
-              .OverlapCircleAll({p.x, p.y}, radius + BallSurvey::kSupportReach,
-                                1 << soil)
+              .OverlapCircleAll({p.x, p.y}, radius + BallSurvey::kSupportReach, 1 << soil)
               .empty();
 }
 

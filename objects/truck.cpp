@@ -255,8 +255,8 @@ void Truck::WatchForFailure(float dt) {
   if (context && context->outcome().decided()) return;
 
   // Two arrivals: the clock runs from the last one, whatever else happens.
-  const bool playerCanHelp = waitingOnPlayer_ || engine::Input::touchCount() > 0 ||
-                             engine::Input::GetMouseButton(0);
+  const bool playerCanHelp =
+      waitingOnPlayer_ || engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
   if (ballcount >= 2 || !playerCanHelp) {
     if (failed_Time <= kFailAfter) failed_Time += dt;
   } else {

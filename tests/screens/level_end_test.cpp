@@ -17,6 +17,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/level/level_range.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/localization_manager.h"
@@ -185,6 +186,59 @@ TEST_F(LevelEndTest, DataAfterEachExit) {
   PlayHud& forward = Load(6);
   forward.NextLv();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);
+}
+
+// Next and the arrows never leave the shipped levels, and a level pays its coins once.
+TEST_F(LevelEndTest, AfterTheLastLevelNextShowsTheEndOfLevelsScreenAndPaysOnce) {
+  const int last = Kavro::LevelRange::Count();
+  ASSERT_GT(last, 1);
+  PlayHud& hud = Load(last);
+  Kavro::Truck::instance->getCoin = 3;
+  hud.LC();
+  for (int tap = 0; tap < 3; ++tap) {
+    hud.next();
+    eng_->RunFrames(1);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 24) << "3 bonus balls x 8, paid once";
+  EXPECT_EQ(eng_->activeScene().build_index, last);
+  ASSERT_NE(hud.allLevelsComplete(), nullptr);
+  EXPECT_TRUE(hud.allLevelsComplete()->activeInHierarchy());
+  EXPECT_FALSE(hud.winPanel->activeSelf());
+  auto* title = hud.allLevelsComplete()->transform().Find("Panel/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->gameObject().GetComponent<engine::Text>()->text, "All levels complete!");
+
+  auto* first = hud.allLevelsComplete()->transform().Find("FirstLevel");
+  ASSERT_NE(first, nullptr);
+  first->gameObject().GetComponent<engine::Button>()->Click();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 1);
+}
+
+TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
+  struct Case {
+    int level;
+    bool back;  // the arrow pressed
+    int lands;  // the scene after the press
+  };
+  const int last = Kavro::LevelRange::Count();
+  const Case cases[] = {{1, true, 1}, {last, false, last}, {2, true, 1}, {last - 1, false, last}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.back ? " back" : " next"));
+    PlayHud& hud = Load(c.level);
+    const auto* arrow = hud.transform().Find(std::string(PlayHud::kHudPath) +
+                                             (c.back ? "/TopBar/BackLv" : "/TopBar/NextLv"));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->gameObject().GetComponent<engine::Button>()->interactable, c.lands != c.level);
+    if (c.back)
+      hud.BackLv();
+    else
+      hud.NextLv();
+    eng_->RunFrames(1);
+    EXPECT_EQ(eng_->activeScene().build_index, c.lands);
+    EXPECT_NE(eng_->activeScene().name, "Demo");
+  }
 }
 
 TEST_F(LevelEndTest, SettingsSwitchesStoreOneAndZeroWithCaptionsAndMix) {
