@@ -196,6 +196,7 @@ void PlayHud::LC() {
   }
   // Stored at once, so a relaunch continues at the next level even without the next control.
   LevelResume::Save();
+  LevelResume::MarkFinished(no);
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }

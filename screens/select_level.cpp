@@ -7,11 +7,28 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/hooks/ad_services.h"
+#include "game/level/level_range.h"
 
 namespace Kavro {
 
 void SelectLevel::Fields(engine::FieldIO& io) {
   io("levelUI", levelUI)("buttonPrefeb", buttonPrefeb)("scrollView", scrollView);
+  io("lockedColor", lockedColor)("normalColor", openColor)("solvedColor", finishedColor);
+}
+
+SelectLevel::CellState SelectLevel::StateOf(int level, int lastPlayLevel) {
+  if (level > lastPlayLevel) return CellState::locked;
+  return LevelResume::Finished(level) ? CellState::finished : CellState::open;
+}
+
+void SelectLevel::ShowCellState(engine::GameObject& cell, CellState state) const {
+  const engine::Color colours[] = {lockedColor, openColor, finishedColor};
+  if (auto* image = cell.GetComponent<engine::Image>())
+    image->color = colours[static_cast<int>(state)];
+  if (auto* lock = cell.transform().Find("Lock"))
+    lock->gameObject().SetActive(state == CellState::locked);
+  if (auto* check = cell.transform().Find("Check"))
+    check->gameObject().SetActive(state == CellState::finished);
 }
 
 int SelectLevel::LastPlayLevel() const {
@@ -23,7 +40,8 @@ void SelectLevel::OnEnable() {
   engine::GameObject* content =
       scrollView && scrollView->content ? scrollView->content.get() : &gameObject();
   auto& eng = engine::Engine::Get();
-  for (int i = 0; i < kButtons; ++i) {
+  const int count = LevelRange::Count();
+  for (int i = 0; i < count; ++i) {
     if (!hasButtons) {
       if (!buttonPrefeb) {
         engine::Log::Error("[SelectLevel] no button template; the grid stays empty");
@@ -46,8 +64,10 @@ void SelectLevel::OnEnable() {
       button->AddListener([this, i] { ClickButton(i); });
       levelButtton.push_back(button);
     }
-    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i])
+    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i]) {
       levelButtton[i]->interactable = i < last;
+      ShowCellState(levelButtton[i]->gameObject(), StateOf(i + 1, last));
+    }
   }
   if (content != &gameObject())
     if (auto* rect = content->GetComponent<engine::RectTransform>())
