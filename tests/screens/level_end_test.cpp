@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/type_factory.h"
+#include "economy/ad_manager.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
@@ -239,6 +240,23 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
     EXPECT_EQ(eng_->activeScene().build_index, c.lands);
     EXPECT_NE(eng_->activeScene().name, "Demo");
   }
+}
+
+// A tool or front end that opens a level by itself keeps it: the resume service's first start
+// does not swap the saved level in under it (the level renderer held the replaced scene's game
+// manager and crashed on it).
+TEST_F(LevelEndTest, ALevelOpenedOnPurposeStaysWhenTheResumeServiceFirstStarts) {
+  PlayerPrefs::SetInt("data", 5);
+  Kavro::AdManager::Install();
+  Kavro::AdManager::resumed = false;
+  eng_->LoadSceneNow(3);
+  Kavro::GameManager* opened = Kavro::GameManager::instance.get();
+  eng_->RunFrames(3);
+  EXPECT_TRUE(Kavro::AdManager::resumed) << "the resume service started";
+  EXPECT_EQ(eng_->activeScene().build_index, 3);
+  EXPECT_EQ(Kavro::GameManager::instance.get(), opened);
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 5) << "the saved level is kept for the next launch";
+  Kavro::LevelResume::create = {};
 }
 
 TEST_F(LevelEndTest, SettingsSwitchesStoreOneAndZeroWithCaptionsAndMix) {
