@@ -312,3 +312,44 @@ TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
 
 }  // namespace
 }  // namespace run_test
+
+namespace run_test {
+namespace {
+
+// No ball drops through the truck bed, at rest or sinking, from speeds beyond any a level gives
+// (levels reach about 33 units per second): a burst bag over the truck rains balls into it.
+TEST_F(TruckTest, BallsFallingFastNeverPassThroughTheTruckBed) {
+  for (const float speed : {20.0f, 40.0f, 80.0f}) {
+    for (const bool sinking : {false, true}) {
+      SCOPED_TRACE(testing::Message() << speed << " units/s" << (sinking ? ", sinking" : ""));
+      eng_ = std::make_unique<engine::Engine>();
+      auto& t = eng_->types();
+      kavro_app::RegisterAllTypes(t);
+      t.Register<StubPlayHud>("UIMANager");
+      flow_.current = Kavro::GameState::loading;
+      BuildLevel();
+      AddRestingBall();
+      StartPlay();
+      Seconds(0.6f);
+      truck_->nowWin = sinking;
+      const float bed = truck_->transform().position().y;
+      std::vector<engine::Ref<engine::GameObject>> balls;
+      for (int k = 0; k < 12; ++k) {
+        auto* ball = Spawn("PlainBall", {20.5f + 0.7f * static_cast<float>(k % 10), 6.0f + k, 0});
+        ball->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, -speed});
+        balls.emplace_back(ball);
+      }
+      Seconds(1.0f);
+      const float now = truck_->transform().position().y;
+      for (const auto& ball : balls) {
+        ASSERT_TRUE(ball) << "a ball left the world through the bed";
+        const float y = ball->transform().position().y;
+        EXPECT_GT(y, now - 0.5f) << "a ball fell through the bed (it stood at " << bed << ")";
+        EXPECT_LT(y, now + 6.0f) << "the ball lies in the truck";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace run_test
