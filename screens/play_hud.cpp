@@ -93,8 +93,11 @@ void PlayHud::UpdateArrows() {
       {"TopBar/BackLv", LevelRange::Contains(level - 1)}};
   for (const auto& [path, open] : kArrows)
     if (engine::Transform* t = hud->Find(path))
-      if (auto* button = t->gameObject().GetComponent<engine::Button>())
+      if (auto* button = t->gameObject().GetComponent<engine::Button>()) {
+        // An arrow with nowhere to go is neither shown nor pressable.
         button->interactable = open;
+        t->gameObject().SetActive(open);
+      }
 }
 
 void PlayHud::Start() {
@@ -291,7 +294,10 @@ void PlayHud::ShowAllLevelsComplete() {
   auto& eng = engine::Engine::Get();
   const engine::GameObject* tpl = eng.resources().LoadTemplate(kAllLevelsCompleteResource);
   if (!tpl) return;  // logged by the loader
-  allLevelsComplete_ = eng.Instantiate(*tpl, &transform());
+  // Beside the level-end panels, so it is laid out and drawn over the play screen as they are.
+  engine::Transform* parent =
+      winPanel && winPanel->parent() ? &winPanel->parent()->transform() : &transform();
+  allLevelsComplete_ = eng.Instantiate(*tpl, parent);
   Log::Info("[UIMANager] all {} levels complete", LevelRange::Count());
   if (engine::Transform* t = allLevelsComplete_->transform().Find("FirstLevel"))
     if (auto* button = t->gameObject().GetComponent<engine::Button>())

@@ -32,6 +32,9 @@ void SelectLevel::ShowCellState(engine::GameObject& cell, CellState state) const
 }
 
 int SelectLevel::LastPlayLevel() const {
+  // The record may not be filled yet when a front end opened a level itself (the resume step
+  // then never ran); the stored progress is what it would be filled from.
+  if (!LevelResume::level) LevelResume::FillSelection();
   return LevelResume::level ? LevelResume::level->lastPlayLevel : 1;
 }
 

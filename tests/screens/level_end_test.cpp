@@ -232,6 +232,7 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
                                              (c.back ? "/TopBar/BackLv" : "/TopBar/NextLv"));
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->gameObject().GetComponent<engine::Button>()->interactable, c.lands != c.level);
+    EXPECT_EQ(arrow->gameObject().activeSelf(), c.lands != c.level) << "shown where it leads";
     if (c.back)
       hud.BackLv();
     else
