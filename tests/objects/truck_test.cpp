@@ -316,6 +316,49 @@ TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
 namespace run_test {
 namespace {
 
+// Plain balls that reach the truck first and are coloured there by a sand ball count once each,
+// as soon as they are coloured; one that stays plain never counts.
+TEST_F(TruckTest, PlainBallsColouredInsideTheTruckCountOnce) {
+  struct Case {
+    const char* name;
+    int plain;         // plain balls dropped into the truck first, apart
+    bool sandFollows;  // then a sand ball drops onto each of them
+    int counted;
+  };
+  const Case cases[] = {{"three plain balls, then sand balls onto them", 3, true, 6},
+                        {"plain balls alone", 3, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng_ = std::make_unique<engine::Engine>();
+    auto& t = eng_->types();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
+    flow_.current = Kavro::GameState::loading;
+    BuildLevel();
+    AddGroup("Group", {-60, 40, 0}, 20);
+    AddRestingBall();
+    StartPlay();
+    Seconds(0.6f);
+    const int goal = truck_->ui_BallCount;
+    const engine::Vec3 bed = truckObj_->transform().position() + engine::Vec3{0, 1, 0};
+    for (int k = 0; k < c.plain; ++k) {
+      auto* ball = Spawn("SandBall", bed + engine::Vec3{-2.5f + 2.5f * k, 0, 0});
+      ball->SetTag(
+          "NORMALBALL");  // a plain ball with its colour behaviour, as play start leaves it
+      ball->GetComponent<Kavro::SandBall>()->SetEnabled(false);
+    }
+    Seconds(1.0f);
+    ASSERT_EQ(truck_->ballcount, 0) << "plain balls do not count";
+    for (int k = 0; c.sandFollows && k < c.plain; ++k)
+      Spawn("SandBall", bed + engine::Vec3{-2.5f + 2.5f * k, 4, 0});
+    Seconds(2.0f);
+    EXPECT_EQ(truck_->ballcount, c.counted);
+    EXPECT_EQ(truck_->ui_BallCount, goal - c.counted);
+    Seconds(2.0f);
+    EXPECT_EQ(truck_->ballcount, c.counted) << "each counts once";
+  }
+}
+
 // No ball drops through the truck bed, at rest or sinking, from speeds beyond any a level gives
 // (levels reach about 33 units per second): a burst bag over the truck rains balls into it.
 TEST_F(TruckTest, BallsFallingFastNeverPassThroughTheTruckBed) {
