@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game_options.h"
 #include "app/session_services.h"
@@ -46,8 +47,16 @@ class GameSession {
   // the scene is not loaded a second time.
   int FirstLevel(const std::optional<int>& requested) const;
 
+  // The first level, checked with the validator's audit (app/level_audit.h) before it is played.
+  // A requested level that fails it is refused: nothing, with `error` naming file and field. A
+  // resumed level that fails it is logged (the file and the problem) and the nearest level that
+  // passes is played instead, the earlier one first; the stored progress is left as it is. Scene 0
+  // (the demo) is not a level and is not audited.
+  std::optional<int> PlayableFirstLevel(const std::optional<int>& requested, std::string& error);
+
  private:
   std::filesystem::path userdir_;
+  uint32_t seed_ = 1;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::InputModule> input_;

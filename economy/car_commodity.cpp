@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "economy/coin_purse.h"
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
@@ -15,15 +14,18 @@
 #include "game/game_manager.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 
 namespace Kavro {
 
 using engine::PlayerPrefs;
 
 void CarCommodity::Fields(engine::FieldIO& io) {
-  io("car_Reward", car_Reward)("needADSCount", needADSCount)("is_Rare", is_Rare);
-  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", switchedOn);
-  io("car_State", ownership)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
+  io("car_Reward", car_Reward, ShopCatalogue::kRewardRange)("needADSCount", needADSCount,
+                                                            ShopCatalogue::kVideoCountRange);
+  io("is_Rare", is_Rare)("myCount", myCount, ShopCatalogue::kOwnedCountRange);
+  io("prefabs_Car", prefabs_Car)("findStar", switchedOn)("car_State", ownership);
+  io("price", price, ShopCatalogue::kPriceRange)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
   io("finish_Sprite", finish_Sprite)("fromCatalogue", fromCatalogue);
 }
 

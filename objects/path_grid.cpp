@@ -8,7 +8,8 @@
 namespace Kavro {
 
 void PathGrid::Fields(engine::FieldIO& io) {
-  io("gridSize", gridSize)("nodeRadius", nodeRadius)("WhatLayer", WhatLayer);
+  io("gridSize", gridSize, engine::Range{1.0f, 1000.0f});
+  io("nodeRadius", nodeRadius, engine::Range{0.001f, 100.0f})("WhatLayer", WhatLayer);
 }
 
 void PathGrid::Start() {

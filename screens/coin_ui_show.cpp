@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
+#include "screens/coin_purse.h"
 
 namespace Kavro {
 
@@ -22,7 +23,7 @@ void CoinUIShow::Awake() {
 }
 
 void CoinUIShow::UpdateUI() {
-  coin_Nuber = PlayerPrefs::GetInt("CoinNuber");
+  coin_Nuber = CoinPurse::Balance();
   gem_Nuber = PlayerPrefs::GetInt("GemNuber");
   const std::string coins = std::to_string(coin_Nuber), gems = std::to_string(gem_Nuber);
   if (coin_UI) coin_UI->text = coins;

@@ -51,7 +51,9 @@ class Spinner : public engine::Component {
  public:
   engine::Vec3 RotationSpeed;  // degrees per second about x, y and z
 
-  void Fields(engine::FieldIO& io) override { io("RotationSpeed", RotationSpeed); }
+  void Fields(engine::FieldIO& io) override {
+    io("RotationSpeed", RotationSpeed, engine::Range{-36000.0f, 36000.0f});
+  }
   void Update() override;
 };
 

@@ -8,6 +8,7 @@
 #include "game/level/level_range.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
 
 namespace Kavro {
@@ -29,7 +30,8 @@ int TruckCoins() {
 }  // namespace
 
 void PlayHud::Fields(engine::FieldIO& io) {
-  io("AdCoin_degree", AdCoin_degree)("fade_UI", fade_UI)("LEVELtext", LEVELtext);
+  io("AdCoin_degree", AdCoin_degree, engine::Range{0, 1000});
+  io("fade_UI", fade_UI)("LEVELtext", LEVELtext);
   io("Levlcomp", winPanel)("Levlfailed", losePanel)("key_Ads", key_Ads)("pass_Ads", pass_Ads);
   io("shop_MainUI", shop_MainUI)("shop_BallUI", shop_BallUI)("shop_RareUI", shop_RareUI);
   io("qd_JL", qd_JL)("ballContent", ballContent)("carContent", carContent);
@@ -240,17 +242,19 @@ void PlayHud::SetInterADS() {
   if (!ads.IsInterstitialReady()) ads.RequestInterstitialAd();
 }
 
+// The products stay in single precision, so ordinary figures are the ones the game always paid;
+// a product too large for a float is infinite, and CoinsFromAward clamps it.
 int PlayHud::NextCoins(int getCoin, float carReward) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8));
+  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8));
 }
 
 int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8) * static_cast<float>(degree));
+  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8) *
+                        static_cast<float>(degree));
 }
 
 void PlayHud::AddCoins(int coins) {
-  PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
-  if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+  CoinPurse::Credit(coins);
 }
 
 void PlayHud::LoadLevel(int build_index) {

@@ -112,8 +112,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void OC() override;
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins) override;
 
-  // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0;
-  // AdsGet multiplies once more by `degree`.
+  // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0
+  // and clamped into [0, kMaxCoins]; AdsGet multiplies once more by `degree`.
   static int NextCoins(int getCoin, float carReward);
   static int VideoCoins(int getCoin, float carReward, int degree);
 

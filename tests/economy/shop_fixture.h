@@ -17,7 +17,6 @@
 #include "app/type_factory.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
-#include "economy/coin_purse.h"
 #include "economy/shop_shelf.h"
 #include "engine/core/engine.h"
 #include "engine/core/template_mount.h"
@@ -28,6 +27,7 @@
 #include "game/hooks/play_canvas.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
 
 namespace shop_test {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,15 +14,18 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/hooks/coin_amount.h"
 #include "game/level/level_range.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_ui_show.h"
 #include "screens/localization_manager.h"
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
@@ -43,6 +48,31 @@ TEST(CoinAward, SinglePrecisionTruncated) {
         << c.getCoin << " " << c.carReward;
     EXPECT_EQ(PlayHud::VideoCoins(c.getCoin, c.carReward, 4), c.video)
         << c.getCoin << " " << c.carReward;
+  }
+}
+
+// Huge and hostile figures never wrap: the award is clamped into 0..the coin cap.
+TEST(CoinAward, HugeFiguresAreClampedToTheCap) {
+  constexpr int kCap = Kavro::kMaxCoins;
+  struct Case {
+    int getCoin;
+    float carReward;
+    int degree;
+    int next, video;
+  } cases[] = {
+      {3, 1e9f, 4, kCap, kCap},          // a catalogue reward of a billion
+      {INT32_MAX, 1.0f, 4, kCap, kCap},  // getCoin x 8 would overflow an int
+      {1000, 1e6f, 1000, kCap, kCap},    // float product beyond a billion
+      {3, 3.4e38f, 1000, kCap, kCap},    // float product overflows to infinity
+      {3, -2.0f, 4, 0, 0},               // a negative multiplier pays nothing
+      {-5, 1.0f, 4, 0, 0},               // a negative count pays nothing
+      {3, std::nanf(""), 4, 0, 0},       // NaN pays nothing
+      {1, 1.0f, INT32_MAX, 8, kCap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.getCoin << " x " << c.carReward << " x " << c.degree);
+    EXPECT_EQ(PlayHud::NextCoins(c.getCoin, c.carReward), c.next);
+    EXPECT_EQ(PlayHud::VideoCoins(c.getCoin, c.carReward, c.degree), c.video);
   }
 }
 
@@ -141,6 +171,41 @@ TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
     EXPECT_EQ(events_, expected) << "level " << level;
     eng_->RunFrames(1);
     EXPECT_EQ(eng_->activeScene().build_index, level + 1);
+  }
+}
+
+// The level-end award goes through the purse: a balance near the int limit, a negative or an
+// out-of-range saved balance, and an award beyond the cap all end inside 0..cap, never wrapped,
+// and an out-of-range saved figure is logged.
+TEST_F(LevelEndTest, NextNeverWrapsTheBalance) {
+  constexpr int kCap = Kavro::kMaxCoins;
+  struct Case {
+    const char* what;
+    int saved;
+    float carReward;
+    int expected;
+    bool logged;
+  } cases[] = {
+      {"ordinary", 100, 1.5f, 136, false},
+      {"at the cap", kCap, 1.5f, kCap, false},
+      {"near the int limit", INT32_MAX - 10, 1.5f, kCap, true},
+      {"negative", -50, 1.5f, 36, true},
+      {"int minimum", INT32_MIN, 1.5f, 36, true},
+      {"a billion reward", 100, 1e9f, kCap, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHud& hud = Load(2);
+    PlayerPrefs::SetInt("CoinNuber", c.saved);
+    Kavro::Truck::instance->getCoin = 3;
+    PlayHud::car_Reward = c.carReward;
+    engine::LogCapture log;
+    hud.next();
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), c.expected);
+    EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, c.expected);
+    EXPECT_EQ(log.Contains("the saved balance"), c.logged);
+    PlayHud::car_Reward = 1.0f;
+    eng_->RunFrames(1);
   }
 }
 
