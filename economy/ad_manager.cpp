@@ -34,9 +34,11 @@ void AdManager::Start() {
     engine::Log::Info("[AdManager] {}", data);
   if (target != data && data > 0)
     engine::Log::Warning("[AdManager] the saved level {} has no scene; opening {}", data, target);
-  // The front end may already have opened the saved level; loading it again would restart it.
+  // Only the start-up scene hands over to the saved level. A level scene that is already open
+  // was chosen by whoever opened it (a front end, a tool): replacing it would pull that scene
+  // away under its caller, and reloading the saved one would restart it.
   auto& eng = engine::Engine::Get();
-  if (eng.activeScene().build_index != target) eng.LoadScene(target);
+  if (eng.activeScene().build_index < 1) eng.LoadScene(target);
 }
 
 void AdManager::Save() {

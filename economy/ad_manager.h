@@ -1,7 +1,8 @@
 // AdManager: the level-resume service. The play HUD makes it at its start (kept across scene
-// loads); its first start in a process opens the level scene saved under "data" (scene 1 when
-// nothing is saved). It also keeps the selection record the level grid reads and the empty
-// cross-promotion lists of the promotion panel and icon.
+// loads); its first start in a process, in the start-up scene, opens the level scene saved under
+// "data" (scene 1 when nothing is saved). A level scene opened on purpose stays. It also keeps the
+// selection record the level grid reads and the empty cross-promotion lists of the promotion panel
+// and icon.
 //
 // The selection record is filled from the stored progress: every level up to the furthest one
 // reached ("data", or the furthest level a win or the arrows ever stored) is selectable.

@@ -1,10 +1,12 @@
 #include "objects/truck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -13,6 +15,7 @@
 #include "game/hooks/coin_amount.h"
 #include "game/session/session_state.h"
 #include "game/level/level_sounds.h"
+#include "objects/ball_survey.h"
 
 namespace Kavro {
 
@@ -130,8 +133,35 @@ engine::Routine Truck::GetBallCounts() {
 }
 
 void Truck::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!other.alive() || !other.CompareTag("SANDBALL")) return;
+  if (!other.alive()) return;
+  if (other.CompareTag("NORMALBALL")) {
+    plainInCatch_.emplace_back(&other.gameObject());
+    return;
+  }
+  if (!other.CompareTag("SANDBALL")) return;
   BallArrived(other.gameObject());
+}
+
+void Truck::OnTriggerExit2D(engine::Collider2D& other) {
+  std::erase_if(plainInCatch_, [&](const engine::Ref<GameObject>& ball) {
+    return !ball || ball.get() == &other.gameObject();
+  });
+}
+
+float Truck::CatchTop() const {
+  std::vector<engine::Collider2D*> colliders;
+  gameObject().GetComponentsInChildren<engine::Collider2D>(colliders);
+  float top = transform().position().y;
+  bool found = false;
+  for (const engine::Collider2D* c : colliders) {
+    if (!c->isTrigger()) continue;
+    for (const b2Fixture* f : c->fixtures()) {
+      const float y = f->GetAABB(0).upperBound.y;
+      top = found ? std::max(top, y) : y;
+      found = true;
+    }
+  }
+  return top;
 }
 
 void Truck::BallArrived(GameObject& ball) {
@@ -173,10 +203,24 @@ void Truck::BallArrived(GameObject& ball) {
   // The load sinks the truck: one unit per arrival once the total reaches the balls in play.
   if (const int inPlay = ballsInPlay(); inPlay != 0)
     pos.y += static_cast<float>(-(ballcount / inPlay));
+  // Only a met goal parks the truck: a heavy load before it must not end the level.
+  if (!nowWin) pos.y = std::max(pos.y, kLowestUnparked);
 }
 
 void Truck::Update() {
   const float dt = engine::Time::deltaTime();
+  // A plain ball coloured while it lies in the catch area arrives now.
+  for (size_t k = 0; k < plainInCatch_.size();) {
+    engine::Ref<GameObject> ball = plainInCatch_[k];
+    if (ball && ball->alive() && ball->CompareTag("SANDBALL")) {
+      plainInCatch_.erase(plainInCatch_.begin() + static_cast<std::ptrdiff_t>(k));
+      BallArrived(*ball);
+    } else if (!ball || !ball->alive()) {
+      plainInCatch_.erase(plainInCatch_.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      ++k;
+    }
+  }
   Vec3 p = transform().position();
 
   if (nowWin) {
@@ -184,7 +228,7 @@ void Truck::Update() {
     transform().SetPosition(p);
   }
 
-  if (p.y <= kParkHeight) {
+  if (nowWin && p.y <= kParkHeight) {
     timer += dt;
     p.y = kParkHeight - 0.1f;
     transform().SetPosition(p);
@@ -213,13 +257,49 @@ void Truck::Update() {
     transform().SetPosition(MoveTowards(p, Vec3{kDriveOffX, kParkHeight, p.z}, 20.0f * dt));
   }
 
-  // Failure watch: only once two sand balls arrived, never after "Nice".
-  if (ballcount >= 2) {
-    if (failed_Time < kFailAfter && !counterReadsNice()) failed_Time += dt;
-    if (failed_Time > kFailAfter && !counterReadsNice())
-      if (auto* context = LevelContext::Current())
-        context->RaiseOutcome(LevelResult::lost, OutcomeReason::stalled);
+  WatchForFailure(dt);
+}
+
+void Truck::WatchForFailure(float dt) {
+  if (!ballCountStarted) return;
+  // The survey also takes fallen balls out of the world, so it runs as long as the level does.
+  surveyClock_ += dt;
+  if (surveyClock_ >= kSurveyEvery) {
+    const float waited = surveyClock_;
+    surveyClock_ = 0;
+    const BallSurvey survey =
+        BallSurvey::Take(CatchTop(), transform().position().y - kOutOfWorldDepth);
+    hopeless_Time = survey.canStillReach() ? 0 : hopeless_Time + waited;
+    waitingOnPlayer_ = survey.waitingOnSoil > 0;
   }
+
+  // Nothing to decide before the goal is fixed, once it is met or once the level is lost.
+  if (ui_BallCount == 0 || counterReadsNice()) return;
+  LevelContext* context = LevelContext::Current();
+  if (context && context->outcome().decided()) return;
+
+  // Two arrivals: the clock runs from the last one, whatever else happens.
+  const bool playerCanHelp =
+      waitingOnPlayer_ || engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
+  if (ballcount >= 2 || !playerCanHelp) {
+    if (failed_Time <= kFailAfter) failed_Time += dt;
+  } else {
+    failed_Time = 0;
+  }
+
+  if (failed_Time > kFailAfter)
+    Fail(OutcomeReason::stalled);
+  else if (hopeless_Time > kHopelessAfter)
+    Fail(OutcomeReason::noBallCanReach);
+}
+
+void Truck::Fail(OutcomeReason reason) {
+  LevelContext* context = LevelContext::Current();
+  if (!context) return;
+  // The camera comes back from wherever the last ball went, to the truck and the panel.
+  if (context->cameraTarget().object.get() != &gameObject())
+    context->SetCameraTarget(&gameObject(), transform().position() - Vec3{0, 2000, 0});
+  context->RaiseOutcome(LevelResult::lost, reason);
 }
 
 }  // namespace Kavro

@@ -5,8 +5,17 @@
 // child) counts the goal down on the counter display ("BallCount"); the goal-th shows "Nice", and
 // every further one is a bonus ball worth coins. Once the goal is reached the truck sinks to -10,
 // parks for 2 s, drives off to x = 70 and raises the level's outcome, won, on the level context.
-// When at least two sand balls arrived, the goal is still missing and nothing arrives for 10 s, it
-// raises lost (stalled) instead. The HUD shows the matching panel when it hears the outcome.
+// It does not sink before the goal is met, whatever the load.
+//
+// A level always ends. Once the goal is fixed and while it is missing, the truck raises lost:
+//   stalled         nothing arrived for 10 s. After two arrivals the clock runs from the last
+//                   one; before that it also waits while the player touches the screen or a
+//                   sand ball rests on soil above the truck (a dig can still set it going).
+//   noBallCanReach  for 2 s no sand ball moved and none rested on soil above the truck: every
+//                   ball is gone, stuck below the truck or on pieces no dig removes (BallSurvey).
+// Balls that fall far below the truck are removed. The HUD shows the panel it hears of.
+//
+// A plain ball that lies in the catch area and is coloured there counts once it is coloured.
 //
 // The balls in play, the goal and what arrived are kept on the level context, where the sand
 // balls count themselves in and the headless runner reads them.
@@ -16,6 +25,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -39,8 +49,14 @@ class Truck : public TruckLink {
   static constexpr engine::Vec3 kCounterAt{0, -0.02f, -1.2f};
   static constexpr float kParkHeight = -10.0f;
   static constexpr float kStartHeight = -9.0f;
+  // Before the goal is met the load sinks the truck no lower than this.
+  static constexpr float kLowestUnparked = kParkHeight + 0.25f;
   static constexpr float kDriveOffX = 70.0f;
   static constexpr float kFailAfter = 10.0f;
+  static constexpr float kHopelessAfter = 2.0f;
+  // How often the balls are surveyed (s), and how far below the truck a ball leaves the world.
+  static constexpr float kSurveyEvery = 0.25f;
+  static constexpr float kOutOfWorldDepth = 30.0f;
 
   // The level's truck, set when it wakes.
   static inline engine::Ref<Truck> Instance;
@@ -56,6 +72,7 @@ class Truck : public TruckLink {
   int getCoin = 0;       // bonus balls after the goal
   engine::Ref<LabelText> text_BallCount, text_Coin;
   float failed_Time = 0;
+  float hopeless_Time = 0;  // time no sand ball could still reach the truck
   bool moveforward = false;
   int ballcount = 0;  // sand balls received in total
   int i = 1;          // 1 until the level was won
@@ -71,6 +88,7 @@ class Truck : public TruckLink {
   void Update() override;
   void OnDestroy() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
 
   // Play start: fixes the goal half a second later.
   void StartBallCount() override;
@@ -84,10 +102,18 @@ class Truck : public TruckLink {
   int ballsInPlay() const;
 
  private:
+  void WatchForFailure(float dt);
+  void Fail(OutcomeReason reason);
+  float CatchTop() const;
   void ShowCounter(const std::string& text);
   void MakeCounterDisplay();
   void DressUp();
   PlayCanvas* Hud() const;
+
+  float surveyClock_ = 0;
+  bool waitingOnPlayer_ = false;  // the last survey found a sand ball resting on soil
+  // Plain balls in the catch area, counted when a sand ball colours them there.
+  std::vector<engine::Ref<engine::GameObject>> plainInCatch_;
 };
 
 }  // namespace Kavro

@@ -6,6 +6,7 @@
 #include "game/game_manager.h"
 #include "game/hooks/ad_services.h"
 #include "game/level/level_context.h"
+#include "game/level/level_range.h"
 #include "game/level/level_sounds.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
@@ -85,7 +86,9 @@ void PlayHud::Bind() {
     }
     button->AddListener([this, action = action] { (this->*action)(); });
   }
-  pause_.Bind(*hud, [this] { RestartTapped(); }, [this] { CloseShop(); });
+  pause_.Bind(
+      *hud, [this] { RestartTapped(); }, [this] { CloseShop(); });
+  UpdateArrows();
 }
 
 void PlayHud::Update() {
@@ -102,6 +105,22 @@ bool PlayHud::BackPressed() {
 void PlayHud::RestartTapped() {
   if (auto* gm = GameManager::instance.get()) gm->RestartButtonTapped();
   LoadLevel(BuildIndex());
+}
+
+void PlayHud::UpdateArrows() {
+  engine::Transform* hud = transform().Find(kHudPath);
+  if (!hud) return;
+  const int level = BuildIndex();
+  const std::pair<const char*, bool> kArrows[] = {
+      {"TopBar/NextLv", LevelRange::Contains(level + 1)},
+      {"TopBar/BackLv", LevelRange::Contains(level - 1)}};
+  for (const auto& [path, open] : kArrows)
+    if (engine::Transform* t = hud->Find(path))
+      if (auto* button = t->gameObject().GetComponent<engine::Button>()) {
+        // An arrow with nowhere to go is neither shown nor pressable.
+        button->interactable = open;
+        t->gameObject().SetActive(open);
+      }
 }
 
 void PlayHud::Start() {
@@ -202,6 +221,7 @@ void PlayHud::LC() {
   }
   // Stored at once, so a relaunch continues at the next level even without the next control.
   LevelResume::Save();
+  LevelResume::MarkFinished(no);
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
@@ -276,9 +296,46 @@ void PlayHud::ShowInterstitial(const char* okLine, const char* failLine) {
   }
 }
 
+void PlayHud::PayOnce(int coins) {
+  if (coinsPaid_) return;
+  coinsPaid_ = true;
+  AddCoins(coins);
+}
+
+void PlayHud::GoPastLevel() {
+  const int next = BuildIndex() + 1;
+  if (LevelRange::Contains(next))
+    LoadLevel(next);
+  else
+    ShowAllLevelsComplete();
+}
+
+void PlayHud::ShowAllLevelsComplete() {
+  if (winPanel) winPanel->SetActive(false);
+  if (losePanel) losePanel->SetActive(false);
+  if (allLevelsComplete_) {
+    allLevelsComplete_->SetActive(true);
+    return;
+  }
+  auto& eng = engine::Engine::Get();
+  const engine::GameObject* tpl = eng.resources().LoadTemplate(kAllLevelsCompleteResource);
+  if (!tpl) return;  // logged by the loader
+  // Beside the level-end panels, so it is laid out and drawn over the play screen as they are.
+  engine::Transform* parent =
+      winPanel && winPanel->parent() ? &winPanel->parent()->transform() : &transform();
+  allLevelsComplete_ = eng.Instantiate(*tpl, parent);
+  Log::Info("[UIMANager] all {} levels complete", LevelRange::Count());
+  if (engine::Transform* t = allLevelsComplete_->transform().Find("FirstLevel"))
+    if (auto* button = t->gameObject().GetComponent<engine::Button>())
+      button->AddListener([this] {
+        LevelResume::Store(1);
+        LoadLevel(1);
+      });
+}
+
 void PlayHud::next() {
-  AddCoins(NextCoins(BonusBalls(), SessionState::Current().vehicleReward));
-  LoadLevel(BuildIndex() + 1);
+  PayOnce(NextCoins(BonusBalls(), SessionState::Current().vehicleReward));
+  GoPastLevel();
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
   ApplicationManager::GameEvent("level_next", Type(), 1);
   if (no % 2 == 0) ShowInterstitial("Show InterstitialAd ok", "Show InterstitialAd fail");
@@ -287,10 +344,14 @@ void PlayHud::next() {
 void PlayHud::AdsNext() {
   ApplicationManager::GameEvent("level_next", Type(), 1);
   Log::Info("Show RewardvideoAd ...");
-  if (!AdService::Current().ShowRewardedVideoAd([](bool result, const std::string&) {
+  engine::Ref<PlayHud> self = this;
+  if (!AdService::Current().ShowRewardedVideoAd([self](bool result, const std::string&) {
         if (result) {
           LevelResume::Save();
-          engine::Engine::Get().LoadScene(BuildIndex() + 1);
+          if (self)
+            self->GoPastLevel();
+          else if (LevelRange::Contains(BuildIndex() + 1))
+            engine::Engine::Get().LoadScene(BuildIndex() + 1);
           ApplicationManager::GameEvent("Re_Ads_watch", "none", 1);
         } else {
           Log::Info("Show RewardvideoAd ok");
@@ -312,12 +373,16 @@ void PlayHud::retry() {
 
 void PlayHud::AdsGet() {
   // The award is read when the video ends, from the truck and the degree as they stand then.
+  // A completion after the scene was left pays nothing: that level's HUD is gone.
   const int degree = AdCoin_degree;
-  if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
+  engine::Ref<PlayHud> self = this;
+  if (!AdService::Current().ShowRewardedVideoAd([self, degree](bool result, const std::string&) {
         if (result) {
-          CoinPurse::Credit(VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
-          LevelResume::Save();
-          engine::Engine::Get().LoadScene(BuildIndex() + 1);
+          if (self) {
+            self->PayOnce(VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
+            LevelResume::Save();
+            self->GoPastLevel();
+          }
           ApplicationManager::GameEvent("Re_Ads_watch", "", 1);
         } else {
           Log::Info("Show RewardvideoAd ok");
@@ -382,11 +447,13 @@ bool PlayHud::ShowVideoFor(VideoUnlockItem& item) {
 }
 
 void PlayHud::NextLv() {
+  if (!LevelRange::Contains(BuildIndex() + 1)) return;
   LevelResume::Save();
   LoadLevel(BuildIndex() + 1);
 }
 
 void PlayHud::BackLv() {
+  if (!LevelRange::Contains(BuildIndex() - 1)) return;
   LevelResume::Store(BuildIndex() - 1);
   LoadLevel(BuildIndex() - 1);
 }

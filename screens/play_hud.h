@@ -8,6 +8,9 @@
 //
 // Progress is the preference "data": the scene to open at the next launch. A win stores the next
 // level at once (so a kill right after a win keeps it); next, retry and the arrows only load.
+// Next and the arrows stay within the shipped levels (LevelRange): an arrow with nowhere to go
+// does nothing and cannot be pressed, and next after the last level shows the end-of-levels
+// screen. A level's coins are paid once, by next or by the coins video, never twice.
 // Ads go through AdService and events through ApplicationManager::GameEvent; without either the
 // failure paths run and nothing is granted.
 //
@@ -43,6 +46,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   // The mounted shop panels and the shop's tab bar, relative to the screen content.
   static constexpr const char* kShopPanelsPath = "Shop/ShopSlot/ShopPanels";
   static constexpr const char* kShopTabsPath = "Shop/ShopTabs";
+  // Shown after the last level's win instead of loading a level that does not exist.
+  static constexpr const char* kAllLevelsCompleteResource = "screens/AllLevelsComplete";
 
   int AdCoin_degree = 4;
   std::vector<engine::Ref<BallShopItemLink>> myAllBallRare;
@@ -80,6 +85,10 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void AdsGet();
   void NextLv();
   void BackLv();
+  // The end-of-levels screen: the last level is won and there is no next one to load. Its
+  // button opens level 1.
+  void ShowAllLevelsComplete();
+  engine::GameObject* allLevelsComplete() const { return allLevelsComplete_.get(); }
 
   // The shop: OpenShop shows the vehicle panel and the tab bar; ShowShopPanel(0, 1, 2) switches
   // to the vehicle, ball or rare panel (other values change nothing); CloseShop hides it all.
@@ -114,6 +123,11 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void Bind();
   void AddCoins(int coins);
   void LoadLevel(int build_index);
+  // After a win: the next level, or the end-of-levels screen after the last one.
+  void GoPastLevel();
+  // Pays the level's coins once, however often the controls that pay are used.
+  void PayOnce(int coins);
+  void UpdateArrows();
   void ShowInterstitial(const char* okLine, const char* failLine);
   bool ShowVideoFor(VideoUnlockItem& item);
   void ShowVehicleShop() { ShowShopPanel(0); }
@@ -128,6 +142,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
 
  public:
   PlayPause& pause() { return pause_; }
+  bool coinsPaid_ = false;
+  engine::Ref<engine::GameObject> allLevelsComplete_;
 };
 
 }  // namespace Kavro

@@ -7,12 +7,20 @@
 #include "engine/render/render_assets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/hooks/ad_services.h"
+#include "game/level/level_range.h"
 #include "game/session/session_state.h"
 
 namespace Kavro {
 
 void SelectLevel::Fields(engine::FieldIO& io) {
   io("levelUI", levelUI)("buttonPrefeb", buttonPrefeb)("scrollView", scrollView);
+  io("lockedColor", lockedColor)("normalColor", openColor)("solvedColor", finishedColor);
+}
+
+SelectLevel::CellState SelectLevel::StateOf(int level, int lastPlayLevel) {
+  if (level > lastPlayLevel) return CellState::locked;
+  return LevelResume::Finished(level) ? CellState::finished : CellState::open;
 }
 
 int SelectLevel::LastPlayLevel() const {
@@ -25,7 +33,8 @@ void SelectLevel::OnEnable() {
   engine::GameObject* content =
       scrollView && scrollView->content ? scrollView->content.get() : &gameObject();
   auto& eng = engine::Engine::Get();
-  for (int i = 0; i < kButtons; ++i) {
+  const int count = LevelRange::Count();
+  for (int i = 0; i < count; ++i) {
     if (!hasButtons) {
       if (!buttonPrefeb) {
         engine::Log::Error("[SelectLevel] no button template; the grid stays empty");
@@ -49,9 +58,8 @@ void SelectLevel::OnEnable() {
       levelButtton.push_back(button);
     }
     if (i < static_cast<int>(levelButtton.size()) && levelButtton[i]) {
-      engine::Button& button = *levelButtton[i];
-      button.interactable = i < last;
-      ShowCellState(button.gameObject(), i < last, i + 1 == last);
+      levelButtton[i]->interactable = i < last;
+      ShowCellState(levelButtton[i]->gameObject(), StateOf(i + 1, last), i + 1 == last);
     }
   }
   if (content != &gameObject())
@@ -60,18 +68,21 @@ void SelectLevel::OnEnable() {
   hasButtons = true;
 }
 
-void SelectLevel::ShowCellState(engine::GameObject& cell, bool open, bool current) {
-  // A locked cell is greyed with a padlock instead of its number; the level to play next is
-  // green, so the player finds it at a glance.
-  static const engine::Color kLocked{0.55f, 0.58f, 0.66f, 1};
+void SelectLevel::ShowCellState(engine::GameObject& cell, CellState state, bool current) const {
+  // A locked cell is dimmed with a padlock instead of its number, a finished one wears a check,
+  // and the level to play next is green, so the player finds it at a glance.
+  const engine::Color colours[] = {lockedColor, openColor, finishedColor};
+  const bool locked = state == CellState::locked;
   if (auto* image = cell.GetComponent<engine::Image>()) {
-    image->color = open ? engine::Color::White() : kLocked;
+    image->color = colours[static_cast<int>(state)];
     if (auto* assets = engine::RenderAssets::Current(); assets && image->sprite)
       if (auto face = assets->LoadSprite(current ? "ui/button_primary" : "ui/button_secondary"))
         image->sprite = face;
   }
-  if (auto* lock = cell.transform().Find("Lock")) lock->gameObject().SetActive(!open);
-  if (auto* label = cell.transform().Find("Text")) label->gameObject().SetActive(open);
+  if (auto* lock = cell.transform().Find("Lock")) lock->gameObject().SetActive(locked);
+  if (auto* label = cell.transform().Find("Text")) label->gameObject().SetActive(!locked);
+  if (auto* check = cell.transform().Find("Check"))
+    check->gameObject().SetActive(state == CellState::finished);
 }
 
 void SelectLevel::LevelSelect() {

@@ -1,10 +1,13 @@
-// SelectLevel: the level grid of the sand-ball mode, 100 numbered buttons made once from
-// `buttonPrefeb` under the scroll view's content. Every time the grid is enabled, buttons up to
-// the last level played are interactable and the content scrolls to that level's row (six
-// buttons a row, 160 units a row). A tapped selectable level opens its scene (the level number is
-// the scene's build index) and closes the grid. The selection record is the session's
-// (SessionState::levelSelection); without one only level 1 is open.
-// SelectSetButton opens and closes the grid.
+// SelectLevel: the level grid of the sand-ball mode, one numbered button for each shipped level
+// (LevelRange), made once from `buttonPrefeb` under the scroll view's content. Every time the
+// grid is enabled, buttons up to the last level played are interactable and the content scrolls
+// to that level's row (six buttons a row, 160 units a row).
+// Each cell shows its state: locked (dimmed, its "Lock" child shown), open (bright) or finished
+// (won at least once: its "Check" child shown). The cell template decides what those children
+// look like; the button colours of the states are scene fields. A tapped selectable level opens its
+// scene (the level number is the scene's build index) and closes the grid. The selection record is
+// the session's (SessionState::levelSelection); without one only level 1 is open. SelectSetButton
+// opens and closes the grid.
 #pragma once
 
 #include <vector>
@@ -12,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace Kavro {
@@ -19,7 +23,7 @@ namespace Kavro {
 class SelectLevel : public engine::Component {
   KAVRO_COMPONENT(SelectLevel)
  public:
-  static constexpr int kButtons = 100;
+  enum class CellState { locked, open, finished };
   static constexpr int kPerRow = 6;
   static constexpr float kRowHeight = 160;
 
@@ -28,6 +32,9 @@ class SelectLevel : public engine::Component {
   engine::Ref<engine::GameObject> buttonPrefeb;
   engine::Ref<engine::ScrollRect> scrollView;  // whose content holds the buttons
   bool hasButtons = false;
+  engine::Color lockedColor{0.55f, 0.58f, 0.66f, 1};
+  engine::Color openColor = engine::Color::White();
+  engine::Color finishedColor{0.85f, 1.0f, 0.88f, 1};
 
   void Fields(engine::FieldIO& io) override;
   void OnEnable() override;
@@ -35,10 +42,12 @@ class SelectLevel : public engine::Component {
   void ClickButton(int i);
   // The content's scroll offset for the last level played.
   static float ScrollY(int lastPlayLevel) { return (lastPlayLevel / kPerRow) * kRowHeight + 40; }
+  // Level `level` with the given last level played.
+  static CellState StateOf(int level, int lastPlayLevel);
+  void ShowCellState(engine::GameObject& cell, CellState state, bool current) const;
 
  private:
   int LastPlayLevel() const;
-  static void ShowCellState(engine::GameObject& cell, bool open, bool current);
 };
 
 class SelectSetButton : public engine::Component {

@@ -1,6 +1,7 @@
 #include "game/hooks/ad_services.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
@@ -65,6 +66,15 @@ void LevelResume::FillSelection() {
   if (!level) level.emplace();
   level->lastPlayLevel = std::max(level->lastPlayLevel, furthest);
   for (int k = 1; k <= level->lastPlayLevel; ++k) level->isSelect[k] = true;
+}
+
+void LevelResume::MarkFinished(int level) {
+  const std::string key = kFinishedKey + std::to_string(level);
+  if (engine::PlayerPrefs::GetInt(key) != 1) engine::PlayerPrefs::SetInt(key, 1);
+}
+
+bool LevelResume::Finished(int level) {
+  return engine::PlayerPrefs::GetInt(kFinishedKey + std::to_string(level)) == 1;
 }
 
 void LevelResume::Store(int build_index) {

@@ -81,10 +81,15 @@ struct LevelResume {
   static void Save();
   // Stores `build_index` as the level to open at the next launch (the furthest stays).
   static void Store(int build_index);
+  // Level `level` was won at least once (the level grid marks it finished).
+  static void MarkFinished(int level);
+  static bool Finished(int level);
   // The preference key of the level scene to open at the next launch, and of the furthest level
   // any launch was to open (what the level grid unlocks up to).
   static constexpr const char* kKey = "data";
   static constexpr const char* kFurthestKey = "data_furthest";
+  // + the level number: 1 once the level was won.
+  static constexpr const char* kFinishedKey = "level_won_";
 };
 
 }  // namespace Kavro

@@ -40,6 +40,7 @@ const char* EndedByName(OutcomeReason reason) {
     case OutcomeReason::goalDelivered:
       return "LC";
     case OutcomeReason::stalled:
+    case OutcomeReason::noBallCanReach:
       return "OC";
     case OutcomeReason::timeLimit:
       return "time limit";

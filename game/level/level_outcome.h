@@ -12,9 +12,10 @@ enum class LevelResult { running, won, lost };
 
 enum class OutcomeReason {
   none,
-  goalDelivered,  // the truck received its goal of sand balls and drove off
-  stalled,        // at least two balls arrived, the goal is missing and nothing came for 10 s
-  timeLimit,      // a played run ended at its limit undecided
+  goalDelivered,   // the truck received its goal of sand balls and drove off
+  stalled,         // the goal is missing and nothing came for 10 s
+  noBallCanReach,  // no sand ball is on its way and none waits where a dig could free it
+  timeLimit,       // a played run ended at its limit undecided
 };
 
 // What the level counted up to the moment its outcome was decided.
@@ -35,7 +36,7 @@ struct LevelOutcome {
 
 // "won", "lost", "running".
 const char* ResultName(LevelResult result);
-// "LC", "OC", "time limit"; empty for none.
+// "LC", "OC" (both ways of losing), "time limit"; empty for none.
 const char* EndedByName(OutcomeReason reason);
 
 }  // namespace Kavro

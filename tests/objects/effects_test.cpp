@@ -28,6 +28,7 @@ TEST_F(EffectsTest, CameraWithoutInterfaceCameraDrawsTheInterfaceLayer) {
 
 TEST_F(EffectsTest, CameraTrailsTheLookTargetThenSettlesOnTheTruckAndStops) {
   BuildLevel();
+  AddRestingBall();  // the level stays open while the camera is watched
   StartPlay();
   auto* target = eng().CreateObject("Ball");
   target->transform().SetPosition({0, 20, 0});

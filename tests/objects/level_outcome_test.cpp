@@ -52,6 +52,7 @@ TEST_F(LevelOutcomeTest, WonLevelRaisesWonWithItsReasonOnceAndTheHudShowsTheComp
 TEST_F(LevelOutcomeTest, StallRaisesLostOnceAndALateDeliveryStillWins) {
   BuildLevel();
   AddGroup("Group", {-60, 40, 0}, 20);
+  AddRestingBall();
   StartPlay();
   Seconds(0.6f);
   Arrive();

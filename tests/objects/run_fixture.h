@@ -13,8 +13,11 @@
 
 #include "app/type_factory.h"
 #include "engine/core/engine.h"
+#include "engine/core/layers.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
@@ -152,6 +155,17 @@ class RunTest : public ::testing::Test {
     else
       gm_->GROUPBALLS.emplace_back(group);
     return group;
+  }
+
+  // A ledge of `layer` 6 wide with a sand ball resting on it: above the truck and on soil, a ball
+  // a dig could still set going, so the level waits for the player; elsewhere a stuck ball.
+  engine::GameObject* AddRestingBall(engine::Vec3 at = {60, 30, 0}, const char* layer = "soil") {
+    auto* ledge = eng_->CreateObject("Ledge");
+    ledge->SetLayer(engine::Layers::NameToLayer(layer));
+    ledge->transform().SetPosition(at);
+    ledge->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
+    ledge->AddComponent<engine::BoxCollider2D>()->SetSize({6, 1});
+    return Spawn("SandBall", at + engine::Vec3{0, 1.0f, 0});
   }
 
   // Every behaviour starts, then the player taps to play. No shop skin is switched on, so the

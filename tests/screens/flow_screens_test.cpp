@@ -2,6 +2,10 @@
 // self-fading message box and the admin panel's finger marker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -46,31 +50,58 @@ TEST_F(FlowScreensTest, BackFromAnyScreenLandsOnTheMainView) {
   }
 }
 
-TEST_F(FlowScreensTest, TheLevelGridOpensEveryLevelUpToTheFurthestReached) {
+// One cell for each shipped level of the build list, told apart: locked up to the furthest level
+// reached, finished once won, open otherwise.
+TEST_F(FlowScreensTest, TheLevelGridHasACellForEachShippedLevelAndShowsItsState) {
+  using State = Kavro::SelectLevel::CellState;
+  std::vector<std::string> scenes{"Start"};
+  for (int k = 1; k <= 11; ++k) scenes.push_back("Level" + std::to_string(k));
+  eng().SetBuildList(scenes);
   struct Case {
     int data, furthest, open;
+    std::vector<int> won;
   };
-  for (const Case c : {Case{0, 0, 1}, Case{3, 7, 7}, Case{9, 4, 9}, Case{2, 0, 2}}) {
+  for (const Case& c : {Case{0, 0, 1, {}}, Case{3, 7, 7, {1, 2, 5}}, Case{9, 4, 9, {9}},
+                        Case{2, 0, 2, {1}}, Case{12, 12, 11, {11}}}) {
     SCOPED_TRACE(testing::Message() << "data " << c.data << " furthest " << c.furthest);
     engine::PlayerPrefs::DeleteAll();
     Kavro::SessionState::Current().levelSelection.reset();
     if (c.data) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
     if (c.furthest) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
+    for (int level : c.won) Kavro::LevelResume::MarkFinished(level);
     Kavro::LevelResume::FillSelection();
 
     auto* prefab = eng().CreateObject("LevelButton");
     prefab->AddComponent<engine::Button>();
+    prefab->AddComponent<engine::Image>();
+    eng().CreateObject("Lock", &prefab->transform())->SetActive(false);
+    eng().CreateObject("Check", &prefab->transform())->SetActive(false);
     prefab->SetActive(false);
     auto* gridObj = eng().CreateObject("Grid");
     gridObj->SetActive(false);
     auto* grid = gridObj->AddComponent<Kavro::SelectLevel>();
     grid->buttonPrefeb = prefab;
     gridObj->SetActive(true);
-    ASSERT_EQ(grid->levelButtton.size(), static_cast<size_t>(Kavro::SelectLevel::kButtons));
-    for (int i = 0; i < Kavro::SelectLevel::kButtons; ++i)
-      EXPECT_EQ(grid->levelButtton[i]->interactable, i < c.open) << "button " << i + 1;
+    ASSERT_EQ(grid->levelButtton.size(), 11u);
+    for (int i = 0; i < 11; ++i) {
+      const int level = i + 1;
+      SCOPED_TRACE(testing::Message() << "level " << level);
+      const bool won = std::find(c.won.begin(), c.won.end(), level) != c.won.end();
+      const State state = level > c.open ? State::locked : won ? State::finished : State::open;
+      engine::GameObject& cell = grid->levelButtton[i]->gameObject();
+      EXPECT_EQ(grid->levelButtton[i]->interactable, level <= c.open);
+      EXPECT_EQ(cell.transform().Find("Lock")->gameObject().activeSelf(), state == State::locked);
+      EXPECT_EQ(cell.transform().Find("Check")->gameObject().activeSelf(),
+                state == State::finished);
+      const engine::Color want = state == State::locked ? grid->lockedColor
+                                 : state == State::open ? grid->openColor
+                                                        : grid->finishedColor;
+      EXPECT_EQ(cell.GetComponent<engine::Image>()->color, want);
+    }
     EXPECT_TRUE(Kavro::SessionState::Current().levelSelection->isSelect[c.open]);
-    EXPECT_FALSE(Kavro::SessionState::Current().levelSelection->isSelect[c.open + 1]);
+    if (c.open < 11) {
+      EXPECT_FALSE(Kavro::SessionState::Current().levelSelection->isSelect[c.open + 1]);
+    }
     eng().DestroyImmediate(gridObj);
     eng().DestroyImmediate(prefab);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/type_factory.h"
+#include "economy/ad_manager.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
@@ -21,6 +22,7 @@
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
 #include "game/hooks/coin_amount.h"
+#include "game/level/level_range.h"
 #include "objects/truck.h"
 #include "game/level/level_context.h"
 #include "game/session/session_state.h"
@@ -256,6 +258,78 @@ TEST_F(LevelEndTest, DataAfterEachExit) {
   PlayHud& forward = Load(6);
   forward.NextLv();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);
+}
+
+// Next and the arrows never leave the shipped levels, and a level pays its coins once.
+TEST_F(LevelEndTest, AfterTheLastLevelNextShowsTheEndOfLevelsScreenAndPaysOnce) {
+  const int last = Kavro::LevelRange::Count();
+  ASSERT_GT(last, 1);
+  PlayHud& hud = Load(last);
+  ThreeBonusBalls();
+  hud.LC();
+  for (int tap = 0; tap < 3; ++tap) {
+    hud.next();
+    eng_->RunFrames(1);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 24) << "3 bonus balls x 8, paid once";
+  EXPECT_EQ(eng_->activeScene().build_index, last);
+  ASSERT_NE(hud.allLevelsComplete(), nullptr);
+  EXPECT_TRUE(hud.allLevelsComplete()->activeInHierarchy());
+  EXPECT_FALSE(hud.winPanel->activeSelf());
+  auto* title = hud.allLevelsComplete()->transform().Find("Panel/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->gameObject().GetComponent<engine::Text>()->text, "All levels complete!");
+
+  auto* first = hud.allLevelsComplete()->transform().Find("FirstLevel");
+  ASSERT_NE(first, nullptr);
+  first->gameObject().GetComponent<engine::Button>()->Click();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 1);
+}
+
+TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
+  struct Case {
+    int level;
+    bool back;  // the arrow pressed
+    int lands;  // the scene after the press
+  };
+  const int last = Kavro::LevelRange::Count();
+  const Case cases[] = {{1, true, 1}, {last, false, last}, {2, true, 1}, {last - 1, false, last}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.back ? " back" : " next"));
+    PlayHud& hud = Load(c.level);
+    const auto* arrow = hud.transform().Find(std::string(PlayHud::kHudPath) +
+                                             (c.back ? "/TopBar/BackLv" : "/TopBar/NextLv"));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->gameObject().GetComponent<engine::Button>()->interactable, c.lands != c.level);
+    EXPECT_EQ(arrow->gameObject().activeSelf(), c.lands != c.level) << "shown where it leads";
+    if (c.back)
+      hud.BackLv();
+    else
+      hud.NextLv();
+    eng_->RunFrames(1);
+    EXPECT_EQ(eng_->activeScene().build_index, c.lands);
+    EXPECT_NE(eng_->activeScene().name, "Demo");
+  }
+}
+
+// A tool or front end that opens a level by itself keeps it: the resume service's first start
+// does not swap the saved level in under it (the level renderer held the replaced scene's game
+// manager and crashed on it).
+TEST_F(LevelEndTest, ALevelOpenedOnPurposeStaysWhenTheResumeServiceFirstStarts) {
+  PlayerPrefs::SetInt("data", 5);
+  Kavro::AdManagerMaker maker;
+  Kavro::LevelResume::SetMaker(&maker);
+  Kavro::SessionState::Current().resumeDone = false;
+  eng_->LoadSceneNow(3);
+  Kavro::GameManager* opened = Kavro::GameManager::instance.get();
+  eng_->RunFrames(3);
+  EXPECT_TRUE(Kavro::SessionState::Current().resumeDone) << "the resume service started";
+  EXPECT_EQ(eng_->activeScene().build_index, 3);
+  EXPECT_EQ(Kavro::GameManager::instance.get(), opened);
+  EXPECT_EQ(PlayerPrefs::GetInt("data"), 5) << "the saved level is kept for the next launch";
+  Kavro::LevelResume::SetMaker(nullptr);
 }
 
 TEST_F(LevelEndTest, SettingsSwitchesStoreOneAndZeroWithCaptionsAndMix) {

@@ -242,7 +242,7 @@ TEST_F(PlayScreen, TheTopBarStaysOnScreenAndOffThePlayField) {
       EXPECT_LE(r.y + r.height, s.h);
       EXPECT_GT(r.y, soil_top) << "a button covers the play field";
     }
-    EXPECT_GE(buttons, 8);
+    EXPECT_GE(buttons, 7) << "level 1 hides only its back arrow";
     session_.reset();
   }
 }
