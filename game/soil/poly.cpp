@@ -79,11 +79,7 @@ void Poly::CleanUp() {
 
 void Poly::ApplyCollider() {
   auto* collider = GetComponent<engine::PolygonCollider2D>();
-  if (!collider) return;
-  collider->SetPathCount(static_cast<int>(colliderPaths_.size()));
-  for (size_t i = 0; i < colliderPaths_.size(); ++i) {
-    collider->SetPath(static_cast<int>(i), colliderPaths_[i]);
-  }
+  if (collider) collider->SetPaths(colliderPaths_);
 }
 
 void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture) {
