@@ -82,11 +82,7 @@ const HeaviestLevel& MeasuredHeaviestLevel() {
   static const HeaviestLevel heaviest = [] {
     HeaviestLevel best;
     double most = -1;
-    std::vector<std::string> scenes;
-    {
-      LevelRun probe(0);
-      scenes = probe.session().engine().buildList();
-    }
+    const std::vector<std::string> scenes = engine::Engine().buildList();
     for (int i = 0; i < static_cast<int>(scenes.size()); ++i) {
       if (scenes[static_cast<size_t>(i)].rfind("Level", 0) != 0) continue;
       LevelRun run(i);

@@ -51,6 +51,7 @@ void Poly::CreateMeshAt(int x, int y, std::shared_ptr<engine::Texture2D> sandTex
 bool Poly::CreateMesh(const ClipperLib::Path& outline) {
   PolyGeometry geo = soil::BuildPolyGeometry(outline, size);
   path = std::move(geo.path);
+  bounds = soil::BoundsOf(path);
   area = geo.area;
   // A cell that has never been built takes its texture square from this outline.
   size = geo.size;
