@@ -37,6 +37,20 @@ std::optional<size_t> JsonFile::FirstInvalidUtf8(std::string_view text) {
   return std::nullopt;
 }
 
+std::string JsonFile::Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto bad = FirstInvalidUtf8(text);
+    const size_t good = bad ? *bad : text.size();
+    out.append(text.substr(0, good));
+    if (!bad) break;
+    out += fmt::format("\\x{:02x}", static_cast<unsigned char>(text[good]));
+    text.remove_prefix(good + 1);
+  }
+  return out;
+}
+
 Json JsonFile::Parse(std::string_view text, const std::string& file) {
   if (const auto bad = FirstInvalidUtf8(text)) {
     throw LoadError(file + ": not UTF-8 text: invalid byte 0x" +
@@ -46,9 +60,9 @@ Json JsonFile::Parse(std::string_view text, const std::string& file) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::out_of_range& e) {
-    throw LoadError(file + ": a number beyond the range of numbers: " + e.what());
+    throw LoadError(file + ": a number beyond the range of numbers: " + Printable(e.what()));
   } catch (const Json::exception& e) {
-    throw LoadError(file + ": not valid JSON: " + e.what());
+    throw LoadError(file + ": not valid JSON: " + Printable(e.what()));
   }
 }
 

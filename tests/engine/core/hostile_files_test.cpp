@@ -121,6 +121,12 @@ const std::vector<HostileCase>& Cases() {
        "",
        "",
        {"W: PolygonCollider2D.points[2].y"}},
+      // The parser's message quotes what it last read, here the first byte of a two-byte letter.
+      {"SyntaxErrorInsideALetter",
+       "{\xdc\x99ormat\": 7}",
+       "",
+       "",
+       {"scenes/hostile.json", "not valid JSON", "\\xdc"}},
       {"FormatNotAString",
        R"({"format": 7, "version": 1, "objects": []})",
        "",
