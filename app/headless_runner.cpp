@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
 #include "app/level_result.h"
 #include "app/play_script.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_recording_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -31,7 +34,9 @@ int RunLength(const GameOptions& options, bool played) {
 int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered_json& summary) {
   engine::Engine& eng = session.engine();
 
-  const int level = session.FirstLevel(options.level);
+  std::string refused;
+  const std::optional<int> playable = session.PlayableFirstLevel(options.level, refused);
+  const int level = playable.value_or(session.FirstLevel(options.level));
   summary = {
       {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   auto fail = [&](const std::string& what) {
@@ -40,6 +45,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["error"] = what;
     return 1;
   };
+  if (!playable) return fail(refused);
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {
@@ -47,6 +53,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
   summary["scene"] = eng.activeScene().name;
 
+  if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxRunSeconds)
+    return fail(RunSecondsProblem(std::to_string(options.seconds)));
   const bool played = options.autoplay || !options.script.empty();
   std::optional<PlayScript> script;
   try {
@@ -57,6 +65,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
   const int length = RunLength(options, played);
   LevelResultWatcher watcher(session.level());
+  std::vector<double> arrivals;  // when each sand ball reached the truck
   if (played) {
     // The reference dig alone ends when the level's outcome is decided. With a script of the
     // player's the run also lets the HUD show the panel (so a win's progress is stored) and goes
@@ -67,12 +76,17 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
       for (int frame = 0; frame < length; ++frame) {
         player.Feed(frame);
         eng.Frame(options.frame_time);
+        // Unscaled: the clock of an --audio-out recording, which goes on while play is paused.
+        for (int k = static_cast<int>(arrivals.size()); k < session.level().tally().delivered; ++k)
+          arrivals.push_back(eng.clock().unscaled_time);
         if (watcher.AfterFrame(frame) &&
             (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)))
           break;
       }
     } catch (const ScriptError& e) {
       engine::Log::Error("{}", e.what());
+      summary["level"] = eng.activeScene().build_index;
+      summary["scene"] = eng.activeScene().name;
       summary["result"] = "error";
       summary["error"] = e.what();
       summary["frames"] = eng.clock().frame_count;
@@ -96,6 +110,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["delivered"] = out.delivered;
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
+    summary["arrivals"] = nlohmann::ordered_json::array();
+    for (double t : arrivals) summary["arrivals"].push_back(std::round(t * 1000.0) / 1000.0);
   }
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
@@ -112,7 +128,28 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
-  const int rc = RunLevel(options, session, summary);
+  // The run's screen has the shape of the pictures it takes, at the engine's 1080-pixel width.
+  session.engine().SetScreenSize(
+      1080, std::max(1, 1080 * options.window_height / std::max(1, options.window_width)));
+  engine::WavRecordingOutput* recorder = nullptr;
+  if (!options.audio_out.empty()) {
+    auto recording = std::make_unique<engine::WavRecordingOutput>(options.audio_out);
+    if (!recording->ok()) {
+      const std::string what = options.audio_out.string() + ": cannot be written";
+      engine::Log::Error("no sound recording: {}", what);
+      summary = {{"result", "error"}, {"error", what}};
+      return 1;
+    }
+    recorder = recording.get();
+    session.audio().SetOutput(std::move(recording));
+  }
+  int rc = RunLevel(options, session, summary);
+  if (recorder) {
+    const bool written = recorder->Finish();
+    session.audio().SetOutput(nullptr);
+    summary["audio_out"] = written ? options.audio_out.string() : "";
+    if (!written && rc == 0) rc = 1;
+  }
   // Whatever still waits in memory gets one more try before the run reports.
   engine::PlayerPrefs::Flush();
   const engine::PrefsSaveStatus status = engine::PlayerPrefs::Status();

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <sstream>
 
 #include "app/desktop/desktop_window.h"
 #include "app/game_options.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Start at this level (scene build index)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
-      ->check(CLI::Range(0.0f, 36000.0f));
+      ->check(CLI::Validator(kavro_app::RunSecondsProblem, "SECONDS"));
   cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");
   cli.add_option("--userdir", options.userdir, "Folder for saved progress");
   cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")
@@ -28,21 +29,41 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", options.frames, "Run length in frames (wins over --seconds)")
       ->check(CLI::Range(0, 10000000));
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+  cli.add_option("--audio-out", options.audio_out,
+                 "Write the run's mixed sound to this WAV file (16-bit PCM)");
   cli.add_flag("--autoplay", options.autoplay, "Tap play and replay the level's reference dig");
   cli.add_option("--script", options.script, "Play timed input events from this JSON file")
       ->check(CLI::ExistingFile);
+  std::string size;
+  cli.add_option("--size", size,
+                 "Window or off-screen frame size WxH in pixels (default 540x960); 540x1170 is "
+                 "a 9:19.5 phone, 720x960 a 3:4 tablet");
   CLI11_PARSE(cli, argc, argv);
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(size);
+    if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < 64 || h < 64 || w > 8192 ||
+        h > 8192) {
+      std::cerr << "--size: expected WxH, each side 64 to 8192 pixels, got '" << size << "'\n";
+      return 2;
+    }
+    options.window_width = w;
+    options.window_height = h;
+  }
 
   if (!options.headless) {
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
     nlohmann::ordered_json summary;
     const int rc = kavro_app::RunDesktop(options, summary);
-    std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << std::endl;
     return rc;
   }
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
   nlohmann::ordered_json summary;
   const int rc = kavro_app::RunHeadless(options, summary);
-  std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << std::endl;
   return rc;
 }

@@ -40,7 +40,7 @@ inline void ShowPriceTag(engine::Text* priceUI, bool on) {
   if (auto* tag = priceUI->gameObject().parent()) tag->SetActive(on);
 }
 
-inline const engine::Color kLockedTint{0.3f, 0.3f, 0.3f, 1.0f};
+inline const engine::Color kLockedTint{0.72f, 0.7f, 0.76f, 1.0f};
 inline const engine::Color kOwnedTint{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Shows a just-bought entry as owned: the owned background, the mark and the owned part on, the

@@ -31,14 +31,20 @@ void GradientSprite::Start() {
   Fit();
 }
 
+void GradientSprite::LateUpdate() {
+  Fit();
+}
+
 void GradientSprite::Fit() {
   if (!cam) return;
-  const float a = std::min(cam->aspect(), kMaxAspect);
+  // Refitted for every change of the camera's aspect, not only below 9:16: a wider screen (a
+  // tablet, a resized window) must not show the camera's background beside the backdrop.
+  const float a = cam->aspect();
   if (a == aspect) return;
   aspect = a;
   const float d = cam->farClipPlane - 1.0f;
   transform().SetLocalPosition(Vec3{0, 0, d});
-  const float h = d * 2.0f * std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad);
+  const float h = d * 2.0f * std::tan(cam->effectiveFieldOfView() * 0.5f * engine::kDeg2Rad);
   transform().SetLocalScale(Vec3{h * cam->aspect(), h, 1});
 }
 

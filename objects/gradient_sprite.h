@@ -1,7 +1,7 @@
 // GradientSprite: the backdrop of the truck levels, a quad just inside the main camera's far
 // plane that fills the view, drawn with a gradient material that reads "_TopColor" and
-// "_BottomColor". It fits itself to the camera when it starts (and whenever Fit() is called
-// after the aspect changed); UpdateGradient() draws two new random colours.
+// "_BottomColor". It fits itself to the camera when it starts and again whenever the camera's
+// aspect changes (a resized window); UpdateGradient() draws two new random colours.
 // Scene fields: "topColor", "bottomColor" (the material's own colours until UpdateGradient).
 #pragma once
 
@@ -16,6 +16,7 @@ class GradientSprite : public engine::Component {
   KAVRO_COMPONENT(GradientSprite)
  public:
   static constexpr float kMaxAspect = 0.5625f;
+  // The live GradientSprite, found by type: one by the game's design.
   static inline engine::Ref<GradientSprite> instance;
 
   engine::Ref<engine::MeshRenderer> canvasRenderer;
@@ -28,6 +29,7 @@ class GradientSprite : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void LateUpdate() override;
 
   void Fit();
   void UpdateGradient();

@@ -7,7 +7,10 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_effects.h"
 #include "game/game_manager.h"
+#include "game/level/level_sounds.h"
 #include "platform/util/explosion_force.h"
 
 namespace Kavro {
@@ -15,7 +18,7 @@ namespace Kavro {
 using engine::Engine;
 
 void SandBomb::Fields(engine::FieldIO& io) {
-  io("radius", radius)("PE", PE);
+  io("radius", radius, engine::Range{0.0f, 100.0f})("PE", PE);
 }
 
 void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -33,6 +36,7 @@ void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void SandBomb::GoOff() {
   auto& eng = Engine::Get();
   const engine::Vec3 at = transform().position();
+  level_sounds::Play(level_sounds::kBomb, at);
   for (engine::Collider2D* c : engine::Physics2D::Get().OverlapCircleAll(at.xy(), radius)) {
     engine::Rigidbody2D* body = c->attachedRigidbody();
     if (!body || !body->alive()) continue;
@@ -51,6 +55,11 @@ void SandBomb::GoOff() {
   if (PE) {
     engine::GameObject* effect = eng.Instantiate(*PE, at, transform().rotation());
     eng.Destroy(effect, kEffectLife);
+  }
+  // The blast is felt: the view shakes and a warm flash washes over the world.
+  if (engine::Camera* cam = engine::Camera::main()) {
+    engine::CameraEffects::On(*cam).Shake(0.5f, 0.35f);
+    engine::CameraEffects::On(*cam).Flash(0.18f, engine::Color{1.0f, 0.85f, 0.55f, 0.6f});
   }
   engine::Log::Info("EXP");
   ballcoll = true;

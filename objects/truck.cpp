@@ -7,8 +7,12 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
+#include "game/hooks/coin_amount.h"
+#include "game/session/session_state.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -28,7 +32,8 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 }  // namespace
 
 void Truck::Fields(engine::FieldIO& io) {
-  io("difficult_degree", difficult_degree)("gold_degree", gold_degree);
+  io("difficult_degree", difficult_degree, engine::Range{0.0f, 1000.0f});
+  io("gold_degree", gold_degree, engine::Range{0, 1'000'000});
 }
 
 void Truck::Awake() {
@@ -61,6 +66,23 @@ void Truck::Start() {
   transform().SetPosition(p);
   pos = p;
   MakeCounterDisplay();
+  DressUp();
+}
+
+void Truck::DressUp() {
+  auto& eng = Engine::Get();
+  // The drawn truck replaces the pieces' stand-in boxes; the pieces keep their colliders.
+  if (const GameObject* art = eng.resources().LoadTemplate(kArtResource)) {
+    for (auto& child : gameObject().children())
+      for (auto* r : child->GetComponents<engine::MeshRenderer>()) r->SetEnabled(false);
+    GameObject* look = eng.Instantiate(*art, &transform());
+    look->transform().SetLocalPosition(Vec3{0, 0, 0});
+  }
+  // The win confetti the truck sets off lives under the level's camera.
+  engine::Camera* cam = engine::Camera::main();
+  if (cam && !cam->transform().Find(kConfetti))
+    if (const GameObject* tpl = eng.resources().LoadTemplate(kConfetti))
+      eng.Instantiate(*tpl, &cam->transform())->SetName(kConfetti);
 }
 
 void Truck::MakeCounterDisplay() {
@@ -71,7 +93,8 @@ void Truck::MakeCounterDisplay() {
     return;
   }
   GameObject* display = eng.Instantiate(*tpl, &transform());
-  display->transform().SetPosition(transform().position() + Vec3{0, 6, 0});
+  // On the truck's counter plate, a little in front of the truck's picture, and riding with it.
+  display->transform().SetLocalPosition(kCounterAt);
   if (auto* t = display->transform().Find("Canvas/BallCount"))
     text_BallCount = t->gameObject().GetComponent<LabelText>();
   if (auto* t = display->transform().Find("Canvas/Image/CoinNuber"))
@@ -81,8 +104,6 @@ void Truck::MakeCounterDisplay() {
     text_Coin->text.clear();
     if (auto* parent = text_Coin->gameObject().parent()) parent->SetActive(false);
   }
-  // The display stays where it is while the truck moves.
-  display->transform().SetParent(nullptr);
 }
 
 void Truck::ShowCounter(const std::string& text) {
@@ -133,14 +154,17 @@ void Truck::BallArrived(GameObject& ball) {
       if (auto* parent = text_Coin->gameObject().parent(); parent && !parent->activeSelf())
         parent->SetActive(true);
     getCoin += 1;
-    const int c =
-        static_cast<int>(PlayCanvas::car_Reward * static_cast<float>(getCoin * gold_degree));
-    const std::string coins = std::to_string(c);
-    if (text_Coin) text_Coin->text = coins;
-    if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");
+    // Wide and clamped: the count and the per-ball figure come from play and from data.
+    const int c = CoinsFromAward(SessionState::Current().vehicleReward *
+                                 static_cast<float>(int64_t{getCoin} * gold_degree));
+    if (text_Coin) text_Coin->text = std::to_string(c);
+    if (context) context->RaiseBonusCoins(c);
   }
 
   ballcount += 1;
+  // The two arrival clips take turns, so arrivals close together are each heard.
+  level_sounds::Play(level_sounds::kTruck + std::to_string(ballcount % 2), transform().position(),
+                     0.6f);
   if (context) {
     context->SetDeliveries(ballcount, getCoin);
     if (ballcount % 2 == 0) context->haptics().LightImpact();
@@ -172,7 +196,7 @@ void Truck::Update() {
         if (auto* context = LevelContext::Current())
           context->RaiseOutcome(LevelResult::won, OutcomeReason::goalDelivered);
         if (const engine::Camera* cam = engine::Camera::main())
-          if (auto* confetti = cam->transform().Find("Confetti Cannon Ribbon - Diamonds"))
+          if (auto* confetti = cam->transform().Find(kConfetti))
             if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>())
               effect->Play();
         i += 1;

@@ -31,6 +31,12 @@ class Truck : public TruckLink {
  public:
   static constexpr const char* kCounterResource = "BallCount";
   static constexpr const char* kNice = "Nice";
+  // The truck's picture, put on it at start over its pieces (its back wall behind the balls, the
+  // rest in front), and the win confetti it makes sure the camera carries.
+  static constexpr const char* kArtResource = "TruckArt";
+  static constexpr const char* kConfetti = "Confetti Cannon Ribbon - Diamonds";
+  // Where the counter display sits on the truck: the plate of the picture's front wall.
+  static constexpr engine::Vec3 kCounterAt{0, -0.02f, -1.2f};
   static constexpr float kParkHeight = -10.0f;
   static constexpr float kStartHeight = -9.0f;
   static constexpr float kDriveOffX = 70.0f;
@@ -38,6 +44,7 @@ class Truck : public TruckLink {
 
   // The level's truck, set when it wakes.
   static inline engine::Ref<Truck> Instance;
+  // The same, under the name the shop and tests use.
   static inline engine::Ref<Truck>& instance = Instance;
 
   float difficult_degree = 0.65f;  // share of the balls in play that forms the goal
@@ -79,6 +86,7 @@ class Truck : public TruckLink {
  private:
   void ShowCounter(const std::string& text);
   void MakeCounterDisplay();
+  void DressUp();
   PlayCanvas* Hud() const;
 };
 

@@ -4,9 +4,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/render_assets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/hooks/ad_services.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -15,7 +16,8 @@ void SelectLevel::Fields(engine::FieldIO& io) {
 }
 
 int SelectLevel::LastPlayLevel() const {
-  return LevelResume::level ? LevelResume::level->lastPlayLevel : 1;
+  const auto& level = SessionState::Current().levelSelection;
+  return level ? level->lastPlayLevel : 1;
 }
 
 void SelectLevel::OnEnable() {
@@ -46,13 +48,30 @@ void SelectLevel::OnEnable() {
       button->AddListener([this, i] { ClickButton(i); });
       levelButtton.push_back(button);
     }
-    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i])
-      levelButtton[i]->interactable = i < last;
+    if (i < static_cast<int>(levelButtton.size()) && levelButtton[i]) {
+      engine::Button& button = *levelButtton[i];
+      button.interactable = i < last;
+      ShowCellState(button.gameObject(), i < last, i + 1 == last);
+    }
   }
   if (content != &gameObject())
     if (auto* rect = content->GetComponent<engine::RectTransform>())
       rect->anchoredPosition = {0, ScrollY(last)};
   hasButtons = true;
+}
+
+void SelectLevel::ShowCellState(engine::GameObject& cell, bool open, bool current) {
+  // A locked cell is greyed with a padlock instead of its number; the level to play next is
+  // green, so the player finds it at a glance.
+  static const engine::Color kLocked{0.55f, 0.58f, 0.66f, 1};
+  if (auto* image = cell.GetComponent<engine::Image>()) {
+    image->color = open ? engine::Color::White() : kLocked;
+    if (auto* assets = engine::RenderAssets::Current(); assets && image->sprite)
+      if (auto face = assets->LoadSprite(current ? "ui/button_primary" : "ui/button_secondary"))
+        image->sprite = face;
+  }
+  if (auto* lock = cell.transform().Find("Lock")) lock->gameObject().SetActive(!open);
+  if (auto* label = cell.transform().Find("Text")) label->gameObject().SetActive(open);
 }
 
 void SelectLevel::LevelSelect() {
@@ -62,9 +81,10 @@ void SelectLevel::LevelSelect() {
 
 void SelectLevel::ClickButton(int i) {
   const int k = i + 1;
-  if (!LevelResume::level) return;
-  const auto it = LevelResume::level->isSelect.find(k);
-  if (it == LevelResume::level->isSelect.end() || !it->second) return;
+  const auto& level = SessionState::Current().levelSelection;
+  if (!level) return;
+  const auto it = level->isSelect.find(k);
+  if (it == level->isSelect.end() || !it->second) return;
   if (!engine::Engine::Get().LoadScene(k)) return;
   engine::Log::Info("LoadScene:{}Success!", k);
   if (levelUI) levelUI->SetActive(false);

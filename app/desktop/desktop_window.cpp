@@ -11,10 +11,13 @@
 #include "app/desktop/offscreen_renderer.h"
 #include "app/play_script.h"
 #include "engine/audio/audio_types.h"
+#include "engine/audio/wav_recording_output.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
+#include "engine/backend/sdl/sdl_controller_haptics.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
+#include "game/hooks/play_canvas.h"
 
 namespace kavro_app {
 
@@ -60,7 +63,18 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   }
   scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
   scene_->bareColliderColor = BareColliderColor;
-  if (auto out = engine::SdlAudioOutput::Open()) session_->audio().SetOutput(std::move(out));
+  session_->haptics().SetDevice(std::make_unique<engine::SdlControllerHaptics>());
+  if (auto out = engine::SdlAudioOutput::Open(options.audio_out)) {
+    session_->audio().SetOutput(std::move(out));
+  } else if (!options.audio_out.empty()) {
+    // Without a device the recording is mixed in game time, as in a headless run.
+    auto recording = std::make_unique<engine::WavRecordingOutput>(options.audio_out);
+    if (recording->ok())
+      session_->audio().SetOutput(std::move(recording));
+    else
+      engine::Log::Error("the sound of the run cannot be written to {}",
+                         options.audio_out.string());
+  }
   UpdateView();
   last_counter_ = pace_counter_ = SDL_GetPerformanceCounter();
 }
@@ -84,8 +98,16 @@ void DesktopWindow::UpdateView() {
   int dw = 1, dh = 1, ww = 1, wh = 1;
   SDL_GetRendererOutputSize(renderer_, &dw, &dh);
   SDL_GetWindowSize(window_, &ww, &wh);
-  view_ = engine::LetterboxRect(dw, dh, std::max(1, options_.window_width),
-                                std::max(1, options_.window_height));
+  // The game fills any window from a tall phone (9:19.5) to a tablet (3:4); a window beyond
+  // those is letterboxed to the nearest of the two, as the layout is made for that range.
+  const float aspect = static_cast<float>(dw) / static_cast<float>(std::max(dh, 1));
+  constexpr float kTallest = 9.0f / 19.5f, kWidest = 3.0f / 4.0f;
+  if (aspect < kTallest)
+    view_ = engine::LetterboxRect(dw, dh, 90, 195);
+  else if (aspect > kWidest)
+    view_ = engine::LetterboxRect(dw, dh, 3, 4);
+  else
+    view_ = SDL_Rect{0, 0, dw, dh};
   input_->SetView(view_, static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
                   static_cast<float>(dh) / static_cast<float>(std::max(wh, 1)), ww, wh);
   session_->engine().SetScreenSize(view_.w, view_.h);
@@ -102,6 +124,9 @@ void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k) {
   } else if (key == SDLK_F12) {
     screenshot_requested_ = true;
   } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+    // The play screen pauses on it; elsewhere it is every screen's back action.
+    if (auto* hud = session_->engine().FindObjectOfType<Kavro::PlayCanvas>(); hud && hud->BackPressed())
+      return;
     int answered = 0;
     for (auto& root : session_->engine().roots())
       if (root->alive() && root->activeInHierarchy())
@@ -218,7 +243,10 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
 
 int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   DesktopWindow window(options);
-  const int level = window.session().FirstLevel(options.level);
+  std::string refused;
+  const std::optional<int> playable =
+      window.ok() ? window.session().PlayableFirstLevel(options.level, refused) : std::nullopt;
+  const int level = playable.value_or(window.session().FirstLevel(options.level));
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
   if (!window.ok()) {
     summary["result"] = "error";
@@ -226,6 +254,12 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
     return 1;
   }
   engine::Engine& eng = window.session().engine();
+  if (!playable) {
+    engine::Log::Error("cannot start level {}: {}", level, refused);
+    summary["result"] = "error";
+    summary["error"] = refused;
+    return 1;
+  }
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {

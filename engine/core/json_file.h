@@ -17,10 +17,6 @@ class JsonFile {
   // code points above U+10FFFF count as invalid), or nothing when the text is valid.
   static std::optional<size_t> FirstInvalidUtf8(std::string_view text);
 
-  // `text` with every byte that is not part of valid UTF-8 written as \xNN: the parser's own
-  // messages quote what it last read, which may end inside a multi-byte character.
-  static std::string Printable(std::string_view text);
-
   // Parses `text` read from `file`; throws LoadError naming the file (invalid UTF-8 with its
   // byte offset, a syntax error with where reading stopped, a number beyond the double range).
   static Json Parse(std::string_view text, const std::string& file);

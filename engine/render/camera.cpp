@@ -23,6 +23,7 @@ void Camera::Fields(FieldIO& io) {
       "orthographicSize", orthographicSize, Range{0.001f, 100000.0f})(
       "nearClipPlane", nearClipPlane, kWorldSpan)("farClipPlane", farClipPlane, kWorldSpan)("depth", depth)("cullingMask", cullingMask)("backgroundColor",
                                                                                 backgroundColor);
+  io("widthFitAspect", widthFitAspect, Range{0.0f, 100.0f});
 }
 
 Camera* Camera::main() {
@@ -53,13 +54,28 @@ float Camera::aspect() const {
   return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
+float Camera::effectiveFieldOfView() const {
+  const float a = aspect();
+  if (widthFitAspect <= 0 || a >= widthFitAspect) return fieldOfView;
+  const float half = std::atan(std::tan(fieldOfView * kDeg2Rad * 0.5f) * widthFitAspect / a);
+  return std::min(179.0f, 2.0f * half / kDeg2Rad);
+}
+
+float Camera::effectiveOrthographicSize() const {
+  const float a = aspect();
+  if (widthFitAspect <= 0 || a >= widthFitAspect) return orthographicSize;
+  return orthographicSize * widthFitAspect / a;
+}
+
 Vec2 Camera::HalfExtents() const {
-  const float half_h = orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  const float half_h =
+      orthographic ? effectiveOrthographicSize() : std::tan(effectiveFieldOfView() * kDeg2Rad * 0.5f);
   return {half_h * aspect(), half_h};
 }
 
 Mat4 Camera::projectionMatrix() const {
-  if (!orthographic) return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+  if (!orthographic)
+    return Mat4::Perspective(effectiveFieldOfView(), aspect(), nearClipPlane, farClipPlane);
   const Vec2 h = HalfExtents();
   return Mat4::Ortho(-h.x, h.x, -h.y, h.y, nearClipPlane, farClipPlane);
 }

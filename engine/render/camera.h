@@ -40,8 +40,12 @@ class Camera : public Component {
   // Scene-set fields, under these names: "fieldOfView" (vertical, degrees), "orthographic",
   // "orthographicSize" (half the view height in world units), "nearClipPlane", "farClipPlane",
   // "depth" (draw order among cameras, lower first), "cullingMask" (a bit per layer),
-  // "backgroundColor".
+  // "backgroundColor", "widthFitAspect".
   float fieldOfView = 60.0f;
+  // On a screen narrower than this aspect (width / height) the view opens up vertically so that
+  // it is as wide as at this aspect: a level framed for a 9:16 phone keeps both its sides on a
+  // 9:19.5 one. 0 turns it off.
+  float widthFitAspect = 9.0f / 16.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;
   float nearClipPlane = 0.3f;
@@ -60,6 +64,10 @@ class Camera : public Component {
   int pixelHeight() const;
   // pixelWidth / pixelHeight.
   float aspect() const;
+  // The vertical angle (degrees) or half height the view has on this screen: fieldOfView and
+  // orthographicSize widened by widthFitAspect.
+  float effectiveFieldOfView() const;
+  float effectiveOrthographicSize() const;
 
   Mat4 projectionMatrix() const;
   // World to the camera's view space (which looks down -z, as OpenGL does).

@@ -1,5 +1,8 @@
 #include "engine/render/render_assets.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include "engine/core/engine.h"
 #include "engine/core/json_file.h"
 #include "engine/core/log.h"
@@ -39,6 +42,34 @@ Color ReadColor(const Json& j, const std::string& where) {
   return c;
 }
 
+// Width and height from a PNG file's header (the IHDR chunk leads every PNG), for the blank
+// stand-in when no decoder is installed.
+bool PngSize(const std::filesystem::path& path, int& w, int& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, head) || std::string(head + 12, head + 16) != "IHDR")
+    return false;
+  auto be32 = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) |
+           (uint32_t{head[at + 2]} << 8) | head[at + 3];
+  };
+  const uint32_t uw = be32(16), uh = be32(20);
+  if (uw == 0 || uh == 0 || uw > Texture2D::kMaxSide || uh > Texture2D::kMaxSide) return false;
+  w = static_cast<int>(uw);
+  h = static_cast<int>(uh);
+  return true;
+}
+
+float InsetOf(const Json& insets, const char* key, const std::string& file) {
+  if (!insets.contains(key)) return 0;
+  const Json& v = insets[key];
+  if (!v.is_number() || v.get<float>() < 0)
+    throw LoadError(file + ": insets." + key + ": expected a number of pixels, 0 or more");
+  return v.get<float>();
+}
+
 }  // namespace
 
 RenderAssets* RenderAssets::Current() {
@@ -48,10 +79,43 @@ RenderAssets* RenderAssets::Current() {
 
 std::shared_ptr<Texture2D> RenderAssets::LoadTextureOrThrow(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  // A sand texture is drawn art where the assets have it (textures/SandColor/N.png) and images
+  // can be decoded, else made.
   const int sand = SandTextureNumber(name);
-  if (sand == 0) throw LoadError("texture '" + name + "': no such texture");
-  auto t = GenerateSandTexture(sand);
+  const bool drawn = decoder_ && resources_.Exists("textures/" + name + ".png");
+  auto t = sand != 0 && !drawn ? GenerateSandTexture(sand) : LoadImageOrThrow(name);
   textures_[name] = t;
+  return t;
+}
+
+std::shared_ptr<Texture2D> RenderAssets::LoadImageOrThrow(const std::string& name) {
+  const std::string rel = "textures/" + name + ".png";
+  // Names stay inside the texture folder: a data file cannot point the loader elsewhere.
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+    throw LoadError("texture '" + name + "': no such texture");
+  const auto path = resources_.PathFor(rel);
+  if (!path || !std::filesystem::is_regular_file(*path))
+    throw LoadError("texture '" + name + "': no such texture (looked for " + rel + ")");
+  if (!decoder_) {
+    int w = 0, h = 0;
+    if (!PngSize(*path, w, h)) throw LoadError(path->string() + ": not a PNG image");
+    return std::make_shared<Texture2D>(name, w, h, Color32{255, 255, 255, 255});
+  }
+  std::string error;
+  std::optional<DecodedImage> image = decoder_(*path, error);
+  if (!image) throw LoadError(path->string() + ": " + (error.empty() ? "cannot be decoded" : error));
+  if (image->width <= 0 || image->height <= 0 || image->width > Texture2D::kMaxSide ||
+      image->height > Texture2D::kMaxSide ||
+      image->rgba.size() != static_cast<size_t>(image->width) * image->height * 4)
+    throw LoadError(path->string() + ": decoded to an unusable size");
+  // Files run top row first; textures bottom row first.
+  const size_t row = static_cast<size_t>(image->width) * 4;
+  std::vector<uint8_t> flipped(image->rgba.size());
+  for (int y = 0; y < image->height; ++y)
+    std::copy_n(image->rgba.data() + static_cast<size_t>(image->height - 1 - y) * row, row,
+                flipped.data() + static_cast<size_t>(y) * row);
+  auto t = std::make_shared<Texture2D>(name, image->width, image->height);
+  t->SetPixels(std::move(flipped));
   return t;
 }
 
@@ -116,6 +180,41 @@ std::shared_ptr<Sprite> RenderAssets::LoadSpriteOrThrow(const std::string& name)
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   auto s = Sprite::Create(LoadTextureOrThrow(name));
   s->name = name;
+  const std::string rel = "textures/" + name + ".json";
+  if (resources_.Exists(rel)) {
+    const Json doc = resources_.LoadJson(rel);
+    const std::string file = resources_.PathFor(rel)->string();
+    if (doc.contains("insets")) {
+      const Json& in = doc["insets"];
+      if (!in.is_object()) throw LoadError(file + ": insets: expected an object");
+      s->border = {InsetOf(in, "left", file), InsetOf(in, "bottom", file),
+                   InsetOf(in, "right", file), InsetOf(in, "top", file)};
+    }
+    if (doc.contains("pixelsPerUnit")) {
+      const Json& ppu = doc["pixelsPerUnit"];
+      if (!ppu.is_number() || ppu.get<float>() <= 0)
+        throw LoadError(file + ": pixelsPerUnit: expected a number above 0");
+      s->pixelsPerUnit = ppu.get<float>();
+    }
+    if (doc.contains("pivot")) detail::ReadFloats(doc["pivot"], &s->pivot.x, 2, file + ": pivot");
+    if (doc.contains("pressedImage")) {
+      const Json& p = doc["pressedImage"];
+      const std::string folder = name.rfind('/') == std::string::npos
+                                     ? std::string()
+                                     : name.substr(0, name.rfind('/') + 1);
+      std::string image = p.is_string() ? p.get<std::string>() : std::string();
+      if (image.size() > 4 && image.ends_with(".png")) image.resize(image.size() - 4);
+      if (image.empty() || folder + image == name)
+        throw LoadError(file + ": pressedImage: expected another image's file name");
+      auto pressed = Sprite::Create(LoadTextureOrThrow(folder + image));
+      pressed->name = folder + image;
+      pressed->border = s->border;
+      s->pressed = pressed;
+      const Json& off = doc.value("pressedOffsetY", Json(0));
+      if (!off.is_number()) throw LoadError(file + ": pressedOffsetY: expected a number");
+      s->pressedOffset = off.get<float>();
+    }
+  }
   sprites_[name] = s;
   return s;
 }

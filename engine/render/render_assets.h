@@ -2,15 +2,22 @@
 // (Resources::Cache<RenderAssets>), and the field codecs that let scene and template JSON name
 // them.
 //
-//   textures   "SandColor/2".."SandColor/7" are generated (sand_textures.h); others are added by
-//              whoever makes them (AddTexture), e.g. the front end after decoding image files
+//   textures   "SandColor/2".."SandColor/7" are generated (sand_textures.h) unless drawn ones are
+//              in the assets; any other name is the
+//              image assets/textures/<name>.png, decoded by the decoder the front end installs
+//              (SetImageDecoder). Without one (a game core run with no front end) an image is a
+//              white picture of the file's size, so layouts, tints and hit tests still hold.
+//              Others are added by whoever makes them (AddTexture).
 //   materials  assets/materials/<name>.json, format "kavro-material" version 1:
 //                {"format": "kavro-material", "version": 1, "shader": "Standard",
 //                 "renderQueue": 2000, "colors": {"_Color": [1, 1, 1, 1]},
 //                 "textures": {"_MainTex": "SandColor/3"}, "floats": {"_Glossiness": 0.5}}
 //              every key but format and version is optional
 //   meshes     the built-ins "Quad", "Cube", "Sphere" (primitive_meshes.h), or added ones
-//   sprites    the whole texture of the same name
+//   sprites    the whole texture of the same name; when assets/textures/<name>.json beside the
+//              image has "insets" {"left", "top", "right", "bottom"} (texture pixels), the sprite
+//              is drawn in nine slices with those borders; "pixelsPerUnit" and "pivot" ([x, y],
+//              fractions of the picture from its bottom-left) size and place world sprites
 // Each is made once and shared: two loads of one name give the same object. A failed load is not
 // cached, so a fixed file is seen on the next request.
 //
@@ -19,9 +26,14 @@
 // also when it was made at run time and has no name in the assets.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/fields.h"
 #include "engine/core/resources.h"
@@ -31,6 +43,16 @@
 #include "engine/render/texture2d.h"
 
 namespace engine {
+
+// Pixels of a decoded image file: width * height * 4 bytes of RGBA, top row first (as files
+// store them).
+struct DecodedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+// Decodes one image file; nullopt with `error` set when it cannot.
+using ImageDecoder =
+    std::function<std::optional<DecodedImage>(const std::filesystem::path&, std::string& error)>;
 
 class RenderAssets {
  public:
@@ -50,6 +72,10 @@ class RenderAssets {
   std::shared_ptr<Mesh> LoadMesh(const std::string& name);
   std::shared_ptr<Sprite> LoadSprite(const std::string& name);
 
+  // The decoder image files are read with from now on (see textures above).
+  void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
+  bool hasImageDecoder() const { return static_cast<bool>(decoder_); }
+
   // Makes `asset` the one loaded under `name` from now on.
   void AddTexture(const std::string& name, std::shared_ptr<Texture2D> asset);
   void AddMaterial(const std::string& name, std::shared_ptr<Material> asset);
@@ -62,7 +88,10 @@ class RenderAssets {
   std::string NameOf(const Sprite* s) const;
 
  private:
+  std::shared_ptr<Texture2D> LoadImageOrThrow(const std::string& name);
+
   Resources& resources_;
+  ImageDecoder decoder_;
   std::map<std::string, std::shared_ptr<Texture2D>> textures_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
   std::map<std::string, std::shared_ptr<Mesh>> meshes_;

@@ -41,6 +41,10 @@ class Sprite : public Object, public std::enable_shared_from_this<Sprite> {
   // Non-empty: the interface draws the sprite in nine slices (nine_slice.h), corners unstretched,
   // so one small rounded panel picture fits a button or panel of any size.
   SpriteBorder border;
+  // A button's picture while it is held down (same size and borders), and how far its label
+  // moves down with the face then, in texture pixels; none for most sprites.
+  std::shared_ptr<Sprite> pressed;
+  float pressedOffset = 0;
 
   // The sprite's size in world units at unit scale.
   Vec2 worldSize() const;

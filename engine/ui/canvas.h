@@ -3,9 +3,13 @@
 // The canvas fills the screen. With a reference resolution set (the default, a 1080 x 1920
 // portrait phone) the canvas scales with the screen: scaleFactor = 2^lerp(log2(w / refW),
 // log2(h / refH), matchWidthOrHeight), so a layout made for the reference size keeps its
-// proportions on any screen. Canvases draw in sortingOrder (lower first), then in scene order.
+// proportions on any screen. With "expand" set the factor is instead the smaller of w / refW and
+// h / refH, so the whole reference rectangle fits on any screen (a layout made for 9:16 keeps every
+// control on screen at 9:19.5 and at 3:4; the canvas grows the other way). Canvases draw in
+// sortingOrder (lower first), then in scene order.
 //
-// Scene fields: "sortingOrder", "referenceResolution", "matchWidthOrHeight", "scaleWithScreen".
+// Scene fields: "sortingOrder", "referenceResolution", "matchWidthOrHeight", "expand",
+// "scaleWithScreen".
 #pragma once
 
 #include "engine/core/component.h"
@@ -22,6 +26,7 @@ class Canvas : public Component {
   int sortingOrder = 0;
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
+  bool expand = false;
   // Off: one canvas unit is one screen pixel.
   bool scaleWithScreen = true;
 
@@ -29,6 +34,7 @@ class Canvas : public Component {
     io("sortingOrder", sortingOrder)("referenceResolution", referenceResolution,
                                                       Range{1.0f, 100000.0f});
     io("matchWidthOrHeight", matchWidthOrHeight, Range{0.0f, 1.0f})("scaleWithScreen", scaleWithScreen);
+    io("expand", expand);
   }
 
   // Screen pixels per canvas unit for a screen of w x h pixels.

@@ -5,7 +5,8 @@
 // Scene fields: "color", "raycastTarget"; Image adds "sprite" (a texture name; none draws a
 // plain rectangle of the colour) and "preserveAspect"; Text adds "text", "fontSize" (canvas
 // units), "alignment" (TextAnchor number: 0 upper left .. 4 middle centre .. 8 lower right) and
-// "bold".
+// "bold", "outlineColor" and "outlineWidth" (canvas units; 0 for none: a rim that keeps a label
+// readable over any backdrop).
 #pragma once
 
 #include <memory>
@@ -61,10 +62,13 @@ class Text : public Graphic {
   float fontSize = 40;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;
 
   void Fields(FieldIO& io) override {
     Graphic::Fields(io);
     io("text", text)("fontSize", fontSize, Range{0, 1000})("alignment", alignment)("bold", bold);
+    io("outlineColor", outlineColor)("outlineWidth", outlineWidth, Range{0, 100});
   }
 };
 

@@ -84,7 +84,17 @@ struct UiSystem::Walk {
   bool blocks = true;
   bool clipped = false;
   Rect clip;  // pixels
+  float press_offset = 0;  // canvas units the content of a held button moves down
 };
+
+bool UiSystem::HeldDown(const GameObject& o) const {
+  for (const auto& [id, ptr] : pointers_) {
+    if (ptr.pressed.get() != &o || ptr.dragging || !ptr.interactable) continue;
+    const auto* rt = o.GetComponent<RectTransform>();
+    if (!rt || rt->Contains(ptr.last_position)) return true;
+  }
+  return false;
+}
 
 UiSystem::UiSystem(Engine& engine, InputModule* input) : engine_(engine), input_(input) {
   engine_.AddModule(this);
@@ -151,7 +161,9 @@ void UiSystem::LayoutObject(GameObject& o, const Rect& parent, const Rect* force
     rect = *forced;
   } else if (rt) {
     rect = PlaceRect(parent, *rt, w.scale, {ls.x, ls.y});
+    rect.y -= w.press_offset;
   }
+  w.press_offset = 0;
   w.scale = {w.scale.x * ls.x, w.scale.y * ls.y};
   if (rt) {
     rt->canvas_rect_ = rect;
@@ -169,16 +181,24 @@ void UiSystem::LayoutObject(GameObject& o, const Rect& parent, const Rect* force
     item.color.a *= std::clamp(w.alpha, 0.0f, 1.0f);
     item.clipped = w.clipped;
     item.clip = w.clip;
+    item.pixelScale = w.scale_factor * std::fabs(w.scale.y);
     if (auto* img = dynamic_cast<Image*>(g)) {
       item.kind = UiDrawItem::Kind::Image;
       item.sprite = img->sprite;
       item.preserveAspect = img->preserveAspect;
+      // A held button shows its pressed picture and its label sinks with the face.
+      if (img->sprite && img->sprite->pressed && HeldDown(o)) {
+        item.sprite = img->sprite->pressed;
+        w.press_offset = img->sprite->pressedOffset * std::fabs(w.scale.y);
+      }
     } else if (auto* txt = dynamic_cast<Text*>(g)) {
       item.kind = UiDrawItem::Kind::Text;
       item.text = txt->text;
       item.fontPixels = txt->fontSize * w.scale_factor * std::fabs(w.scale.y);
       item.alignment = txt->alignment;
       item.bold = txt->bold;
+      item.outlineColor = txt->outlineColor;
+      item.outlinePixels = txt->outlineWidth * w.scale_factor * std::fabs(w.scale.y);
     }
     draw_list_.push_back(std::move(item));
     if (g->raycastTarget && w.blocks)

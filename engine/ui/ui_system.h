@@ -37,8 +37,13 @@ struct UiDrawItem {
   float fontPixels = 0;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  Color outlineColor;
+  float outlinePixels = 0;
   bool clipped = false;
   Rect clip;  // screen pixels, when clipped
+  // Screen pixels per canvas unit here: a nine-slice sprite's corners keep this size per
+  // texture pixel, so a panel's rounded corners scale with the canvas.
+  float pixelScale = 1;
 };
 
 class UiSystem : public EngineModule {
@@ -82,6 +87,8 @@ class UiSystem : public EngineModule {
   struct Walk;
 
   void LayoutCanvas(class Canvas& canvas);
+  // Whether a pointer holds `o` down and is still over it (a button drawn pressed).
+  bool HeldDown(const GameObject& o) const;
   void LayoutObject(GameObject& o, const Rect& parent, const Rect* forced, Walk w);
   const Target* HitTarget(Vec2 screen) const;
   void HandlePointer(int id, int phase, Vec2 position);

@@ -17,11 +17,6 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // Seconds between the level's outcome and its panel.
   static constexpr float kPanelDelay = 0.5f;
 
-  // Reward factor of the vehicle on the truck; the vehicle shop sets it whenever a vehicle is
-  // equipped, the truck and the level-end award multiply the bonus coins by it. One for the
-  // whole process, like the HUD's other flags.
-  static inline float car_Reward = 1.0f;
-
   // Ball skins that are switched on in the shop; the same skin may stand in it more than once.
   // Every sand ball that wakes draws one of them; an empty list leaves balls as they were made.
   std::vector<engine::Ref<BallShopItemLink>> switchedOnSkins;
@@ -37,6 +32,9 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
 
   // Whether the tap-to-play overlay is on screen.
   virtual bool fadeShowing() const { return false; }
+  // The back key (Esc on the desktop), offered to the play screen first: true when it used it
+  // (to pause play or close a panel), so the screens' own back action does not run.
+  virtual bool BackPressed() { return false; }
   // The level-complete and level-failed panels; each shows once however often it is asked for.
   virtual void LC() {}
   virtual void OC() {}
@@ -47,6 +45,8 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // later, as a delayed call on this canvas (so it dies with the canvas), and the context hears
   // that it is on screen. The game manager makes its canvas a listener of the level context.
   void OnLevelOutcome(const LevelOutcome& outcome) override;
+  // A bonus ball arrived: the win panel shows the coins and the figure of the video offer.
+  void OnBonusCoins(int coins) override;
   ~PlayCanvas() override;
 };
 

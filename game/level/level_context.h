@@ -6,6 +6,8 @@
 //   tally    sand balls count themselves into play; the truck fixes the goal from that count and
 //            reports what it received
 //   camera   the balls and the truck offer the camera's look target; the camera follow reads it
+//   bonus    the truck raises the coins its bonus balls are worth as each arrives; the HUD shows
+//            them on the win panel and pays the level-end award from the tally's bonus balls
 //   outcome  the truck raises won or lost with the reason; the HUD, the headless runner and the
 //            tests listen. A decided result is not raised again; a lost level can still be won by
 //            a late delivery (the complete panel replaces the failed one), never the other way.
@@ -27,6 +29,8 @@ class OutcomeListener {
   virtual ~OutcomeListener() = default;
   // A result was decided (or a lost level was won after all); `outcome` is the new one.
   virtual void OnLevelOutcome(const LevelOutcome& outcome) = 0;
+  // A bonus ball arrived: the level's bonus balls are now worth `coins`.
+  virtual void OnBonusCoins(int /*coins*/) {}
 };
 
 // Where the camera follow looks: an object and the position it had when it was offered.
@@ -72,6 +76,9 @@ class LevelContext {
   void MarkOutcomeShown() { outcomeShown_ = true; }
   bool outcomeShown() const { return outcomeShown_; }
 
+  // Tells the listeners what the bonus balls are worth now.
+  void RaiseBonusCoins(int coins);
+
   void AddListener(OutcomeListener& listener);
   void RemoveListener(OutcomeListener& listener);
 
@@ -83,6 +90,9 @@ class LevelContext {
   LevelOutcome outcome_;
   bool outcomeShown_ = false;
   std::vector<OutcomeListener*> listeners_;
+
+  template <class Event>
+  void Tell(Event event);
 };
 
 }  // namespace Kavro

@@ -6,7 +6,8 @@ import os
 
 import numpy as np
 
-from common import ASSETS, Mask, blur_alpha, empty, float_rgb, layer, mix, over, vgradient
+from common import ASSETS, Mask, blur_alpha, empty, float_rgb, layer, mix, over, to_image, vgradient
+from PIL import Image
 
 TILE = 256
 
@@ -118,7 +119,11 @@ def make(writer):
         rng = np.random.default_rng(1000 + t["index"])
         sand = float_rgb(t["sandColor"])
         light = float_rgb(t["lightColor"])
-        writer.png(f"textures/world/soil/{name}_soil.png", soil(sand, rng))
+        face = to_image(soil(sand, rng))
+        writer.png(f"textures/world/soil/{name}_soil.png", face)
+        # The theme's sand texture name ("SandColor/N") gets the same face at 128 px: the soil is
+        # drawn with it, and half the side is a quarter of the pixels to upload and sample.
+        writer.png(f"textures/{t['texture']}.png", face.resize((128, 128), Image.LANCZOS))
         writer.png(f"textures/world/soil/{name}_tunnel.png", tunnel_back(sand, rng))
         writer.png(f"textures/world/soil/{name}_edge.png", edge_strip(sand, light, rng))
         writer.png(f"textures/world/backdrops/{name}.png",

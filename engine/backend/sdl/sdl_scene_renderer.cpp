@@ -219,6 +219,7 @@ SDL_Texture* SdlSceneRenderer::Additive(CachedTexture& c) {
 
 void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewport) {
   stats_ = {};
+  text_.UseFontFolder(engine.resources().root() / "fonts");
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &viewport);
   Camera* camera = Camera::main();

@@ -96,8 +96,9 @@ class SdlSceneRenderer {
   void DrawTriangles(std::vector<Tri>& tris);
   void DrawUi(UiSystem& ui, const SDL_Rect& viewport);
   void DrawUiItem(const UiDrawItem& item, const SDL_Rect& viewport);
+  // With an outline the text is drawn in its own colours; without, rendered white and tinted.
   void DrawText(const std::string& text, float pixels, bool bold, Color color, const SDL_FRect& box,
-                int alignment);
+                int alignment, float outline = 0, Color outline_color = {});
   SDL_Texture* Additive(CachedTexture& c);
   // `c` with `color` multiplied in, for triangles of one colour: the software renderer copies
   // unmodulated, unblended texture pixels several times faster than it modulates them. Null when

@@ -18,16 +18,22 @@ SDL_Color ToSdl(Color c) {
 }  // namespace
 
 void SdlSceneRenderer::DrawText(const std::string& text, float pixels, bool bold, Color color,
-                                const SDL_FRect& box, int alignment) {
+                                const SDL_FRect& box, int alignment, float outline,
+                                Color outline_color) {
   if (text.empty() || color.a <= 0) return;
   TextLook look;
   look.pixels = static_cast<int>(std::lround(pixels));
   look.bold = bold;
   look.wrapWidth = std::max(1, static_cast<int>(box.w));
-  // Rendered white and tinted here, so one texture serves a text in every colour.
+  look.outline = static_cast<int>(std::lround(outline));
+  if (look.outline > 0) {
+    look.fill = {color.r, color.g, color.b, 1};
+    look.outlineColor = {outline_color.r, outline_color.g, outline_color.b, 1};
+  }
+  // Plain texts are rendered white and tinted here, so one texture serves every colour.
   const SdlTextCache::Text* t = text_.Get(text, look);
   if (!t) return;
-  const SDL_Color c = ToSdl(color);
+  const SDL_Color c = look.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(color).a} : ToSdl(color);
   SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
   const int col = alignment % 3, row = alignment / 3;
@@ -65,7 +71,7 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
   SDL_FRect box = to_sdl(item.rect);
   if (item.kind == UiDrawItem::Kind::Text) {
     DrawText(item.text, item.fontPixels, item.bold, item.color, box,
-             static_cast<int>(item.alignment));
+             static_cast<int>(item.alignment), item.outlinePixels, item.outlineColor);
     return;
   }
   if (item.color.a <= 0) return;
@@ -92,7 +98,7 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
     for (int i : {0, 1, 2, 0, 2, 3}) verts.push_back({pos[i], c, uv[i]});
   };
   if (!s.border.empty()) {
-    for (const NineSlicePatch& p : SliceNine(item.rect, s.rect, s.border))
+    for (const NineSlicePatch& p : SliceNine(item.rect, s.rect, s.border, item.pixelScale))
       patch(p.screen, p.texture);
   } else {
     Rect r = item.rect;

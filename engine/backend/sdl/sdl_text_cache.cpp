@@ -36,14 +36,25 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer) {
                           "/usr/local/share/fonts/"}) {
     const std::string regular = std::string(dir) + "DejaVuSans.ttf";
     if (std::filesystem::exists(regular)) {
-      font_path_ = regular;
+      fallback_path_ = regular;
       const std::string bold = std::string(dir) + "DejaVuSans-Bold.ttf";
-      bold_font_path_ = std::filesystem::exists(bold) ? bold : regular;
+      fallback_bold_path_ = std::filesystem::exists(bold) ? bold : regular;
       break;
     }
   }
-  if (font_path_.empty())
-    Log::Warning("[SdlSceneRenderer] no DejaVu font found; texts are not drawn");
+}
+
+void SdlTextCache::UseFontFolder(const std::filesystem::path& folder) {
+  if (folder == font_folder_) return;
+  font_folder_ = folder;
+  const auto regular = folder / "Quicksand-Medium.ttf", bold = folder / "Quicksand-Bold.ttf";
+  std::error_code ec;
+  game_path_ = std::filesystem::exists(regular, ec) ? regular.string() : std::string();
+  game_bold_path_ = std::filesystem::exists(bold, ec) ? bold.string() : game_path_;
+  if (game_path_.empty()) game_path_ = game_bold_path_;
+  if (game_path_.empty() && fallback_path_.empty())
+    Log::Warning("[SdlSceneRenderer] no font found in {} nor DejaVu; texts are not drawn",
+                 folder.string());
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -54,22 +65,40 @@ SdlTextCache::~SdlTextCache() {
   if (ttf_started_) TTF_Quit();
 }
 
-TTF_Font* SdlTextCache::Font(int pixels, bool bold) {
-  if (font_path_.empty() || TTF_WasInit() == 0) return nullptr;
-  pixels = std::clamp(pixels, 4, 400);
-  const int key = pixels * 2 + (bold ? 1 : 0);
+TTF_Font* SdlTextCache::Open(const std::string& path, int pixels) {
+  if (path.empty() || TTF_WasInit() == 0) return nullptr;
+  const std::string key = fmt::format("{}@{}", path, pixels);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont((bold ? bold_font_path_ : font_path_).c_str(), pixels);
-  if (!f)
-    Log::Warning("[SdlSceneRenderer] font {} cannot be opened: {}", font_path_, TTF_GetError());
+  TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+  if (!f) Log::Warning("[SdlSceneRenderer] font {} cannot be opened: {}", path, TTF_GetError());
   fonts_[key] = f;
   return f;
 }
 
+TTF_Font* SdlTextCache::FontFor(const std::string& text, int pixels, bool bold) {
+  pixels = std::clamp(pixels, 4, 400);
+  if (TTF_Font* game = Open(bold ? game_bold_path_ : game_path_, pixels)) {
+    // Walk the UTF-8 text; one character the face lacks sends the whole text to the fallback,
+    // so a line never mixes two faces' metrics.
+    bool all = true;
+    for (size_t i = 0; i < text.size() && all;) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+      uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+      for (int k = 1; k < len && i + k < text.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      i += len;
+      if (cp >= 0x20 && cp != 0x7F && !TTF_GlyphIsProvided32(game, cp)) all = false;
+    }
+    if (all) return game;
+  }
+  return Open(bold ? fallback_bold_path_ : fallback_path_, pixels);
+}
+
 const SdlTextCache::Text* SdlTextCache::Get(const std::string& text, const TextLook& look) {
   if (text.empty()) return nullptr;
-  TTF_Font* font = Font(look.pixels, look.bold);
+  TTF_Font* font = FontFor(text, look.pixels, look.bold);
   if (!font) return nullptr;
   const int outline = std::clamp(look.outline, 0, 64);
   const std::string key =

@@ -36,12 +36,16 @@ struct Box {
 // paint has almost no blue, and the red of the balls and the orange
 // of the buttons have less green.
 bool IsSand(uint8_t r, uint8_t g, uint8_t b) {
-  return r >= g && g > 0.62 * r && g > b && r > 60 && (r - b) > 0.45 * r && b > 0.17 * r;
+  return r >= g && g > 0.62 * r && g > b && r > 60 && (r - b) > 0.35 * r && b > 0.17 * r;
 }
 
-// The truck bed's slate grey: a little blue, dark, never the sky's strong blue.
+// The top bar of the interface (its gold coin, its orange button) takes this share of a 9:16
+// frame; the soil is measured below it.
+constexpr double kHudShare = 0.19;
+
+// The dark gold of the truck bed's back wall, between its posts: far less blue than any soil.
 bool IsTruckBed(uint8_t r, uint8_t g, uint8_t b) {
-  return b >= r + 8 && b - r < 40 && r < 120 && g < 130;
+  return r >= 95 && r <= 150 && g >= 0.7 * r && g <= 0.85 * r && b < 0.3 * r;
 }
 
 struct Shot {
@@ -66,13 +70,8 @@ Shot Analyse(const std::filesystem::path& png) {
   auto at = [img](int x, int y) {
     return static_cast<const uint8_t*>(img->pixels) + y * img->pitch + x * 4;
   };
-  for (int y = 0; y < s.h; ++y)
-    for (int x = 0; x < s.w; ++x) {
-      const uint8_t* p = at(x, y);
-      if (IsSand(p[0], p[1], p[2])) s.sand.Add(x, y);
-    }
-  // The bed is the longest slate run below the soil (the interface's buttons are slate too).
-  for (int y = std::max(0, s.sand.y1 + 1); y < s.h; ++y)
+  // The bed is the longest run of its back wall's colour below the interface's top bar.
+  for (int y = static_cast<int>(s.h * kHudShare); y < s.h; ++y)
     for (int x = 0, run = 0; x < s.w; ++x) {
       const uint8_t* p = at(x, y);
       run = IsTruckBed(p[0], p[1], p[2]) ? run + 1 : 0;
@@ -82,6 +81,14 @@ Shot Analyse(const std::filesystem::path& png) {
         s.bed.Add(x, y);
         s.bed.count = static_cast<size_t>(run);
       }
+    }
+  // The soil is what looks like sand between the top bar and the truck (whose gold paint would
+  // pass for sand).
+  const int truck_top = s.bed.count > 0 ? s.bed.y0 - s.bed.w() / 4 : s.h;
+  for (int y = static_cast<int>(s.h * kHudShare); y < truck_top; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      const uint8_t* p = at(x, y);
+      if (IsSand(p[0], p[1], p[2])) s.sand.Add(x, y);
     }
   s.sandShare = static_cast<double>(s.sand.count) / (static_cast<double>(s.w) * s.h);
   // The tunnel runs down x = 24 of the soil's 4..44: the middle tenth of its box.

@@ -204,3 +204,23 @@ TEST(JsonFileTest, FindsTheFirstInvalidByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parser stops inside a valid multi-byte character and quotes the part it read: the message
+// must still be UTF-8 (the scene fuzzer found "[-5, \xd0\xa2" giving a lone 0xd0).
+TEST(JsonFileTest, SyntaxErrorsQuotingPartOfACharacterStayUtf8) {
+  for (const char* text : {"[[-5, \xd0\xa2, 1]]", "{\"a\": \xe2\x82\xac}", "[\xf0\x9f\x99\x82]"}) {
+    SCOPED_TRACE(text);
+    try {
+      engine::JsonFile::Parse(text, "s.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::LoadError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with("s.json: not valid JSON")) << message;
+      EXPECT_FALSE(engine::JsonFile::FirstInvalidUtf8(message)) << message;
+    }
+  }
+}
+
+}  // namespace

@@ -65,6 +65,7 @@ TEST_F(CameraTest, ScreenCentreAndCornersShowTheExpectedView) {
   eng().SetScreenSize(1000, 2000);
   Camera* cam = MakeCamera("cam", {5, 7, -10});
   cam->fieldOfView = 90;  // half height at depth 10 is 10 world units; half width 5
+  cam->widthFitAspect = 0;  // the 1:2 screen is taller than 9:16; this case checks the plain view
   ExpectNear(cam->ScreenToWorldPoint(Vec2{500, 1000}), {5, 7, 0}, 1e-4f);
   ExpectNear(cam->ScreenToWorldPoint(Vec2{0, 0}), {0, -3, 0}, 1e-4f);
   ExpectNear(cam->ScreenToWorldPoint(Vec2{1000, 2000}), {10, 17, 0}, 1e-4f);
@@ -73,6 +74,36 @@ TEST_F(CameraTest, ScreenCentreAndCornersShowTheExpectedView) {
   cam->orthographicSize = 4;
   ExpectNear(cam->ScreenToWorldPoint(Vec2{1000, 0}), {7, 3, 0}, 1e-4f);
   ExpectNear(cam->WorldToViewportPoint({7, 11, 3}), {1, 1, 13}, 1e-5f);
+}
+
+// On a screen taller than 9:16 the view keeps the width it has at 9:16 (the level's sides stay
+// on screen) and opens up vertically; at 9:16 and wider the field of view is the scene's.
+TEST_F(CameraTest, TallScreensKeepTheWidthOfANineBySixteenView) {
+  struct Case {
+    const char* label;
+    bool ortho;
+    int w, h;
+    float half_width;  // world units at the soil plane, 10 in front of the camera
+  };
+  // fov 90: at 9:16 the half height is 10 and the half width 5.625.
+  const Case cases[] = {{"perspective 9:16", false, 1080, 1920, 5.625f},
+                        {"perspective 9:19.5", false, 1080, 2340, 5.625f},
+                        {"perspective 3:4", false, 1080, 1440, 7.5f},
+                        {"orthographic 9:19.5", true, 1080, 2340, 5.625f},
+                        {"orthographic 3:4", true, 1080, 1440, 7.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    eng().SetScreenSize(c.w, c.h);
+    Camera* cam = MakeCamera(c.label, {0, 0, -10}, c.ortho);
+    cam->fieldOfView = 90;
+    cam->orthographicSize = 10;
+    const Vec3 right = cam->ScreenToWorldPoint(Vec3{static_cast<float>(c.w), c.h / 2.0f, 10});
+    EXPECT_NEAR(right.x, c.half_width, 1e-3f);
+    // Width and height stay in the screen's proportion: nothing is stretched.
+    const Vec3 top = cam->ScreenToWorldPoint(Vec3{c.w / 2.0f, static_cast<float>(c.h), 10});
+    EXPECT_NEAR(top.y / right.x, static_cast<float>(c.h) / c.w, 1e-3f);
+    eng().DestroyImmediate(&cam->gameObject());
+  }
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreenSize) {

@@ -1,0 +1,250 @@
+// The play screen as the player sees it, in the game's own world and pictures: the truck's
+// counter drawn on the truck, pause and resume, restart during play, and the layout at the three
+// screen shapes the game supports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/desktop/offscreen_renderer.h"
+#include "app/game_session.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/soil/poly.h"
+#include "objects/truck.h"
+#include "tests/app/desktop/desktop_test_support.h"
+
+namespace {
+
+constexpr const char* kHud = "NEWCANVAS/Hud/PlayHud/";
+
+class PlayScreen : public ::testing::Test {
+ protected:
+  void Start(int level, int w = 1080, int h = 1920) {
+    kavro_app::GameOptions options;
+    options.userdir = desktop_test::FreshDir("play");
+    // The old world goes first: an engine made while another runs returns to it when it ends.
+    session_.reset();
+    session_ = std::make_unique<kavro_app::GameSession>(options);
+    eng().SetScreenSize(w, h);
+    eng().LoadSceneNow(level);
+    eng().RunFrames(2);
+    kavro_app::TapPlayOverlay();
+    eng().RunFrames(2);
+    start_ = Positions();
+    // Half a second fixes the truck's goal; a second more lets the balls fall.
+    eng().RunFrames(88);
+  }
+  void TearDown() override {
+    if (session_) engine::Time::SetTimeScale(1);
+    session_.reset();
+  }
+  engine::Engine& eng() { return session_->engine(); }
+  engine::GameObject* Hud(const std::string& path) { return eng().Find(kHud + path); }
+  // Find sees active objects only: an inactive panel is not found.
+  bool Shown(const std::string& path) {
+    engine::GameObject* o = Hud(path);
+    return o && o->activeInHierarchy();
+  }
+  void Click(const std::string& path) {
+    engine::GameObject* o = Hud(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    auto* button = o->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    button->Click();
+  }
+  // The dynamic bodies of the level and where they are.
+  std::vector<std::pair<engine::Ref<engine::Rigidbody2D>, engine::Vec2>> Bodies() {
+    std::vector<std::pair<engine::Ref<engine::Rigidbody2D>, engine::Vec2>> out;
+    for (auto* rb : eng().FindObjectsOfType<engine::Rigidbody2D>())
+      if (rb->body() && rb->bodyType() == engine::RigidbodyType2D::Dynamic)
+        out.emplace_back(engine::Ref<engine::Rigidbody2D>(rb), rb->position());
+    return out;
+  }
+  std::vector<engine::Vec2> Positions() {
+    std::vector<engine::Vec2> out;
+    for (auto* rb : eng().FindObjectsOfType<engine::Rigidbody2D>())
+      if (rb->bodyType() == engine::RigidbodyType2D::Dynamic) out.push_back(rb->position());
+    return out;
+  }
+  std::unique_ptr<kavro_app::GameSession> session_;
+  std::vector<engine::Vec2> start_;  // the level's balls just after play started
+};
+
+// Pixels near the counter's ink inside the counter plate's box, as drawn at 540 x 960.
+int InkPixelsOnThePlate(kavro_app::OffscreenRenderer& off, engine::Engine& eng) {
+  const Kavro::Truck* truck = Kavro::Truck::Instance.get();
+  engine::Camera* cam = engine::Camera::main();
+  if (!truck || !cam) return -1;
+  // The camera as it ends up once the balls reach the truck: looking down at it.
+  engine::Vec3 view = cam->transform().position();
+  view.y = truck->transform().position().y + 12;
+  cam->transform().SetPosition(view);
+  off.Render(eng, engine::UiSystem::Current());
+  const int ow = eng.screenWidth(), oh = eng.screenHeight();
+  eng.SetScreenSize(off.width(), off.height());
+  // The plate of the truck's picture: 3.7 units either side of the truck, -0.82 to 0.78 high.
+  const engine::Vec3 at = truck->transform().position();
+  const engine::Vec3 lo = cam->WorldToScreenPoint(at + engine::Vec3{-3.7f, -0.82f, 0});
+  const engine::Vec3 hi = cam->WorldToScreenPoint(at + engine::Vec3{3.7f, 0.78f, 0});
+  eng.SetScreenSize(ow, oh);
+  int ink = 0;
+  for (int y = static_cast<int>(off.height() - hi.y); y < static_cast<int>(off.height() - lo.y);
+       ++y)
+    for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+      if (x < 0 || y < 0 || x >= off.width() || y >= off.height()) continue;
+      const uint32_t p = off.PixelRGBA(x, y);
+      const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 255),
+                b = static_cast<int>((p >> 8) & 255);
+      // The counter's ink, 0.231 0.184 0.29, give or take the text's edge blending.
+      if (std::abs(r - 59) < 30 && std::abs(g - 47) < 30 && std::abs(b - 74) < 30) ++ink;
+    }
+  return ink;
+}
+
+TEST_F(PlayScreen, TheTrucksCounterIsDrawnOnTheTrucksPlate) {
+  Start(1);
+  Kavro::Truck* truck = Kavro::Truck::Instance.get();
+  ASSERT_NE(truck, nullptr);
+  ASSERT_FALSE(truck->counterText.empty()) << "the goal is not on the counter yet";
+  kavro_app::OffscreenRenderer off(540, 960);
+  ASSERT_TRUE(off.ok());
+  const int with_text = InkPixelsOnThePlate(off, eng());
+  EXPECT_GT(with_text, 40) << "the counter '" << truck->counterText << "' is not on the plate";
+  // The plate itself is white: the ink is the text's, not the picture's.
+  ASSERT_TRUE(truck->text_BallCount);
+  truck->text_BallCount->text.clear();
+  eng().RunFrames(1);
+  EXPECT_LT(InkPixelsOnThePlate(off, eng()), with_text / 10);
+}
+
+TEST_F(PlayScreen, PauseStopsPhysicsAndResumeContinues) {
+  Start(1);
+  engine::Physics2D& world = session_->physics();
+  Click("TopBar/PauseButton");
+  ASSERT_TRUE(Shown("Pause"));
+  const int64_t steps = world.stepCount();
+  const auto before = Bodies();
+  ASSERT_FALSE(before.empty());
+  eng().RunFrames(30);
+  EXPECT_EQ(world.stepCount(), steps) << "physics stepped while paused";
+  int still = 0;
+  for (const auto& [rb, at] : before) {
+    ASSERT_TRUE(rb) << "a ball was removed while paused";
+    if (rb->position() == at) ++still;
+  }
+  EXPECT_EQ(still, static_cast<int>(before.size()));
+
+  Click("Pause/Resume");
+  EXPECT_FALSE(Shown("Pause"));
+  eng().RunFrames(30);
+  EXPECT_GE(world.stepCount(), steps + 25);
+  int moved = 0;
+  for (const auto& [rb, at] : before)
+    if (rb && (rb->position() - at).length() > 1e-3f) ++moved;
+  EXPECT_GT(moved, 0) << "nothing moves after resume";
+}
+
+TEST_F(PlayScreen, OpeningTheSettingsOrTheShopPausesToo) {
+  for (const char* open : {"TopBar/SettingsButton", "TopBar/ShopButton"}) {
+    SCOPED_TRACE(open);
+    Start(1);
+    engine::Physics2D& world = session_->physics();
+    Click(open);
+    eng().RunFrames(1);
+    const int64_t steps = world.stepCount();
+    eng().RunFrames(20);
+    EXPECT_EQ(world.stepCount(), steps);
+    // Closing it lets the level run on.
+    Click(std::string(open) == "TopBar/SettingsButton" ? "Settings/Container/Close"
+                                                       : "Shop/ShopTabs/Close");
+    eng().RunFrames(20);
+    EXPECT_GT(world.stepCount(), steps + 10);
+  }
+}
+
+TEST_F(PlayScreen, RestartDuringPlayStartsTheLevelAgain) {
+  Start(1);
+  const int scene = eng().activeScene().build_index;
+  ASSERT_FALSE(start_.empty());
+  // Played a while: the balls have fallen.
+  eng().RunFrames(60);
+  int fallen = 0;
+  const auto played = Positions();
+  for (size_t i = 0; i < played.size() && i < start_.size(); ++i)
+    if ((played[i] - start_[i]).length() > 1) ++fallen;
+  ASSERT_GT(fallen, 0);
+
+  Click("TopBar/RestartButton");
+  eng().RunFrames(4);
+  EXPECT_EQ(eng().activeScene().build_index, scene);
+  const auto now = Positions();
+  ASSERT_EQ(now.size(), start_.size());
+  size_t back = 0;
+  for (size_t i = 0; i < now.size(); ++i)
+    if ((now[i] - start_[i]).length() < 0.5f) ++back;
+  EXPECT_EQ(back, now.size()) << "the balls are not back where the level starts";
+  // After the first tap of the process the level plays at once, without the overlay.
+  EXPECT_FALSE(Shown("Fade"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// At 9:16, 9:19.5 and 3:4 every top-bar button is wholly on screen and above the soil.
+TEST_F(PlayScreen, TheTopBarStaysOnScreenAndOffThePlayField) {
+  struct Shape {
+    const char* label;
+    int w, h;
+  };
+  for (const Shape& s :
+       {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) {
+    SCOPED_TRACE(s.label);
+    Start(1, s.w, s.h);
+    session_->ui().Layout();
+    // The soil's top edge on screen (pixels from the bottom), from its cells' outlines.
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    float soil_top = -1, soil_left = 1e9f, soil_right = -1e9f;
+    for (auto* cell : eng().FindObjectsOfType<Kavro::Poly>()) {
+      for (const auto& p : cell->path) {
+        if (!cell->gameObject().activeInHierarchy()) continue;
+        const engine::Vec3 w{static_cast<float>(p.X) / Kavro::Poly::scale,
+                             static_cast<float>(p.Y) / Kavro::Poly::scale, 0};
+        const engine::Vec3 sp = cam->WorldToScreenPoint(w);
+        soil_top = std::max(soil_top, sp.y);
+        soil_left = std::min(soil_left, sp.x);
+        soil_right = std::max(soil_right, sp.x);
+      }
+    }
+    ASSERT_GT(soil_top, 0) << "no soil on screen";
+    EXPECT_GE(soil_left, -2.0f) << "the soil runs off the left edge";
+    EXPECT_LE(soil_right, s.w + 2.0f) << "the soil runs off the right edge";
+    engine::GameObject* bar = Hud("TopBar");
+    ASSERT_NE(bar, nullptr);
+    int buttons = 0;
+    for (auto& child : bar->children()) {
+      if (!child->activeInHierarchy() || !child->GetComponent<engine::Button>()) continue;
+      ++buttons;
+      const engine::Rect r = child->GetComponent<engine::RectTransform>()->screenRect();
+      SCOPED_TRACE(child->name());
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + r.width, s.w);
+      EXPECT_LE(r.y + r.height, s.h);
+      EXPECT_GT(r.y, soil_top) << "a button covers the play field";
+    }
+    EXPECT_GE(buttons, 8);
+    session_.reset();
+  }
+}
+
+}  // namespace

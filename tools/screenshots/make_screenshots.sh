@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Writes the screenshots of the README and docs/: each screen at 9:16 (540 x 960) and at 3:4
+# (720 x 960), played headless on the software renderer from the input scripts in this folder.
+# Usage: tools/screenshots/make_screenshots.sh [build dir, default build/release]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+game="$root/${1:-build/release}/app/kavro"
+here="$root/tools/screenshots"
+out="$root/docs/screens"
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+shot() {  # name level size frames [extra options...]
+  local name="$1" level="$2" size="$3" frames="$4"
+  shift 4
+  rm -rf "$work/user"
+  "$game" --headless --level "$level" --size "$size" --frames "$frames" --userdir "$work/user" \
+    --screenshot "$out/${name}_${size}.png" "$@" >/dev/null 2>&1 || true
+  echo "$out/${name}_${size}.png"
+}
+for size in 540x960 720x960; do
+  shot first 3 "$size" 20
+  shot play 3 "$size" 200 --autoplay --script "$here/rolling.json"
+  shot win 3 "$size" 700 --autoplay --script "$here/win.json"
+  shot pause 3 "$size" 120 --script "$here/pause.json"
+  shot settings 3 "$size" 60 --script "$here/settings.json"
+  shot shop 3 "$size" 60 --script "$here/shop.json"
+  shot levels 3 "$size" 60 --script "$here/levels.json"
+done
