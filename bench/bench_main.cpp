@@ -19,9 +19,13 @@ class MedianCollector : public benchmark::ConsoleReporter {
       // Keyed with the arguments, so BM_X_Ours/100 pairs with BM_X_Reference/100.
       std::string key = r.run_name.function_name;
       if (!r.run_name.args.empty()) key += "/" + r.run_name.args;
-      medians_[key] = r.GetAdjustedCPUTime();
+      // A benchmark that times itself (manual time) reports what it measured, CPU time of the
+      // part that counts, as its real time.
+      const double t =
+          r.run_name.time_type.empty() ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
+      medians_[key] = t;
       units_[key] = benchmark::GetTimeUnitString(r.time_unit);
-      seconds_[key] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      seconds_[key] = t / benchmark::GetTimeUnitMultiplier(r.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -37,8 +41,10 @@ class MedianCollector : public benchmark::ConsoleReporter {
       auto last = fn.rfind('_');
       if (fn.rfind("BM_", 0) != 0 || last == std::string::npos || last <= 3) continue;
       std::string base = fn.substr(3, last - 3) + args, side = fn.substr(last + 1);
-      if (side == "Ours") ours[base] = t;
-      else reference[base] = {side, t};
+      if (side == "Ours")
+        ours[base] = t;
+      else
+        reference[base] = {side, t};
     }
     std::printf("\n");
     for (auto& [base, t] : ours) {

@@ -7,15 +7,25 @@
 // tunnels of notched (concave) cells and two open shafts, between two walls. Balls start in rows
 // above it; 50 steps of warm-up let them land, then the timed steps see them rolling into the
 // tunnels and coming to rest.
+//
+// Every ball listens for the start of its contacts, as the game's sand balls do: through the
+// engine a behaviour with OnCollisionEnter2D; on raw Box2D a b2ContactListener that keeps the
+// same books (touching contacts counted per fixture pair, a new pair's points and relative
+// velocity taken during the step) and tells the ball after the step.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/circle_collider2d.h"
+#include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -29,6 +39,85 @@ constexpr int kColumns = 10, kRows = 8;
 constexpr float kBallRadius = 0.3f;
 constexpr int kWarmUp = 50;
 constexpr int kTimedSteps = 100;
+
+// What a ball does on a new contact, on both sides: looks at the other side's tag and keeps the
+// hardest impact.
+struct BallEar {
+  std::string tag = "SANDBALL";
+  int hits = 0;
+  int ballHits = 0;
+  float hardest = 0;
+  void Heard(std::string_view otherTag, float speed) {
+    ++hits;
+    if (otherTag == tag) ++ballHits;
+    if (speed > hardest) hardest = speed;
+  }
+};
+
+class BallListener : public engine::Component {
+  KAVRO_COMPONENT(BallListener)
+ public:
+  BallEar ear;
+  void OnCollisionEnter2D(const engine::Collision2D& c) override {
+    ear.Heard(c.tag, c.relativeVelocity.length());
+  }
+};
+
+// The raw side's listener: Box2D reports per contact (a ball against a chain loop makes one per
+// edge it touches), so pairs of fixtures are counted to tell a new touch from one more edge.
+class RawContactBook : public b2ContactListener {
+ public:
+  struct Enter {
+    b2Body* a;
+    b2Body* b;
+    b2Vec2 points[2];
+    b2Vec2 rel;
+    int count;
+  };
+  void BeginContact(b2Contact* c) override {
+    if (touching_[Key(c)]++ > 0) return;
+    b2Body* a = c->GetFixtureA()->GetBody();
+    b2Body* b = c->GetFixtureB()->GetBody();
+    Enter e{a, b, {}, {}, 0};
+    if (c->IsTouching()) {
+      b2WorldManifold wm;
+      c->GetWorldManifold(&wm);
+      e.count = c->GetManifold()->pointCount;
+      for (int i = 0; i < e.count; ++i) e.points[i] = wm.points[i];
+      e.rel = b->GetLinearVelocityFromWorldPoint(wm.points[0]) -
+              a->GetLinearVelocityFromWorldPoint(wm.points[0]);
+    } else {
+      e.rel = b->GetLinearVelocity() - a->GetLinearVelocity();
+    }
+    enters_.push_back(e);
+  }
+  void EndContact(b2Contact* c) override {
+    auto it = touching_.find(Key(c));
+    if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+  }
+  // After the step, when velocities are the solved ones, as the engine delivers.
+  void Deliver() {
+    for (const Enter& e : enters_) {
+      auto* ea = reinterpret_cast<BallEar*>(e.a->GetUserData().pointer);
+      auto* eb = reinterpret_cast<BallEar*>(e.b->GetUserData().pointer);
+      static const std::string kSoil = "Untagged";
+      const float speed = e.rel.Length();
+      if (ea) ea->Heard(eb ? eb->tag : kSoil, speed);
+      if (eb) eb->Heard(ea ? ea->tag : kSoil, speed);
+    }
+    enters_.clear();
+  }
+
+ private:
+  static uint64_t Key(b2Contact* c) {
+    auto a = reinterpret_cast<uintptr_t>(c->GetFixtureA());
+    auto b = reinterpret_cast<uintptr_t>(c->GetFixtureB());
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(b);
+  }
+  std::unordered_map<uint64_t, int> touching_;
+  std::vector<Enter> enters_;
+};
 
 std::vector<std::vector<Vec2>> SoilOutlines() {
   std::vector<std::vector<Vec2>> out;
@@ -84,6 +173,8 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     b->transform().SetPosition({p.x, p.y, 0});
     b->AddComponent<engine::Rigidbody2D>();
     b->AddComponent<engine::CircleCollider2D>()->SetRadius(kBallRadius);
+    b->SetTag("SANDBALL");
+    b->AddComponent<BallListener>();
   }
   for (int i = 0; i < kWarmUp; ++i) eng.Frame(engine::kFixedDeltaTime);
   for (auto _ : state) eng.Frame(engine::kFixedDeltaTime);
@@ -94,6 +185,9 @@ BENCHMARK(BM_PhysicsStep_Ours)->Arg(100)->Arg(300)->Arg(1000)->Iterations(kTimed
 void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   b2World world(b2Vec2(0, -9.81f));
+  RawContactBook book;
+  world.SetContactListener(&book);
+  std::vector<BallEar> ears(static_cast<size_t>(n));
   for (auto& outline : SoilOutlines()) {
     b2BodyDef def;
     b2Body* body = world.CreateBody(&def);
@@ -106,9 +200,11 @@ void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
     fd.friction = 0.4f;
     body->CreateFixture(&fd);
   }
+  int ball = 0;
   for (Vec2 p : BallStarts(n)) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&ears[static_cast<size_t>(ball++)]);
     def.position.Set(p.x, p.y);
     def.angularDamping = 0.05f;
     b2Body* body = world.CreateBody(&def);
@@ -126,8 +222,12 @@ void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
     md.mass = 1;
     body->SetMassData(&md);
   }
-  for (int i = 0; i < kWarmUp; ++i) world.Step(engine::kFixedDeltaTime, 8, 3);
-  for (auto _ : state) world.Step(engine::kFixedDeltaTime, 8, 3);
+  auto step = [&] {
+    world.Step(engine::kFixedDeltaTime, 8, 3);
+    book.Deliver();
+  };
+  for (int i = 0; i < kWarmUp; ++i) step();
+  for (auto _ : state) step();
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_PhysicsStep_RawBox2D)->Arg(100)->Arg(300)->Arg(1000)->Iterations(kTimedSteps);

@@ -1,21 +1,23 @@
 // Digging costs. DigFrame: one finger-wide capsule across a 10 × 20 grid with every hit cell's
-// collider, triangulation and meshes rebuilt, against Clipper's raw difference and
-// simplification of the same cells and capsule. Triangulate: the ear clipper's growth over
-// outline sizes. CutHistory: after 10,000 random cuts on one grid, the largest outline and the
-// mean cost of later cuts against that of the first 20 (the same random mix of cuts).
+// collider, triangulation and meshes rebuilt and the game's debris ("Splitter") thrown where soil
+// went, against Clipper's raw difference and simplification of the same cells and capsule.
+// Triangulate: the ear clipper's growth over outline sizes. CutHistory: a small random cut on a
+// grid that has taken 10,000 of them (most of its soil still there, its outlines carrying the
+// holes) against the same mix of cuts on a fresh grid.
 #include <benchmark/benchmark.h>
 
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "app/type_factory.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/hooks/level_links.h"
 #include "game/soil/cutter_shapes.h"
 #include "game/soil/poly.h"
 #include "game/soil/soil_digger.h"
@@ -36,16 +38,33 @@ float LineY(int k) {
 
 struct SoilScene {
   engine::Engine eng;
-  engine::GameObject* tmpl = nullptr;
+  std::unique_ptr<engine::GameObject> tmpl;
   engine::GameObject* soil = nullptr;
   std::vector<engine::Ref<engine::GameObject>> levelObjects;
   Kavro::SoilDigger dig;
 
   SoilScene() {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    kavro_app::RegisterAllTypes(eng.types());
     tmpl = Kavro::soil::CreateCellTemplate(eng);
-    dig.hooks.templateOf = [this](const std::string& n) { return n == "Poly" ? tmpl : nullptr; };
+    // Cells from the shared shape, the debris from the game's own template, started as the game
+    // starts it.
+    dig.hooks.templateOf = [this](const std::string& n) -> const engine::GameObject* {
+      if (n == "Poly") return tmpl.get();
+      return eng.resources().LoadTemplate(n);
+    };
+    dig.hooks.initSandBurst = [](engine::GameObject& burst, int amount, float radius) {
+      if (auto* sand = burst.GetComponent<Kavro::SandBurstLink>()) sand->Init(amount, radius);
+    };
     Reset();
+  }
+  // The area of live soil, world units squared.
+  double SoilArea() const {
+    double area = 0;
+    for (const auto& child : soil->children())
+      if (child->live() && child->activeInHierarchy())
+        if (auto* p = child->GetComponent<Kavro::Poly>()) area += p->area;
+    return area;
   }
   void Reset() {
     if (soil) eng.DestroyImmediate(soil);
@@ -135,64 +154,86 @@ void BM_Triangulate(benchmark::State& state) {
 }
 BENCHMARK(BM_Triangulate)->RangeMultiplier(2)->Range(16, 512)->Complexity();
 
-// One random small cut anywhere over the grid: a short thin drag, a hole or a box. Small, so that
-// soil survives 10,000 of them and the outlines keep the cuts' history.
+// One random small cut anywhere over the grid: a short thin drag, a hole or a box, each a few
+// tenths of a unit across. Small, so that most of the soil survives 10,000 of them and the
+// outlines keep the cuts' history.
 void RandomCut(Kavro::SoilDigger& dig, engine::Random& rng) {
   const Vec2 a{rng.Range(2.0f, 46.0f), rng.Range(2.0f, 86.0f)};
   switch (rng.Range(0, 3)) {
     case 0:
-      dig.CutRoundedLine(a, a + Vec2{rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f)}, 0.3f);
+      dig.CutRoundedLine(a, a + Vec2{rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f)}, 0.12f);
       break;
     case 1:
-      dig.CutRoundHoleAt({a, 0}, rng.Range(0.2f, 1.5f));
+      dig.CutRoundHoleAt({a, 0}, rng.Range(0.1f, 0.3f));
       break;
     default:
-      dig.CutBoxHoleAt({a, 0}, {rng.Range(0.05f, 0.5f), rng.Range(0.05f, 0.5f)},
+      dig.CutBoxHoleAt({a, 0}, {rng.Range(0.05f, 0.3f), rng.Range(0.05f, 0.3f)},
                        rng.Range(0.0f, 360.0f));
       break;
   }
 }
 
-void BM_CutHistory(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    SoilScene scene;
-    engine::Random rng(99);
-    using Clock = std::chrono::steady_clock;
-    // Each cut is timed alone, with a frame (physics step) between cuts left out of the time.
-    auto timedCut = [&] {
-      scene.eng.Frame(engine::kFixedDeltaTime);
-      const auto t0 = Clock::now();
-      RandomCut(scene.dig, rng);
-      return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    };
-    double first = 0;
-    for (int i = 0; i < 20; ++i) first += timedCut();
-    first /= 20;
-    for (int i = 20; i < 10000; ++i) {
-      RandomCut(scene.dig, rng);
-      if (i % 4 == 0) scene.eng.Frame(engine::kFixedDeltaTime);
-    }
-    double later = 0;
-    for (int i = 0; i < 200; ++i) later += timedCut();
-    later /= 200;
-    size_t largest = 0, cells = 0;
-    for (int i = 0; i < scene.soil->transform().childCount(); ++i) {
-      auto& o = scene.soil->transform().GetChild(i)->gameObject();
-      if (!o.activeInHierarchy()) continue;
-      if (auto* p = o.GetComponent<Kavro::Poly>()) {
-        largest = std::max(largest, p->path.size());
-        ++cells;
-      }
-    }
-    state.counters["largest_outline"] = static_cast<double>(largest);
-    state.counters["live_cells"] = static_cast<double>(cells);
-    state.counters["first_cuts_us"] = first;
-    state.counters["later_cuts_us"] = later;
-    state.counters["later_over_first"] = first > 0 ? later / first : 0;
-    state.ResumeTiming();
+constexpr int kHistoryCuts = 10000;
+constexpr int kTimedCuts = 200;
+
+// The cuts a grid has taken before it is measured, one frame (physics step) per four cuts.
+void Age(SoilScene& scene, int cuts) {
+  engine::Random rng(99);
+  for (int i = 0; i < cuts; ++i) {
+    RandomCut(scene.dig, rng);
+    if (i % 4 == 3) scene.eng.Frame(engine::kFixedDeltaTime);
   }
 }
-BENCHMARK(BM_CutHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// kTimedCuts cuts of one random mix (the same on both sides), a frame every fourth one left out
+// of the time.
+void TimedCuts(benchmark::State& state, SoilScene& scene) {
+  engine::Random rng(7);
+  int i = 0;
+  for (auto _ : state) {
+    RandomCut(scene.dig, rng);
+    if (++i % 4 == 0) {
+      state.PauseTiming();
+      scene.eng.Frame(engine::kFixedDeltaTime);
+      state.ResumeTiming();
+    }
+  }
+}
+
+void Describe(benchmark::State& state, const SoilScene& scene, double freshArea) {
+  size_t largest = 0, cells = 0;
+  for (const auto& child : scene.soil->children()) {
+    if (!child->live() || !child->activeInHierarchy()) continue;
+    if (auto* p = child->GetComponent<Kavro::Poly>()) {
+      largest = std::max(largest, p->path.size());
+      ++cells;
+    }
+  }
+  state.counters["largest_outline"] = static_cast<double>(largest);
+  state.counters["live_cells"] = static_cast<double>(cells);
+  state.counters["soil_left"] = freshArea > 0 ? scene.SoilArea() / freshArea : 0;
+}
+
+void BM_CutHistory_Ours(benchmark::State& state) {
+  // Aged once; later repetitions go on cutting the same grid, which only ages it further.
+  static std::unique_ptr<SoilScene> aged;
+  static double freshArea = 0;
+  if (!aged) {
+    aged = std::make_unique<SoilScene>();
+    freshArea = aged->SoilArea();
+    Age(*aged, kHistoryCuts);
+  }
+  TimedCuts(state, *aged);
+  Describe(state, *aged, freshArea);
+}
+BENCHMARK(BM_CutHistory_Ours)->Iterations(kTimedCuts)->Unit(benchmark::kMicrosecond);
+
+void BM_CutHistory_FirstCuts(benchmark::State& state) {
+  SoilScene fresh;
+  const double freshArea = fresh.SoilArea();
+  TimedCuts(state, fresh);
+  Describe(state, fresh, freshArea);
+}
+BENCHMARK(BM_CutHistory_FirstCuts)->Iterations(kTimedCuts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

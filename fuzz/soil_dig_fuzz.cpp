@@ -306,7 +306,8 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
   kavro_app::RegisterAllTypes(eng.types());
   engine::Physics2D& physics = engine::Physics2D::Get();
 
-  engine::GameObject* tmpl = Kavro::soil::CreateCellTemplate(eng);
+  const std::unique_ptr<engine::GameObject> cellTemplate = Kavro::soil::CreateCellTemplate(eng);
+  const engine::GameObject* tmpl = cellTemplate.get();
   engine::GameObject* soil = eng.CreateObject("Soil");
   std::vector<engine::Ref<engine::GameObject>> levelObjects;
   const int rowno = in.Byte() % 6, colno = in.Byte() % 6;
@@ -341,6 +342,7 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
   Kavro::SoilDigger dig;
   dig.soilParent = &soil->transform();
   dig.levelObjects = &levelObjects;
+  // Split-off pieces are copies of the active template: live cells that later cuts cut again.
   dig.hooks.templateOf = [tmpl](const std::string& name) {
     return name == "Poly" ? tmpl : nullptr;
   };

@@ -1,10 +1,10 @@
 // Component: a behaviour attached to a scene object. The engine calls the hooks below in the
 // order written down in engine/core/lifecycle.h; every hook is empty by default.
 //
-// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which names its class,
-// gives it its type id (for lookups, see ComponentAs below) and lets the engine skip hooks it does
-// not override. The name scene files use for the type (its data name) is given where the type is
-// registered (engine/core/type_registry.h).
+// A concrete behaviour starts its class body with KAVRO_COMPONENT(ClassName), which names its
+// class, gives it its type id (for lookups, see ComponentAs below) and lets the engine skip hooks
+// it does not override. The name scene files use for the type (its data name) is given where the
+// type is registered (engine/core/type_registry.h).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,15 @@ enum HookBits : uint32_t {
   kHookFixedUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
   kListedByEngine = 1u << 3,  // see Component::kListedByEngine
+  // Contact hooks the class overrides; the physics calls no other behaviour's (see
+  // engine/physics/contact_book.h).
+  kHookCollisionEnter = 1u << 4,
+  kHookCollisionStay = 1u << 5,
+  kHookCollisionExit = 1u << 6,
+  kHookTriggerEnter = 1u << 7,
+  kHookTriggerStay = 1u << 8,
+  kHookTriggerExit = 1u << 9,
+  kContactHooks = 0x3Fu << 4,
 };
 
 class Component : public Object {
@@ -139,6 +148,18 @@ constexpr uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     m |= kHookLateUpdate;
   if constexpr (T::kListedByEngine) m |= kListedByEngine;
+  using CollisionHook = void (Component::*)(const Collision2D&);
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook>)
+    m |= kHookCollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook>)
+    m |= kHookCollisionStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>)
+    m |= kHookCollisionExit;
+  using TriggerHook = void (Component::*)(Collider2D&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook>)
+    m |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook>) m |= kHookTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>) m |= kHookTriggerExit;
   return m;
 }
 
@@ -186,17 +207,25 @@ T* ComponentAs(Component* c) {
 
 }  // namespace engine
 
-#define KAVRO_COMPONENT(ClassName)                                                 \
- public:                                                                           \
-  static constexpr const char* kClassName = #ClassName;                            \
-  const char* CppName() const override { return kClassName; }                      \
-  std::unique_ptr<::engine::Component> NewInstance() const override {              \
-    return std::make_unique<ClassName>();                                          \
-  }                                                                                \
-  uint32_t HookMask() const override { return ::engine::HookMaskOf<ClassName>(); } \
-  using KavroComponentClass = ClassName;                                           \
-  static constexpr char kTypeIdTag = 0;                                            \
-  static ::engine::ComponentTypeId StaticTypeId() { return &kTypeIdTag; }          \
-  ::engine::ComponentTypeId TypeId() const final { return &kTypeIdTag; }           \
-                                                                                   \
+#define KAVRO_COMPONENT(ClassName)                                    \
+ public:                                                              \
+  static constexpr const char* kClassName = #ClassName;               \
+  const char* CppName() const override {                              \
+    return kClassName;                                                \
+  }                                                                   \
+  std::unique_ptr<::engine::Component> NewInstance() const override { \
+    return std::make_unique<ClassName>();                             \
+  }                                                                   \
+  uint32_t HookMask() const override {                                \
+    return ::engine::HookMaskOf<ClassName>();                         \
+  }                                                                   \
+  using KavroComponentClass = ClassName;                              \
+  static constexpr char kTypeIdTag = 0;                               \
+  static ::engine::ComponentTypeId StaticTypeId() {                   \
+    return &kTypeIdTag;                                               \
+  }                                                                   \
+  ::engine::ComponentTypeId TypeId() const final {                    \
+    return &kTypeIdTag;                                               \
+  }                                                                   \
+                                                                      \
  private:

@@ -16,8 +16,9 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::Fields(FieldIO& io) {
-  io("isTrigger", is_trigger_)("offset", offset_, kWorldSpan)("density", density_, Range{0.0f, 1e6f})(
-      "friction", friction_, Range{0.0f, 1e3f})("bounciness", bounciness_, Range{0.0f, 10.0f});
+  io("isTrigger", is_trigger_)("offset", offset_, kWorldSpan)(
+      "density", density_, Range{0.0f, 1e6f})("friction", friction_, Range{0.0f, 1e3f})(
+      "bounciness", bounciness_, Range{0.0f, 10.0f});
 }
 
 void Collider2D::OnEnable() {
@@ -155,24 +156,27 @@ void Collider2D::DropShapes() {
   rigidbody_ = nullptr;
 }
 
-bool Collider2D::HasListeners() const {
+namespace {
+
+uint32_t ContactHooksOf(const GameObject& go) {
+  uint32_t m = 0;
+  for (const auto& c : go.components()) m |= c->HookMask();
+  return m & kContactHooks;
+}
+
+}  // namespace
+
+uint32_t Collider2D::ContactHooks() const {
   const GameObject& go = gameObject();
-  if (rigidbody_ && &rigidbody_->gameObject() != &go) return true;
   const auto& list = go.components();
   const uint64_t back = list.empty() ? 0 : list.back()->id();
-  if (list.size() == listen_size_ && back == listen_back_) return listens_;
-  listen_size_ = list.size();
-  listen_back_ = back;
-  listens_ = false;
-  for (const auto& c : list) {
-    const std::string_view t = c->CppName();
-    // Every collider type derives from Collider2D; the rest are named.
-    if (dynamic_cast<const Collider2D*>(c.get()) || t == Rigidbody2D::kClassName ||
-        t == HingeJoint2D::kClassName)
-      continue;
-    listens_ = true;
-    break;
+  if (list.size() != listen_size_ || back != listen_back_) {
+    listen_size_ = list.size();
+    listen_back_ = back;
+    listens_ = ContactHooksOf(go);
   }
+  if (rigidbody_ && &rigidbody_->gameObject() != &go)
+    return listens_ | ContactHooksOf(rigidbody_->gameObject());
   return listens_;
 }
 

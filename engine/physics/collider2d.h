@@ -67,10 +67,11 @@ class Collider2D : public Component {
   // Has closed chain outlines (whose inside the broad phase does not see).
   virtual bool HasLoops() const { return false; }
 
-  // Whether any behaviour besides the physics ones sits on this collider's object (or the body
-  // lives on another object): contacts nobody hears are not worked out. Cached against the
-  // object's behaviour list, which only grows at its end and ids are never reused.
-  bool HasListeners() const;
+  // The contact hooks (kContactHooks bits) overridden by some behaviour on this
+  // collider's object, or on its body's object when that is another: contacts nobody hears are
+  // not worked out, and a behaviour hears only the kinds it overrides. The own object's answer
+  // is cached against its behaviour list, which only grows at its end and ids are never reused.
+  uint32_t ContactHooks() const;
 
   // For the world and bodies.
   uint32_t serial() const { return serial_; }
@@ -111,7 +112,7 @@ class Collider2D : public Component {
   bool building_ = false;
   mutable size_t listen_size_ = static_cast<size_t>(-1);
   mutable uint64_t listen_back_ = 0;
-  mutable bool listens_ = true;
+  mutable uint32_t listens_ = 0;
 };
 
 }  // namespace engine

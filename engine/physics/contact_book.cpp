@@ -16,24 +16,25 @@ bool Receives(const Collider2D* c) {
   return c && c->alive() && c->gameObject().alive() && c->isActiveAndEnabled();
 }
 
-// Every awake behaviour on the collider's object, then on its body's object when that is an
-// ancestor; disabled behaviours hear contacts too. Handlers may add or remove behaviours.
+// Every awake behaviour that overrides the hook (`hook`, one of kContactHooks) on the collider's
+// object, then on its body's object when that is an ancestor; disabled behaviours hear contacts
+// too. Handlers may add or remove behaviours.
 template <class F>
-void CallOn(GameObject* o, const Collider2D* self, F& f) {
+void CallOn(GameObject* o, const Collider2D* self, uint32_t hook, F& f) {
   for (size_t i = 0; i < o->components().size(); ++i) {
     if (!o->alive() || !self->alive()) return;
     Component* c = o->components()[i].get();
-    if (c->alive() && c->awake()) f(*c);
+    if (c->alive() && c->awake() && (c->HookMask() & hook)) f(*c);
   }
 }
 
 template <class F>
-void ForReceivers(Collider2D* self, F f) {
+void ForReceivers(Collider2D* self, uint32_t hook, F f) {
   GameObject* own = &self->gameObject();
   Rigidbody2D* rb = self->attachedRigidbody();
   GameObject* body_object = rb ? &rb->gameObject() : nullptr;
-  CallOn(own, self, f);
-  if (body_object && body_object != own) CallOn(body_object, self, f);
+  CallOn(own, self, hook, f);
+  if (body_object && body_object != own) CallOn(body_object, self, hook, f);
 }
 
 }  // namespace
@@ -136,6 +137,9 @@ void ContactBook::BeginContact(b2Contact* contact) {
   p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   p.live = true;
   index_.emplace(key, slot);
+  // Nobody to tell: the pair is still counted, for its stays and its exit.
+  const uint32_t enter = HookBit(Kind::Enter, p.trigger);
+  if (!((lo->ContactHooks() | hi->ContactHooks()) & enter)) return;
   Event& e = events_.emplace_back();
   e.kind = Kind::Enter;
   e.trigger = p.trigger;
@@ -208,12 +212,25 @@ void ContactBook::Forget(Collider2D* c) {
   }
 }
 
+uint32_t ContactBook::HookBit(Kind kind, bool trigger) {
+  switch (kind) {
+    case Kind::Enter:
+      return trigger ? kHookTriggerEnter : kHookCollisionEnter;
+    case Kind::Stay:
+      return trigger ? kHookTriggerStay : kHookCollisionStay;
+    case Kind::Exit:
+      break;
+  }
+  return trigger ? kHookTriggerExit : kHookCollisionExit;
+}
+
 void ContactBook::CallSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other,
                            const Snapshot& s, bool self_is_a, const std::string& other_tag) {
-  if (!self->HasListeners()) return;
+  const uint32_t hook = HookBit(kind, trigger);
+  if (!(self->ContactHooks() & hook)) return;
   if (trigger) {
     if (!other) return;
-    ForReceivers(self, [&](Component& c) {
+    ForReceivers(self, hook, [&](Component& c) {
       if (kind == Kind::Enter)
         c.OnTriggerEnter2D(*other);
       else if (kind == Kind::Stay)
@@ -241,7 +258,7 @@ void ContactBook::CallSide(Kind kind, bool trigger, Collider2D* self, Collider2D
     col.contacts[i].separation = s.separations[i];
     col.contacts[i].relativeVelocity = V2(sign * s.rel[i]);
   }
-  ForReceivers(self, [&](Component& c) {
+  ForReceivers(self, hook, [&](Component& c) {
     if (kind == Kind::Enter)
       c.OnCollisionEnter2D(col);
     else if (kind == Kind::Stay)
@@ -276,10 +293,11 @@ void ContactBook::DeliverStay(uint32_t slot) {
   if (!sample) return;
   if (!sample->GetFixtureA()->GetBody()->IsAwake() && !sample->GetFixtureB()->GetBody()->IsAwake())
     return;
-  if (!a->HasListeners() && !b->HasListeners()) return;
+  const bool trigger = pairs_[slot].trigger;
+  const uint32_t hook = HookBit(Kind::Stay, trigger);
+  if (!((a->ContactHooks() | b->ContactHooks()) & hook)) return;
   Snapshot s;
   Snap(sample, ColliderOf(sample->GetFixtureA()) == a, s);
-  const bool trigger = pairs_[slot].trigger;
   static const std::string kNoTag;
   if (Receives(a) && Receives(b)) CallSide(Kind::Stay, trigger, a, b, s, true, kNoTag);
   // The first handler may have ended the pair.

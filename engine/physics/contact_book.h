@@ -1,7 +1,9 @@
 // ContactBook: the world's Box2D listener. It never calls a behaviour from inside Box2D: during
 // the step it only counts touching Box2D contacts per collider pair and records enters and exits
 // (with the contact points and the relative velocity at impact); Deliver() hands them to the
-// behaviours after the step. See physics2d.h for the rules a behaviour can rely on.
+// behaviours after the step, each only to the behaviours that override its hook (HookMask), and
+// a stay that no side hears is not worked out. See physics2d.h for the rules a behaviour can
+// rely on.
 //
 // Pairs live in a slot array reused through a free list, so the order of stay callbacks depends
 // only on the order contacts began, never on memory addresses: replays deliver identically.
@@ -74,6 +76,7 @@ class ContactBook final : public b2ContactListener,
   };
 
   static Collider2D* ColliderOf(b2Fixture* f);
+  static uint32_t HookBit(Kind kind, bool trigger);
   void Snap(b2Contact* c, bool a_is_fixture_a, Snapshot& s) const;
   b2Contact* FindTouching(const Pair& p, b2Contact* except) const;
   void QueueExit(const Pair& p);

@@ -37,6 +37,13 @@ void PolygonCollider2D::SetPathCount(int count) {
   Rebuild();
 }
 
+void PolygonCollider2D::SetPaths(const std::vector<std::vector<Vec2>>& paths) {
+  paths_.resize(paths.size());
+  // Assigned in place, so the paths' storage is reused from cut to cut.
+  for (size_t i = 0; i < paths.size(); ++i) paths_[i].assign(paths[i].begin(), paths[i].end());
+  Rebuild();
+}
+
 bool PolygonCollider2D::EnclosesPoint(b2Vec2 body_point) const {
   if (loop_count_ == 0 || body_point.x < loop_bounds_.lowerBound.x ||
       body_point.y < loop_bounds_.lowerBound.y || body_point.x > loop_bounds_.upperBound.x ||

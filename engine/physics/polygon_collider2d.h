@@ -23,6 +23,8 @@ class PolygonCollider2D : public Collider2D {
   // Replaces path `index` (growing the list when needed) and rebuilds the shapes.
   void SetPath(int index, std::vector<Vec2> points);
   void SetPathCount(int count);
+  // Replaces every path at once with one rebuild (a re-cut soil cell's outlines).
+  void SetPaths(const std::vector<std::vector<Vec2>>& paths);
   const std::vector<Vec2>& points() const { return GetPath(0); }
   void SetPoints(std::vector<Vec2> points) { SetPath(0, std::move(points)); }
 

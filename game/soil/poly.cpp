@@ -51,6 +51,7 @@ void Poly::CreateMeshAt(int x, int y, std::shared_ptr<engine::Texture2D> sandTex
 bool Poly::CreateMesh(const ClipperLib::Path& outline) {
   PolyGeometry geo = soil::BuildPolyGeometry(outline, size);
   path = std::move(geo.path);
+  bounds = soil::BoundsOf(path);
   area = geo.area;
   // A cell that has never been built takes its texture square from this outline.
   size = geo.size;
@@ -79,11 +80,7 @@ void Poly::CleanUp() {
 
 void Poly::ApplyCollider() {
   auto* collider = GetComponent<engine::PolygonCollider2D>();
-  if (!collider) return;
-  collider->SetPathCount(static_cast<int>(colliderPaths_.size()));
-  for (size_t i = 0; i < colliderPaths_.size(); ++i) {
-    collider->SetPath(static_cast<int>(i), colliderPaths_[i]);
-  }
+  if (collider) collider->SetPaths(colliderPaths_);
 }
 
 void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture) {

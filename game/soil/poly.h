@@ -21,6 +21,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/texture2d.h"
 #include "game/soil/poly_geometry.h"
+#include "game/soil/soil_path.h"
 
 namespace Kavro {
 
@@ -53,6 +54,9 @@ class Poly : public engine::Component {
   const std::vector<std::vector<engine::Vec2>>& colliderPaths() const { return colliderPaths_; }
 
   ClipperLib::Path path;
+  // The bounds of `path`, kept with it by CreateMesh (the only writer of the path), so a cut
+  // passes over the cells it misses without reading their outlines.
+  soil::PathBounds bounds;
   int px = 0, py = 0;
   float area = 0;
   std::shared_ptr<engine::Mesh> mesh;

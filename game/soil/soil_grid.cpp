@@ -1,5 +1,6 @@
 #include "game/soil/soil_grid.h"
 
+#include "engine/core/scene_builder.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -28,7 +29,8 @@ std::vector<Poly*> BuildSoilGrid(engine::Engine& engine, const engine::GameObjec
   return cells;
 }
 
-engine::GameObject* CreateCellTemplate(engine::Engine& engine) {
+std::unique_ptr<engine::GameObject> CreateCellTemplate(engine::Engine& engine) {
+  // Put together inactive in the scene, so nothing of it wakes, then copied out of it.
   engine::GameObject* cell = engine.CreateObject("Poly");
   cell->SetActive(false);
   cell->SetLayer(kSoilLayer);
@@ -40,7 +42,10 @@ engine::GameObject* CreateCellTemplate(engine::Engine& engine) {
   cell->AddComponent<engine::MeshRenderer>();
   cell->AddComponent<engine::PolygonCollider2D>();
   cell->AddComponent<Poly>()->bevelObject = bevel;
-  return cell;
+  std::unique_ptr<engine::GameObject> tmpl = engine::SceneBuilder::Clone(*cell);
+  engine.DestroyImmediate(cell);
+  tmpl->SetActive(true);
+  return tmpl;
 }
 
 }  // namespace Kavro::soil

@@ -26,9 +26,10 @@ std::vector<Poly*> BuildSoilGrid(
     int rowno, int colno, std::shared_ptr<engine::Texture2D> sandTexture = nullptr,
     std::vector<engine::Ref<engine::GameObject>>* levelObjects = nullptr);
 
-// An inactive object shaped like the "Poly" template: a Poly on the soil layer with its "bevel"
-// child. Instantiate copies of it; the object itself is never cut.
-engine::GameObject* CreateCellTemplate(engine::Engine& engine);
+// An object shaped like the "Poly" template: a Poly on the soil layer with its "bevel" child.
+// Like a loaded template it is active and outside the scene (it never wakes, runs or collides),
+// so its copies, the split-off pieces of a cut among them, are live cells.
+std::unique_ptr<engine::GameObject> CreateCellTemplate(engine::Engine& engine);
 
 }  // namespace soil
 }  // namespace Kavro

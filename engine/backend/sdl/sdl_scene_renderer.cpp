@@ -100,6 +100,9 @@ struct SdlSceneRenderer::Tri {
   int queue;
   int order;
   SDL_Texture* texture;
+  // Worked out by DrawTriangles: the blending, and a key of texture and blending.
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  uint32_t material = 0;
 };
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
@@ -269,11 +272,6 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
 }
 
 void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
-  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.order != b.order) return a.order < b.order;
-    return a.depth > b.depth;
-  });
   // Blending only where something shows through: a software renderer blends pixel by pixel (and
   // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
   auto blend_of = [&](const Tri& t) {
@@ -286,6 +284,23 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
       if (v.color.a < 255) return SDL_BLENDMODE_BLEND;
     return SDL_BLENDMODE_NONE;
   };
+  // Back to front; triangles at the same depth have no order between them (a painter cannot
+  // tell which is in front), so they go by texture and blending, which keeps the soil's walls,
+  // whose shades alternate cell by cell, in a few batches instead of one per wall.
+  // Ranks by first use in this frame, so the order is the same from run to run.
+  std::unordered_map<SDL_Texture*, uint32_t> rank;
+  for (Tri& t : tris) {
+    const uint32_t r =
+        rank.try_emplace(t.texture, static_cast<uint32_t>(rank.size())).first->second;
+    t.blend = blend_of(t);
+    t.material = (r << 3) | static_cast<uint32_t>(t.blend & 7);
+  }
+  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.material < b.material;
+  });
   std::vector<SDL_Vertex> batch;
   batch.reserve(3 * 4096);
   SDL_Texture* current = nullptr;
@@ -302,7 +317,7 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
     batch.clear();
   };
   for (const Tri& t : tris) {
-    const SDL_BlendMode m = blend_of(t);
+    const SDL_BlendMode m = t.blend;
     if (t.texture != current || m != mode) {
       flush();
       current = t.texture;

@@ -117,6 +117,31 @@ TEST_F(PhysicsTest, DeactivatingOneSideSendsTheOtherAnExitAndTheGoneSideNothing)
   EXPECT_EQ(floor_log->Count("enter Ball"), 2);
 }
 
+// Contacts go only to behaviours that override a contact hook, worked out per object's
+// behaviour list: one added while a contact is under way hears the rest of it, and a body's
+// behaviours hear the contacts of colliders on its children.
+TEST_F(PhysicsTest, ListenersAddedLaterAndOnTheBodysObjectHearContacts) {
+  auto* floor = Floor();
+  auto* ball = Ball("Ball", {0, 0.6f});
+  Steps(20);
+  auto* late = ball->AddComponent<ContactLog>();
+  Steps(2);
+  EXPECT_EQ(late->Count("stay Floor"), 2) << "the ball rests on the floor";
+  floor->SetActive(false);
+  Steps(1);
+  EXPECT_EQ(late->Count("exit Floor"), 1);
+
+  floor->SetActive(true);
+  auto* body = eng().CreateObject("Body");
+  body->transform().SetPosition({5, 3, 0});
+  body->AddComponent<engine::Rigidbody2D>();
+  auto* body_log = body->AddComponent<ContactLog>();
+  auto* part = eng().CreateObject("Part", &body->transform());
+  part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+  Steps(90);
+  EXPECT_EQ(body_log->Count("enter Floor"), 1);
+}
+
 TEST_F(PhysicsTest, DisabledBehavioursStillHearContacts) {
   Floor();
   auto* ball = Ball("Ball", {0, 1});

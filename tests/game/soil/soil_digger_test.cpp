@@ -224,6 +224,24 @@ TEST_F(DigTest, NarrowLineAcrossTheGridSplitsEveryCellItCrosses) {
   ExpectSoundCells();
 }
 
+// The shared cell shape (benchmarks and the digging fuzzer build soil from it) must make live
+// pieces as the game's template does, or every piece a cut splits off vanishes unseen.
+TEST_F(DigTest, PiecesSplitFromTheSharedCellShapeLiveAndAreCutAgain) {
+  const std::unique_ptr<engine::GameObject> shape = Kavro::soil::CreateCellTemplate(eng());
+  dig_.hooks.templateOf = [&](const std::string& name) {
+    return name == "Poly" ? shape.get() : nullptr;
+  };
+  Kavro::soil::BuildSoilGrid(eng(), *shape, &soil_->transform(), 3, 2, nullptr, &levelObjects_);
+  EXPECT_TRUE(dig_.CutRoundedLine({2, 6}, {18, 6}, 1.0f));
+  ASSERT_EQ(Cells().size(), 9u) << "each bottom cell keeps one piece and gains a live one";
+  for (double x = 4.5; x < 16; x += 0.5) ASSERT_TRUE(SoilAt(x, 7.5)) << x;
+  // The upper pieces are cells like any other: a second cut takes soil out of them.
+  dig_.CutRoundHoleAt({10, 7.5f, 0}, 0.4f);
+  EXPECT_FALSE(SoilAt(10, 7.5));
+  EXPECT_TRUE(SoilAt(4.5, 7.5));
+  ExpectSoundCells();
+}
+
 TEST_F(DigTest, HoleInsideACellStaysOpenAsSetupCutsIt) {
   PathGrid(1, 1);
   dig_.CutRoundHoleAt({6, 6, 0}, 1.0f);

@@ -1,0 +1,50 @@
+// Levels played the way the desktop game's headless runner plays them, for the benchmarks that
+// measure whole frames: a GameSession (interface, audio, HUD, level context), the level loaded
+// as the game loads it (at the end of a frame) and its reference dig fed as touches, one drag
+// point per frame, inside the frames measured.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/play_script.h"
+
+namespace bench_support {
+
+// Thread CPU seconds: what the benchmarks time frames with, as the rest of the suite reports CPU
+// time (steadier than wall time on a shared machine).
+double ThreadSeconds();
+
+class LevelRun {
+ public:
+  // A fresh session (its own preference folder) with `build_index` requested; nothing has run.
+  explicit LevelRun(int build_index);
+  ~LevelRun();
+
+  // One frame: this frame's script events, then the engine's frame at 60 frames per second.
+  void Frame();
+  // Play has begun: the play tap has reached the game manager.
+  bool playing() const;
+  int frame() const { return frame_; }
+  float frameTime() const;
+  kavro_app::GameSession& session() { return *session_; }
+
+ private:
+  std::string userdir_;
+  std::unique_ptr<kavro_app::GameSession> session_;
+  std::optional<kavro_app::PlayScript> script_;
+  std::unique_ptr<kavro_app::ScriptPlayer> player_;
+  int frame_ = 0;
+};
+
+// The level whose autoplay costs the most CPU per game second over its first kSampleSeconds,
+// measured once per process over every "Level" scene of the build list. The name, then index.
+struct HeaviestLevel {
+  int build_index = -1;
+  std::string scene;
+};
+const HeaviestLevel& MeasuredHeaviestLevel();
+
+}  // namespace bench_support
