@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Looks for a layout variant of each given level that passes tools/level_check, and records the
-first one that does in variants.json (make_levels.py lays the levels out with it).
+"""Looks for a layout variant of each given level that passes tools/level_check (and whose
+reference dig wins within the replay tests' time), and records the first one that does in
+variants.json (make_levels.py lays the levels out with it).
 
 The table fixes each level's idea and route; a variant only moves its columns and chambers a
 little (see level_table.compose). Each level is tried in a copy of the asset folder of its own,
@@ -24,6 +25,9 @@ import level_table  # noqa: E402
 from make_levels import ASSETS, ROOT, dump  # noqa: E402
 
 CHECK = os.path.join(ROOT, "build", "release", "tools", "level_check")
+GAME = os.path.join(ROOT, "build", "release", "app", "kavro")
+# The replay tests want the reference dig to win within this many game seconds.
+REPLAY_LIMIT = 30.0
 VARIANTS = os.path.join(HERE, "variants.json")
 
 
@@ -40,9 +44,18 @@ def try_level(number, start, tries, jobs, scratch):
         run = subprocess.run([CHECK, "--assets", assets, "--level", str(number), "--jobs",
                               str(jobs), "--userdir", os.path.join(scratch, f"user-{number}")],
                              capture_output=True, text=True)
-        if run.returncode == 0:
+        if run.returncode != 0:
+            last = "\n".join(l for l in run.stdout.splitlines() if l.startswith("level "))[:600]
+            continue
+        play = subprocess.run([GAME, "--headless", "--level", str(number), "--autoplay",
+                               "--assets", assets, "--userdir",
+                               os.path.join(scratch, f"game-{number}-{variant}")],
+                              capture_output=True, text=True)
+        lines = play.stdout.strip().splitlines()
+        summary = json.loads(lines[-1]) if lines else {}
+        if summary.get("result") == "won" and summary.get("game_seconds", 99) < REPLAY_LIMIT:
             return number, variant, ""
-        last = "\n".join(l for l in run.stdout.splitlines() if l.startswith("level "))[:600]
+        last = f"autoplay: {summary}"
     return number, None, last
 
 

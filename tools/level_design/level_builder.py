@@ -254,7 +254,8 @@ class Level:
         self.go((x, y + 4))
         # The blast cuts a bowl of radius 8 round the bomb; the way on starts below its bottom.
         self.lift((x, y - 7))
-        self.flow_run = 0.0
+        # The blast and the falling wood hold the sand about two seconds longer.
+        self.flow_run += 18.0
         return self
 
     def to_gate(self, x, y):
@@ -264,7 +265,6 @@ class Level:
         # The way on sweeps the chamber's floor into a V, so no ball stays on a ledge beside it.
         self.lift((x - 4.5, y - 3.6))
         self.go((x, y - 5.5), (x + 4.5, y - 3.6), (x, y - 5.5))
-        self.flow_run = 0.0
         return self
 
     def to_portal(self, x, y, ox, oy):
