@@ -118,12 +118,24 @@ float HalfWidth(const nlohmann::json& o) {
   return half;
 }
 
-void AddFeatures(const nlohmann::json& o, float parent_x, std::vector<std::pair<float, float>>& out) {
+bool IsBomb(const nlohmann::json& o) {
+  for (const auto& c : o.value("components", nlohmann::json::array()))
+    if (c.value("type", "") == "BOMB") return true;
+  return false;
+}
+
+void AddFeatures(const nlohmann::json& o, float parent_x, float parent_y, LevelPlan& p) {
   if (!o.is_object()) return;
   const float x = parent_x + Num(o.value("position", nlohmann::json()), 0, 0);
+  const float y = parent_y + Num(o.value("position", nlohmann::json()), 1, 0);
   if (const float half = HalfWidth(o); half > 0)
-    out.emplace_back(x - half - kFeatureMargin, x + half + kFeatureMargin);
-  for (const auto& child : Children(o)) AddFeatures(child, x, out);
+    p.features.emplace_back(x - half - kFeatureMargin, x + half + kFeatureMargin);
+  p.has_bomb = p.has_bomb || IsBomb(o);
+  if (IsBomb(o) && (y - kBombHole < p.soil_bottom + kFeatureMargin ||
+                    x - kBombHole < p.soil_left + kFeatureMargin ||
+                    x + kBombHole > p.soil_right - kFeatureMargin))
+    p.open_edge = true;
+  for (const auto& child : Children(o)) AddFeatures(child, x, y, p);
 }
 
 bool Touches(const LevelPlan& p, float x) {
@@ -169,6 +181,10 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
         ox = (*soil)["position"][0].get<float>();
         oy = (*soil)["position"][1].get<float>();
       }
+  p.soil_left = ox + kCell;
+  p.soil_right = ox + kCell * static_cast<float>(rows + 1);
+  p.soil_bottom = oy + kCell;
+  p.soil_top = oy + kCell * static_cast<float>(cols + 1);
   // Clearings: the boxes the game manager cuts, at the places of the objects it names.
   const auto boxes = gm.value("boxes", nlohmann::json::array());
   const nlohmann::json* clearings = objects ? FindObject(*objects, "Clearings") : nullptr;
@@ -186,16 +202,20 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
     const float h = Num(gm.value("height", nlohmann::json()), k, 0);
     const float a = Num(gm.value("boxesangle", nlohmann::json()), k, 0) * 3.14159265f / 180.0f;
     const float half = 0.5f * (std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a)));
+    const float half_h = 0.5f * (std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a)));
+    const float y = Num(clearings->value("position", nlohmann::json()), 1, 0) +
+                    Num(box->value("position", nlohmann::json()), 1, 0);
     p.features.emplace_back(x - half - kFeatureMargin, x + half + kFeatureMargin);
+    if (y - half_h < oy + kCell + kFeatureMargin || x - half < ox + kCell + kFeatureMargin ||
+        x + half > ox + kCell * static_cast<float>(rows + 1) - kFeatureMargin)
+      p.open_edge = true;
   }
   // Balls and pieces; the starting group also sits in a small hole the game cuts for it.
   if (const auto* level_root = objects ? FindObject(*objects, "GameLevel") : nullptr)
     for (const auto& child : Children(*level_root))
-      if (child.value("name", "") != "Soil") AddFeatures(child, 0, p.features);
-  p.soil_left = ox + kCell;
-  p.soil_right = ox + kCell * static_cast<float>(rows + 1);
-  p.soil_bottom = oy + kCell;
-  p.soil_top = oy + kCell * static_cast<float>(cols + 1);
+      if (child.value("name", "") != "Soil") AddFeatures(child, 0, 0, p);
+  if (const auto* truck = objects ? FindObject(*objects, "TRUCK") : nullptr)
+    p.truck_x = Num(truck->value("position", nlohmann::json()), 0, 0);
   try {
     p.reference = Kavro::Solution::Load(assets / "solutions" / (p.scene + ".json"));
   } catch (const std::exception& e) {
@@ -224,6 +244,7 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     PooledTrial t;
     t.spec.level = plans[plan].level;
     t.spec.dig = std::move(dig);
+    t.spec.rest_seconds = plans[plan].has_bomb ? kRestSecondsWithBomb : kRestSeconds;
     t.group = static_cast<int>(plan);
     trials.push_back(std::move(t));
     info.push_back({plan, kind, std::move(what)});
@@ -260,8 +281,10 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     if (p.level >= settings.pair_from_level)
       for (float a = p.soil_left; a <= p.soil_right + 1e-3f; a += settings.pair_step)
         for (float b = a + settings.pair_step; b <= p.soil_right + 1e-3f; b += settings.pair_step)
-          if ((Touches(p, a) && Touches(p, b)) ||
-              (b - a < 2 * kTunnelReach && (Touches(p, a) || Touches(p, b))))
+          if (((Touches(p, a) && Touches(p, b)) ||
+               (b - a < 2 * kTunnelReach && (Touches(p, a) || Touches(p, b)))) &&
+              (p.open_edge || std::fabs(a - p.truck_x) <= kTruckReach ||
+               std::fabs(b - p.truck_x) <= kTruckReach))
             add(k, Kind::Pair, fmt::format("straight digs at x {:.1f} and {:.1f}", a, b),
               VerticalDigs(p, {a, b}));
   }

@@ -8,7 +8,10 @@
 //     2 and 3 s later, with all its points shifted by the shift distance left, right, up and down,
 //     and with each point moved by up to that distance at random (a few seeds).
 // A straight dig whose tunnel meets no clearing, ball or piece (LevelPlan::features) frees no ball
-// and is not played; a pair is played when both of its tunnels meet something or each other.
+// and is not played; a pair is played when both of its tunnels meet something or each other, and
+// one of them comes down within kTruckReach of the truck: balls leave a straight tunnel falling
+// straight, so out of two tunnels both far from the truck none lands in it (unless a clearing or
+// a blast opens the soil's edge, LevelPlan::open_edge, when every pair is played).
 #pragma once
 
 #include <filesystem>
@@ -19,9 +22,13 @@
 
 namespace kavro_tools {
 
+// How far from the truck's middle a straight tunnel may come down and still drop balls into it
+// (the truck is 11 wide; balls leave the tunnel up to its radius off its middle).
+inline constexpr float kTruckReach = 12.0f;
+
 struct DigCheckSettings {
   float single_step = 0.5f;
-  float pair_step = 2.0f;
+  float pair_step = 3.0f;
   int single_from_level = 4;  // first level the single-dig check applies to
   int pair_from_level = 11;
   float shift = 0.3f;
@@ -41,6 +48,11 @@ struct LevelPlan {
   // (a bomb with the reach of its blast). A straight dig whose tunnel meets none of them frees
   // nothing, so the trivial-dig check does not play it.
   std::vector<std::pair<float, float>> features;
+  float truck_x = 0;
+  // Some clearing or bomb blast reaches the soil's bottom or sides, so balls may leave the soil
+  // other than down a dug tunnel.
+  bool open_edge = false;
+  bool has_bomb = false;
   std::string problem;  // why the level cannot be planned; empty when it can
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "app/autoplay.h"
 #include "app/game_options.h"
@@ -43,11 +44,12 @@ void Visit(const engine::GameObject& o, int ball_layer,
   for (const auto& child : o.children()) Visit(*child, ball_layer, f);
 }
 
-BallCensus CountBalls(engine::Engine& eng) {
+// Balls live under the level's "GameLevel/Balls" (the soil's many cells need not be walked).
+BallCensus CountBalls(engine::GameObject& balls) {
   BallCensus c;
   const int ball_layer = engine::Layers::NameToLayer("ball");
-  for (const auto& root : eng.roots()) {
-    Visit(*root, ball_layer, [&](const engine::GameObject& o) {
+  {
+    Visit(balls, ball_layer, [&](const engine::GameObject& o) {
       if (o.layer() != ball_layer) return;
       const auto* body = o.GetComponent<engine::Rigidbody2D>();
       if (!body) return;
@@ -66,29 +68,48 @@ BallCensus CountBalls(engine::Engine& eng) {
 
 }  // namespace
 
-TrialResult RunTrial(const TrialSpec& spec, const std::filesystem::path& assets,
-                     const std::filesystem::path& userdir) {
-  TrialResult result;
+std::unique_ptr<PreparedLevel> PrepareLevel(int level, const std::filesystem::path& assets,
+                                            const std::filesystem::path& userdir) {
   kavro_app::GameOptions options;
   options.headless = true;
-  options.level = spec.level;
+  options.level = level;
   options.assets = assets;
   options.userdir = userdir;
   options.frame_time = kFrameTime;
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  auto prepared = std::make_unique<PreparedLevel>();
+  prepared->level = level;
   try {
-    kavro_app::GameSession session(options);
+    prepared->session = std::make_unique<kavro_app::GameSession>(options);
+    prepared->session->engine().LoadSceneNow(prepared->session->FirstLevel(options.level));
+  } catch (const std::exception& e) {
+    prepared->error = e.what();
+  }
+  return prepared;
+}
+
+PreparedLevel::~PreparedLevel() = default;
+
+TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& spec) {
+  TrialResult result;
+  if (!prepared.error.empty() || !prepared.session || spec.level != prepared.level) {
+    result.ended_by = "error: " + (prepared.error.empty() ? std::string("level not loaded")
+                                                          : prepared.error);
+    return result;
+  }
+  try {
+    kavro_app::GameSession& session = *prepared.session;
     engine::Engine& eng = session.engine();
-    eng.LoadSceneNow(session.FirstLevel(options.level));
     const kavro_app::PlayScript script = kavro_app::ScriptFromSolution(spec.dig, kFrameTime);
     kavro_app::ScriptPlayer player(script, session.input(), kavro_app::TapPlayOverlay);
     kavro_app::LevelResultWatcher watcher;
     const int last_input = script.lastFrame() + 1;
     const int length = static_cast<int>(std::ceil(spec.seconds / kFrameTime));
-    const int rest_frames = static_cast<int>(std::ceil(kRestSeconds / kFrameTime));
+    const int rest_frames = static_cast<int>(std::ceil(spec.rest_seconds / kFrameTime));
     const int too_few_frames = static_cast<int>(std::ceil(kTooFewSeconds / kFrameTime));
     int resting = 0, too_few = 0;
     engine::Ref<Kavro::TRUCk> truck;
+    engine::Ref<engine::GameObject> balls = eng.Find("GameLevel/Balls");
     result.ended_by = "time limit";
     for (int frame = 0; frame < length; ++frame) {
       player.Feed(frame);
@@ -110,8 +131,8 @@ TrialResult RunTrial(const TrialSpec& spec, const std::filesystem::path& assets,
         result.ended_by = result.won ? "goal" : "failed panel";
         break;
       }
-      if (frame < last_input || result.goal == 0) continue;
-      const BallCensus census = CountBalls(eng);
+      if (frame < last_input || result.goal == 0 || !balls) continue;
+      const BallCensus census = CountBalls(*balls);
       resting = census.moving ? 0 : resting + kSurveyEvery;
       too_few = result.delivered + census.could_count < result.goal ? too_few + kSurveyEvery : 0;
       if (resting >= rest_frames) {
@@ -128,6 +149,12 @@ TrialResult RunTrial(const TrialSpec& spec, const std::filesystem::path& assets,
     result.ended_by = std::string("error: ") + e.what();
   }
   return result;
+}
+
+TrialResult RunTrial(const TrialSpec& spec, const std::filesystem::path& assets,
+                     const std::filesystem::path& userdir) {
+  auto prepared = PrepareLevel(spec.level, assets, userdir);
+  return PlayTrial(*prepared, spec);
 }
 
 }  // namespace kavro_tools
