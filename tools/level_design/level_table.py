@@ -16,12 +16,12 @@ from level_builder import Level
 # to the next column), "bomb", "gate", "portal", "bag"; "shaft" and "notch" shape the soil.
 TABLE = [
     # number, idea, route, options
-    (1, "dig a straight tunnel down to the truck", [], {"straight": True}),
+    (1, "dig a straight tunnel down to the truck", [], {"straight": True, "width": 10, "height": 10}),
     (2, "dig at a slant to reach the truck", [], {"width": 10, "height": 10}),
     (3, "turn the tunnel once on the way", ["bend"], {"height": 11}),
     (4, "the truck waits on the far side", ["bend"], {"height": 12, "far": True}),
     (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13}),
-    (6, "a pocket under an overhang", ["bend", "notch"], {"height": 12}),
+    (6, "the soil's top steps down over the truck", ["bend", "notch"], {"height": 12}),
     (7, "join a crowd: sand colours the plain balls", ["crowd"], {"height": 12}),
     (8, "dig to the crowd first, then on to the truck", ["crowd"], {"height": 13, "far": True}),
     (9, "a crowd deep down", ["bend", "crowd"], {"height": 14}),
@@ -108,7 +108,8 @@ def compose(number, idea, route, options):
     if options.get("far"):
         others = [2 - truck_col, 1]
     wobble = lambda: rng.uniform(-1.0, 1.0)  # noqa: E731
-    truck_x = round(columns[truck_col] + (0 if straight else wobble()), 1)
+    # A straight level digs down the middle of the soil.
+    truck_x = 2 * width + 4 if straight else round(columns[truck_col] + wobble(), 1)
     lv = Level(number, idea, rows=width, cols=height, truck_x=truck_x)
     top = 4 * height + 4
     crowds = route.count("crowd")
