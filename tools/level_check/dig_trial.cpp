@@ -22,12 +22,12 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A ball slower than this, world units per second, counts as resting.
-constexpr float kRestSpeed = 0.05f;
+constexpr float kRestSpeed = 0.2f;
 // Below this height a ball has left the soil: it is in the truck (and counted) or falling past.
 constexpr float kLeftSoilHeight = 0.0f;
 // How long the balls must stay too few before the trial calls it: a ball falling from the soil
 // into the truck is on neither side of the count for a moment.
-constexpr float kTooFewSeconds = 1.0f;
+constexpr float kTooFewSeconds = 0.5f;
 // Looking for panel requests and counting balls walk the whole scene, so they run every few
 // frames; a panel request stays pending far longer than that.
 constexpr int kSurveyEvery = 6;
