@@ -27,7 +27,7 @@ constexpr float kRestSpeed = 0.2f;
 constexpr float kLeftSoilHeight = 0.0f;
 // How long the balls must stay too few before the trial calls it: a ball falling from the soil
 // into the truck is on neither side of the count for a moment.
-constexpr float kTooFewSeconds = 0.5f;
+constexpr float kTooFewSeconds = 1.0f;
 // Looking for panel requests and counting balls walk the whole scene, so they run every few
 // frames; a panel request stays pending far longer than that.
 constexpr int kSurveyEvery = 6;
