@@ -1,47 +1,127 @@
-// level_check: loads every level scene of the build list (build index 1 and up) the way the game
-// does, checks it and its reference dig, and prints one row per level: balls in play, goal,
-// pieces used, length of the reference dig. Problems follow the table, one per line, naming
-// file and field. Exit code 0 when every level is sound, 1 otherwise.
+// level_check: checks every level scene of the build list (build index 1 and up) and prints one
+// row per level: balls in play, goal, pieces used, length of the reference dig, and what playing
+// it showed. The static audit loads each level the way the game does and checks it and its
+// reference dig; the playing checks (DigChecks) play straight vertical digs, which must not win,
+// and the reference dig started late and moved a little, which must win. Problems follow the
+// table, one per line, naming file and field or the dig that breached. Exit code 0 when every
+// level is sound, 1 otherwise.
+#include <sched.h>
+
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
+
+#include <fmt/format.h>
 
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "app/level_audit.h"
 #include "engine/core/log.h"
+#include "tools/level_check/dig_checks.h"
+
+namespace {
+
+std::filesystem::path AssetFolder(const std::filesystem::path& requested) {
+  if (!requested.empty()) return requested;
+  if (const char* env = std::getenv("KAVRO_ASSETS"); env && *env) return env;
+  return KAVRO_DEFAULT_ASSETS;
+}
+
+// Cores this process may run on (taskset narrows them), not the machine's.
+int CoresAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::string Table(const std::vector<kavro_app::LevelReport>& reports,
+                  const std::vector<kavro_tools::DigCheckResult>& digs, bool played) {
+  std::string out = fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6}  {:<17} {:<6}  {}\n",
+                                "level", "scene", "balls", "bags", "goal", "digs", "length",
+                                "1-dig/won 2-dig", "robust", "pieces");
+  for (size_t k = 0; k < reports.size(); ++k) {
+    const auto& r = reports[k];
+    const auto& d = digs[k];
+    out += fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6.1f}  {:<17} {:<6}  {}{}\n",
+                       r.build_index, r.scene, r.balls_in_play, r.bag_balls, r.goal, r.digs,
+                       r.dig_length, played ? d.TrivialText() : "-",
+                       played ? d.RobustText() : "-", r.PiecesText(),
+                       r.ok() && d.ok() ? "" : "  [PROBLEMS]");
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kavro_app::GameOptions options;
   int only = -1;
+  bool play = true;
+  // A trial waits on its progress store's commits now and then; extra jobs keep the cores busy.
+  int jobs = 4 * CoresAvailable();
+  kavro_tools::DigCheckSettings settings;
   CLI::App cli{"Checks the level scenes and their reference digs."};
   cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--userdir", options.userdir, "Folder for the run's scratch progress");
   cli.add_option("--level", only, "Check only this build index")->check(CLI::PositiveNumber);
+  cli.add_option("--jobs", jobs, "Trials played at once (default: four per core it may use)")
+      ->check(CLI::Range(1, 256));
+  cli.add_option("--single-step", settings.single_step,
+                 "World units between the single straight digs tried")
+      ->check(CLI::Range(0.1f, 40.0f));
+  cli.add_option("--pair-step", settings.pair_step,
+                 "World units between the x positions of the pairs of straight digs tried")
+      ->check(CLI::Range(0.25f, 40.0f));
+  cli.add_flag("!--no-play", play, "Only the static audit: play no trial");
   CLI11_PARSE(cli, argc, argv);
 
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   if (options.userdir.empty())
     options.userdir = std::filesystem::temp_directory_path() / "kavro-level-check";
+  const std::filesystem::path assets = AssetFolder(options.assets);
+
+  // Trials fork from this process, so they run before it starts a game session of its own.
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<kavro_tools::LevelPlan> plans;
+  for (int index = 1;; ++index) {
+    kavro_tools::LevelPlan p = kavro_tools::PlanLevel(assets, index);
+    if (p.scene.empty()) break;
+    if (only < 0 || index == only) plans.push_back(std::move(p));
+  }
+  std::vector<kavro_tools::DigCheckResult> digs(plans.size());
+  if (play) {
+    kavro_tools::TrialPool pool(jobs, options.assets, options.userdir / "trials");
+    digs = kavro_tools::RunDigChecks(plans, settings, pool);
+  }
+  const double play_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
   kavro_app::GameSession session(options);
   const int count = static_cast<int>(session.engine().buildList().size());
   if (count < 2) {
     std::cout << "no level scenes in the build list (assets/project.json \"scenes\")\n";
     return 1;
   }
-
   std::vector<kavro_app::LevelReport> reports;
-  for (int index = 1; index < count; ++index)
-    if (only < 0 || index == only) reports.push_back(kavro_app::AuditLevel(session, index));
+  for (const auto& p : plans) reports.push_back(kavro_app::AuditLevel(session, p.level));
 
-  std::cout << kavro_app::ReportTable(reports);
+  std::cout << Table(reports, digs, play);
   int bad = 0;
-  for (const auto& r : reports) {
-    if (r.ok()) continue;
+  for (size_t k = 0; k < reports.size(); ++k) {
+    const auto& r = reports[k];
+    if (r.ok() && digs[k].ok()) continue;
     ++bad;
     for (const auto& p : r.problems) std::cout << "level " << r.build_index << ": " << p << "\n";
+    for (const auto& b : digs[k].breaches)
+      std::cout << "level " << r.build_index << ": " << b << "\n";
   }
+  if (play)
+    std::cout << fmt::format("played the trials in {:.0f} s with {} jobs\n", play_seconds, jobs);
   if (bad == 0)
     std::cout << "all " << reports.size() << " levels ok\n";
   else

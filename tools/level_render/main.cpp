@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   engine::Engine& eng = session.engine();
   eng.SetScreenSize(width, height);
   try {
-    eng.LoadSceneNow(level);
+    // FirstLevel settles the game's own resume step; without it the first frame loads the saved
+    // level over this one and the game manager below is gone.
+    eng.LoadSceneNow(session.FirstLevel(level));
   } catch (const std::exception& e) {
     std::cerr << "level " << level << " cannot be loaded: " << e.what() << "\n";
     return 1;
@@ -85,6 +87,11 @@ int main(int argc, char** argv) {
   // truck take its place. No frame runs after the camera is placed, so its follow never moves it.
   const float dt = 1.0f / 60.0f;
   eng.Frame(dt);  // everything starts: the game manager picks its sand texture
+  gm = Kavro::GameManager::instance.get();
+  if (!gm || eng.activeScene().build_index != level) {
+    std::cerr << "level " << level << " did not stay loaded\n";
+    return 1;
+  }
   gm->PlayButtonTapped();
   for (int k = 0; k < 3; ++k) eng.Frame(dt);
 

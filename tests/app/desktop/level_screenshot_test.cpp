@@ -175,7 +175,9 @@ TEST_F(LevelScreenshot, TheSoilFillsItsSquareAcrossTheWidth) {
   // A square soil map looks square.
   EXPECT_NEAR(static_cast<double>(s.sand.y1 - s.sand.y0 + 1) / s.sand.w(), 1.0, 0.06);
   EXPECT_GT(s.sandShare, 0.33);
-  EXPECT_GT(s.tunnelSand, 0.9);
+  // Before the dig the middle column is soil, but for the pocket near the top that holds the
+  // sand balls (about a seventh of the column).
+  EXPECT_GT(s.tunnelSand, 0.8);
 }
 
 TEST_F(LevelScreenshot, TheReferenceDigLeavesATunnelDownTheMiddle) {

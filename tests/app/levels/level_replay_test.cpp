@@ -52,6 +52,18 @@ nlohmann::json RunGame(const std::string& args, const std::string& tag) {
   return nlohmann::json::parse(last, nullptr, false);
 }
 
+// The levels replayed here. Under AddressSanitizer a run is many times slower, and one more level
+// built of the same pieces tells little more about memory, so that build replays levels 1 to 10
+// and every tenth after; the release build replays them all, and tools/level_check plays every
+// level many more times.
+std::vector<int> ReplayedLevels() {
+  std::vector<int> out = ShippedLevels();
+#if defined(__SANITIZE_ADDRESS__)
+  std::erase_if(out, [](int level) { return level > 10 && level % 10 != 0; });
+#endif
+  return out;
+}
+
 TEST(ShippedLevels, ThirtyOrMoreLevelsFollowTheDemo) {
   EXPECT_GE(ShippedLevels().size(), 30u);
 }
@@ -81,7 +93,7 @@ TEST_P(LevelReplay, WithoutDiggingTheLevelIsNeverWon) {
   EXPECT_EQ(out.value("delivered", -1), 0) << out.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(ReplayedLevels()),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 }  // namespace

@@ -1,0 +1,186 @@
+"""The sand-ball levels, in the order the player meets them: one new idea every few levels, first
+alone, then with the ideas before it. Each row names the idea and the chambers of its route from
+the starting pocket to the truck; compose() lays the route out on the soil.
+
+Layout rules that keep every level a puzzle (tools/level_check checks the result): the soil has
+three columns, the truck stands under one of them, and the pocket and every chamber sit in the
+other two, changing column at each step. A straight dig down any column therefore carries the
+balls past the truck; only a dig that crosses from column to column gets them there.
+"""
+import random
+
+from level_builder import Level
+
+# Kinds of chamber (see compose): "bend" (a turn of the tunnel), "crowd" (plain balls to colour),
+# "obstacle" (a bar that destroys balls, under the chamber before it), "slide" (a sloping cave
+# to the next column), "bomb", "gate", "portal", "bag"; "shaft" and "notch" shape the soil.
+TABLE = [
+    # number, idea, route, options
+    (1, "dig a straight tunnel down to the truck", [], {"straight": True, "width": 10, "height": 10}),
+    (2, "dig at a slant to reach the truck", [], {"width": 10, "height": 10}),
+    (3, "turn the tunnel once on the way", ["bend"], {"height": 11}),
+    (4, "the truck waits on the far side", ["bend"], {"height": 12, "far": True}),
+    (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13}),
+    (6, "the soil's top steps down over the truck", ["bend", "notch"], {"height": 12}),
+    (7, "join a crowd: sand colours the plain balls", ["crowd"], {"height": 12}),
+    (8, "dig to the crowd first, then on to the truck", ["crowd"], {"height": 13, "far": True}),
+    (9, "a crowd deep down", ["bend", "crowd"], {"height": 14}),
+    (10, "two crowds, one after the other", ["crowd", "crowd"], {"height": 15}),
+    (11, "an obstacle destroys the balls that touch it", ["obstacle", "bend"], {"height": 12}),
+    (12, "go round the obstacle", ["obstacle", "bend", "bend"], {"height": 14}),
+    (13, "an obstacle under the crowd", ["crowd", "obstacle", "bend"], {"height": 14}),
+    (14, "obstacles twice", ["obstacle", "bend", "obstacle", "bend"], {"height": 15}),
+    (15, "a narrow shaft leads to the truck", ["bend", "shaft"], {"height": 12}),
+    (16, "a sloping cave carries the balls across", ["slide"], {"height": 12}),
+    (17, "dig into the top of the cave, out at its foot", ["slide", "bend"], {"height": 13}),
+    (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
+    (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
+    (20, "two caves", ["slide", "slide"], {"height": 15}),
+    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12}),
+    (22, "dig on under the wood before the blast", ["bend", "bomb"], {"height": 13}),
+    (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
+    (24, "a bomb beside an obstacle", ["obstacle", "bomb"], {"height": 14}),
+    (25, "a bomb at the foot of a cave", ["slide", "bomb"], {"height": 15}),
+    (26, "two bombs", ["bomb", "bend", "bomb"], {"height": 16}),
+    (27, "a gate opens only for sand balls", ["gate"], {"height": 12}),
+    (28, "a gate under a crowd: colour it first", ["crowd", "gate"], {"height": 15}),
+    (29, "a gate past an obstacle", ["obstacle", "gate"], {"height": 14}),
+    (30, "a gate at the foot of a cave", ["slide", "gate"], {"height": 15}),
+    (31, "a gate, then a bomb", ["gate", "bomb"], {"height": 15}),
+    (32, "two gates", ["gate", "gate"], {"height": 15}),
+    (33, "a portal moves sand balls to its exit", ["portal"], {"height": 12}),
+    (34, "from the portal's exit, dig on", ["portal", "bend"], {"height": 13}),
+    (35, "a portal into a crowd", ["portal", "crowd"], {"height": 15}),
+    (36, "a portal past an obstacle", ["obstacle", "portal"], {"height": 14}),
+    (37, "a portal to a gate", ["portal", "gate"], {"height": 15}),
+    (38, "a portal to a bomb", ["portal", "bend", "bomb"], {"height": 16}),
+    (39, "a cave to a portal", ["slide", "portal"], {"height": 15}),
+    (40, "two portals", ["portal", "portal"], {"height": 15}),
+    (41, "a ball bag bursts on its stone", ["bag"], {"height": 12}),
+    (42, "lead the bag down to the stone", ["bend", "bag"], {"height": 13}),
+    (43, "a bag after a crowd", ["crowd", "bag"], {"height": 15}),
+    (44, "a bag past an obstacle", ["obstacle", "bag"], {"height": 14}),
+    (45, "a bag behind a gate", ["gate", "bag"], {"height": 15}),
+    (46, "a portal to the bag", ["portal", "bag"], {"height": 15}),
+    (47, "a bomb, then the bag", ["bomb", "bag"], {"height": 15}),
+    (48, "a cave to the bag", ["slide", "bag"], {"height": 15}),
+]
+
+# From here on every row combines ideas met before; the later ones are longer routes where the
+# order of the digs matters (crowds before gates, the bomb's wood before its blast).
+LATER = [
+    "crowd obstacle gate", "slide crowd bomb", "portal crowd gate", "obstacle crowd bag",
+    "crowd crowd gate", "bomb obstacle crowd", "slide obstacle portal", "gate crowd bomb",
+    "crowd portal bag", "obstacle slide gate", "bomb crowd portal", "slide crowd gate",
+    "portal obstacle bomb", "crowd slide bag", "gate portal crowd", "obstacle bomb slide",
+    "crowd gate portal", "bag crowd gate", "slide portal bomb", "crowd obstacle crowd",
+    "bomb gate crowd", "portal slide crowd", "obstacle crowd portal", "gate bomb bag",
+    "gate bag crowd", "bag crowd portal bend", "portal crowd bomb", "obstacle gate crowd",
+    "crowd bend slide gate", "portal crowd obstacle gate", "bomb crowd slide portal",
+    "crowd gate crowd bag", "obstacle portal crowd bomb", "slide bomb crowd gate",
+    "crowd portal gate bag", "gate crowd obstacle portal", "bomb slide crowd gate",
+    "portal bomb crowd obstacle", "crowd crowd portal gate", "bomb bend crowd",
+    "obstacle crowd bomb portal", "crowd bag portal gate", "gate slide crowd bomb",
+    "portal crowd crowd gate", "bomb portal crowd slide", "crowd obstacle gate portal",
+    "slide crowd bag gate", "crowd gate portal bomb", "portal obstacle crowd bomb",
+    "bomb crowd gate portal", "crowd slide portal gate", "gate crowd portal bomb",
+]
+
+
+def describe(route):
+    names = {"crowd": "a crowd", "obstacle": "an obstacle", "slide": "a cave", "bomb": "a bomb",
+             "gate": "a gate", "portal": "a portal", "bag": "a bag", "bend": "a turn"}
+    return "plan the order: " + ", ".join(names[k] for k in route)
+
+
+def compose(number, idea, route, options):
+    rng = random.Random(number * 7717 + options.get("variant", 0) * 131)
+    straight = options.get("straight", False)
+    width = options.get("width", 12 if len(route) < 3 else 13)
+    height = options.get("height", 12 + 2 * len(route))
+    lo, hi = 12, 4 * width + 4 - 12
+    columns = [lo, (lo + hi) / 2, hi]
+    # The truck's column, and the two the route switches between.
+    truck_col = rng.choice([0, 2]) if not straight else 1
+    if options.get("far"):
+        truck_col = 2 if rng.random() < 0.5 else 0
+    others = [c for c in range(3) if c != truck_col]
+    if options.get("far"):
+        others = [2 - truck_col, 1]
+    wobble = lambda: rng.uniform(-1.0, 1.0)  # noqa: E731
+    # A straight level digs down the middle of the soil.
+    truck_x = 2 * width + 4 if straight else round(columns[truck_col] + wobble(), 1)
+    lv = Level(number, idea, rows=width, cols=height, truck_x=truck_x)
+    top = 4 * height + 4
+    crowds = route.count("crowd")
+    start_n = 16 if crowds else 20
+    col = others[0] if not options.get("far") else others[0]
+    x = round(columns[col] + wobble(), 1) if not straight else truck_x
+    y = top - 6
+    lv.pocket(x, y, n=start_n, cols=5)
+    if straight:
+        return lv.into_truck(from_y=y - 4)
+    stages = [k for k in route if k not in ("shaft", "notch")]
+    bottom = 16  # the route's last chamber sits above this; the tunnel then turns to the truck
+    band = (y - bottom) / (len(stages) + 1)
+    cur = (x, y)
+    for k, kind in enumerate(stages):
+        col = others[(others.index(col) + 1) % 2]
+        nx = round(columns[col] + wobble(), 1)
+        ny = round(y - band * (k + 1), 1)
+        if kind == "bend":
+            lv.go((nx, ny))
+        elif kind == "crowd":
+            lv.to_crowd(nx, ny - 1)
+            ny -= 1
+        elif kind == "obstacle":
+            # A bar right under the balls; the tunnel leaves sideways before it turns down.
+            side = 1 if nx > cur[0] else -1
+            lv.obstacle(cur[0], cur[1] - 9, 6, 1.2)
+            lv.go((cur[0] + side * 9, cur[1] - 4), (nx, ny))
+        elif kind == "slide":
+            side = 1 if nx > cur[0] else -1
+            lv.go((cur[0] + side * 2, cur[1] - 3))
+            lv.to_slide(cur[0] + side * 2, cur[1] - 5, nx, ny)
+        elif kind == "bomb":
+            lv.go((nx, ny + 6))
+            lv.to_bomb(nx, ny)
+            ny -= 7
+        elif kind == "gate":
+            lv.go((nx, ny + 5))
+            lv.to_gate(nx, ny)
+            ny -= 5.5
+        elif kind == "portal":
+            # The exit is in the other column at the same height; the route goes on from there.
+            lv.go((cur[0], cur[1] - 2))
+            lv.to_portal(cur[0], ny + 2, nx, ny)
+            ny -= 2
+        elif kind == "bag":
+            lv.go((nx, ny + 4))
+            stone = (round((nx + columns[others[(others.index(col) + 1) % 2]]) / 2, 1), ny - band * 0.6)
+            lv.to_bag(nx, ny, stone=stone)
+            lv.go(stone)
+            ny = stone[1]
+            nx = stone[0]
+        cur = (nx, ny)
+    if "shaft" in route:
+        lv.clearing(truck_x, 8, 3, 8)
+    if "notch" in route:
+        nxc = columns[truck_col]
+        lv.clearing(nxc, top, 12, 6)
+    lv.go((truck_x, min(cur[1] - 4, 12)))
+    return lv.into_truck(from_y=min(cur[1] - 6, 10))
+
+
+def levels(variants=None):
+    """Every level; `variants` maps a level number to the layout variant the designers kept."""
+    variants = variants or {}
+    rows = list(TABLE)
+    for k, text in enumerate(LATER):
+        route = text.split()
+        rows.append((len(TABLE) + 1 + k, describe(route), route, {}))
+    out = []
+    for number, idea, route, options in rows:
+        options = dict(options, variant=variants.get(number, 0))
+        out.append(compose(number, idea, route, options))
+    return out
