@@ -10,6 +10,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "objects/ball_bag.h"
+#include "objects/gate.h"
 
 namespace Kavro {
 
@@ -17,7 +18,8 @@ namespace {
 
 using engine::GameObject;
 
-// Against soil within reach of its outline: a dig there can set the ball going again.
+// Against soil within reach of its outline (a dig there can set the ball going again) or held
+// by a gate (which opens by itself).
 bool RestsOnSoil(const GameObject& ball) {
   const int soil = engine::Layers::NameToLayer("soil");
   if (soil < 0) return false;
@@ -27,9 +29,14 @@ bool RestsOnSoil(const GameObject& ball) {
     radius = circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
   }
   const engine::Vec3 p = ball.transform().position();
-  return !engine::Physics2D::Get()
-              .OverlapCircleAll({p.x, p.y}, radius + BallSurvey::kSupportReach, 1 << soil)
-              .empty();
+  for (engine::Collider2D* c :
+       engine::Physics2D::Get().OverlapCircleAll({p.x, p.y}, radius + BallSurvey::kSupportReach)) {
+    // A closed gate holds balls until it opens; soil can be dug away under them.
+    if (c->gameObject().layer() == soil || c->GetComponent<Gate>() ||
+        c->gameObject().GetComponentInParent<Gate>())
+      return true;
+  }
+  return false;
 }
 
 void Count(const GameObject& o, float catchTop, BallSurvey& survey) {
@@ -55,7 +62,8 @@ BallSurvey BallSurvey::Take(float catchTop, float floor) {
         survey.removed += 1;
         continue;
       }
-      if (tag == "SANDBALL") Count(*ball, catchTop, survey);
+      // A plain ball still counts: a sand ball that reaches it later turns it.
+      if (tag != "LARGEBALL") Count(*ball, catchTop, survey);
     }
   }
   for (BallBag* bag : eng.FindObjectsOfType<BallBag>()) {

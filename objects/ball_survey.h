@@ -1,9 +1,10 @@
 // BallSurvey: what the level's sand balls can still do for the truck, so the truck can tell a
 // level that waits for the player's next dig from one that nothing can finish any more.
 //
-// A sand ball (tag "SANDBALL") or an unburst ball bag with a falling body still counts when it
+// A sand or plain ball (tags "SANDBALL", "NORMALBALL": a plain one can still be turned) or an
+// unburst ball bag with a falling body still counts when it
 // moves, or when it rests above the truck's catch area against soil, which a dig can open under
-// it. A ball resting below the catch area, or on pieces no dig removes, cannot reach the truck by
+// it, or on a closed gate, which opens by itself. A ball resting below the catch area, or on pieces no dig removes, cannot reach the truck by
 // itself. Balls of any kind that fell far below the level are removed: nothing brings them back,
 // and a ball falling for ever would keep the camera and the survey busy.
 #pragma once
@@ -15,10 +16,10 @@ namespace Kavro {
 struct BallSurvey {
   // Slower than this, a ball counts as resting (units per second).
   static constexpr float kRestingSpeed = 0.25f;
-  // How far around a resting ball soil is looked for.
-  static constexpr float kSupportReach = 0.2f;
+  // How far around a resting ball soil (or a gate holding it) is looked for.
+  static constexpr float kSupportReach = 1.0f;
 
-  int moving = 0;         // sand balls and falling bags in motion
+  int moving = 0;         // balls and falling bags in motion
   int waitingOnSoil = 0;  // resting above the catch area against soil
   int removed = 0;        // balls taken out of the world by this survey
 

@@ -14,7 +14,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody2d.h"
-#include "objects/truck.h"
+#include "game/level/level_context.h"
 
 namespace kavro_tools {
 
@@ -102,32 +102,29 @@ TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& spec) {
     engine::Engine& eng = session.engine();
     const kavro_app::PlayScript script = kavro_app::ScriptFromSolution(spec.dig, kFrameTime);
     kavro_app::ScriptPlayer player(script, session.input(), kavro_app::TapPlayOverlay);
-    kavro_app::LevelResultWatcher watcher;
+    kavro_app::LevelResultWatcher watcher(session.level());
     const int last_input = script.lastFrame() + 1;
     const int length = static_cast<int>(std::ceil(spec.seconds / kFrameTime));
     const int rest_frames = static_cast<int>(std::ceil(spec.rest_seconds / kFrameTime));
     const int too_few_frames = static_cast<int>(std::ceil(kTooFewSeconds / kFrameTime));
     int resting = 0, too_few = 0;
-    engine::Ref<Kavro::TRUCk> truck;
     engine::Ref<engine::GameObject> balls = eng.Find("GameLevel/Balls");
     result.ended_by = "time limit";
     for (int frame = 0; frame < length; ++frame) {
       player.Feed(frame);
       eng.Frame(kFrameTime);
       result.seconds = static_cast<float>(frame + 1) * kFrameTime;
-      if (!truck) truck = eng.FindObjectOfType<Kavro::TRUCk>(true);
-      if (!truck) continue;
-      // The goal shows whole on the frame it is fixed, before any arrival counts it down.
-      if (result.goal == 0 && truck->ui_BallCount > 0) result.goal = truck->ui_BallCount;
-      result.delivered = truck->ballcount;
+      const Kavro::LevelTally& tally = session.level().tally();
+      if (result.goal == 0 && tally.goal > 0) result.goal = tally.goal;
+      result.delivered = tally.delivered;
       if (result.goal > 0 && result.delivered >= result.goal) {
         result.won = true;
         result.ended_by = "goal";
         break;
       }
       if ((frame + 1) % kSurveyEvery != 0) continue;
-      if (watcher.AfterFrame(eng, frame)) {
-        result.won = watcher.outcome().result == "won";
+      if (watcher.AfterFrame(frame)) {
+        result.won = watcher.outcome().result == Kavro::LevelResult::won;
         result.ended_by = result.won ? "goal" : "failed panel";
         break;
       }

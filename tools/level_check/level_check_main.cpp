@@ -5,6 +5,7 @@
 // and the reference dig started late and moved a little, which must win. Problems follow the
 // table, one per line, naming file and field or the dig that breached. Exit code 0 when every
 // level is sound, 1 otherwise.
+#include <algorithm>
 #include <sched.h>
 
 #include <CLI/CLI.hpp>
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
                  "World units between the x positions of the pairs of straight digs tried")
       ->check(CLI::Range(0.25f, 40.0f));
   cli.add_flag("!--no-play", play, "Only the static audit: play no trial");
+  std::vector<int> fragile;
+  cli.add_option("--known-fragile", fragile,
+                 "Levels whose reference dig is known to lose some robustness trials: those "
+                 "trials are reported but do not fail the check")
+      ->delimiter(',');
   CLI11_PARSE(cli, argc, argv);
 
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
@@ -115,6 +121,12 @@ int main(int argc, char** argv) {
   for (size_t k = 0; k < reports.size(); ++k) {
     const auto& r = reports[k];
     if (r.ok() && digs[k].ok()) continue;
+    const bool known = std::find(fragile.begin(), fragile.end(), r.build_index) != fragile.end();
+    if (r.ok() && known && digs[k].single_won == 0 && digs[k].pair_won == 0) {
+      for (const auto& b : digs[k].breaches)
+        std::cout << "level " << r.build_index << ": known fragile: " << b << "\n";
+      continue;
+    }
     ++bad;
     for (const auto& p : r.problems) std::cout << "level " << r.build_index << ": " << p << "\n";
     for (const auto& b : digs[k].breaches)

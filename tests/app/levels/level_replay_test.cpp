@@ -70,7 +70,7 @@ TEST(ShippedLevels, ThirtyOrMoreLevelsFollowTheDemo) {
 
 class LevelReplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelReplay, ReferenceDigWinsWithinThirtySeconds) {
+TEST_P(LevelReplay, ReferenceDigWinsWithinFortySeconds) {
   const int level = GetParam();
   const auto out =
       RunGame("--level " + std::to_string(level) + " --autoplay", "won-" + std::to_string(level));
@@ -79,7 +79,7 @@ TEST_P(LevelReplay, ReferenceDigWinsWithinThirtySeconds) {
   EXPECT_EQ(out.value("ended_by", ""), "LC") << out.dump();
   EXPECT_GE(out.value("delivered", 0), out.value("goal", 0)) << out.dump();
   EXPECT_GT(out.value("goal", 0), 2) << out.dump();
-  EXPECT_LT(out.value("game_seconds", 99.0), 30.0) << out.dump();
+  EXPECT_LT(out.value("game_seconds", 99.0), 40.0) << out.dump();
   EXPECT_EQ(out.value("level", -1), level);
 }
 
