@@ -13,6 +13,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/solution/finger_marker.h"
+#include "game/solution/solution_script.h"
 #include "game/explosion.h"
 #include "game/game_manager.h"
 #include "game/prefabs/editor_view_script.h"
@@ -39,6 +41,7 @@
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
 #include "screens/nq_notification_manager.h"
+#include "screens/hint_button.h"
 #include "screens/play_hud.h"
 #include "screens/select_level.h"
 #include "screens/settings_view.h"
@@ -96,6 +99,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   // Screens.
   types.Register<UIManager>("UIManager");
   types.Register<PlayHud>("UIMANager");
+  types.Register<HintButton>("HintButton");
   types.Register<CoinUIShow>("CoinUIShow");
   types.Register<SharedText>("ShowManage");
   types.Register<Spinner>("SS_move");
@@ -109,6 +113,8 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<SelectLevel>("SelectLevel");
   types.Register<SelectSetButton>("SelectSetButton");
   types.Register<AdminSettingsView>("AdminSettingsView");
+  types.Register<SolutionScript>("SolutionScript");
+  types.Register<FingerMarker>("FingerMarker");
   types.Register<pqutil::MessageBox>("MessageBox");
   types.Register<NQNotificationManager>("NQNotificationManager");
 

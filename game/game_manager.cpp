@@ -14,6 +14,7 @@
 #include "game/hooks/screen_flow.h"
 #include "game/prefabs/prefab_manager.h"
 #include "game/records/game_globals.h"
+#include "game/solution/finger_marker.h"
 
 namespace Kavro {
 
@@ -26,6 +27,7 @@ using engine::Vec3;
 
 void GameManager::Fields(engine::FieldIO& io) {
   io("scale", scale)("marker", marker)("tutHand", tutHand)("musicSource", musicSource);
+  io("solutionArrow", solutionArrow);
   io("MYBALL", MYBALL)("basket3mm", basket3mm)("Rowno", Rowno)("Colno", Colno);
   io("GROUPBALLS", GROUPBALLS)("boxes", boxes)("height", height)("width", width);
   io("boxesangle", boxesangle)("testBallItem", testBallItem);
@@ -45,6 +47,7 @@ void GameManager::Awake() {
   // This scene's level begins: what the previous one counted and decided goes.
   if (auto* context = LevelContext::Current()) context->BeginLevel();
   InstallDigHooks();
+  InstallSolutionHooks();
 
 #ifndef NDEBUG
   server_url = GameGlobals::server_url_development();
@@ -61,6 +64,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
+  if (woke_as_instance_)
+    if (auto* context = LevelContext::Current()) context->RemoveListener(*this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -90,6 +95,8 @@ void GameManager::Start() {
   if (auto* assets = engine::RenderAssets::Current())
     sandTexture = assets->LoadTexture(engine::SandTextureName(sandTextureNumber));
 
+  if (auto* context = LevelContext::Current()) context->AddListener(*this);
+  SpawnSolutionViews();
   LoadThemePack();
   screen_flow::StateDidChange(GameState::mainView);
   SetAllCountDataSc();
@@ -188,6 +195,8 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
     ballsLeft += 1;
   }
   IgnoreBallBasketCollisions();
+  levelBodies_.Collect(ballsParent.get(), obstaclesParent.get());
+  if (physicsPaused) levelBodies_.Freeze();
 }
 
 void GameManager::CutLevelHoles() {
@@ -223,13 +232,22 @@ void GameManager::CleanupLevel() {
   if (marker) marker->transform().SetPosition(kMarkerParking);
   tutHandPressed = false;
   levelObjects->clear();
+  // A playback ends with its level; a recording goes on across the rebuild.
   isPlayingSolution = false;
   isShowingSolution = false;
+  if (solutionArrow) solutionArrow->CleanUp(true);
+  if (tutHand) {
+    tutHand->transform().SetPosition(kMarkerParking);
+    if (auto* m = tutHand->GetComponent<FingerMarker>()) m->Play(FingerMarker::kHidden);
+  }
+  levelBodies_.Clear();
 }
 
 void GameManager::FixedUpdate() {
   if (screen_flow::State() != GameState::gameView) return;
   // Solution recording and playback step here; nothing else runs in the manager's step.
+  if (isRecordingSolution) RecordStep();
+  if (isPlayingSolution) PlaybackStep();
 }
 
 void GameManager::PausePhysics() {
@@ -237,6 +255,7 @@ void GameManager::PausePhysics() {
   Log::Info("Pause Physics");
   isShowingSolution = true;
   BroadcastToLevel("Pause");
+  levelBodies_.Freeze();
   physicsPaused = true;
 }
 
@@ -247,6 +266,7 @@ void GameManager::ResumePhysics() {
   if (musicSource && !musicSource->isPlaying() && (!flow || flow->musicOn())) musicSource->Play();
   isShowingSolution = false;
   BroadcastToLevel("Resume");
+  levelBodies_.Thaw();
   physicsPaused = false;
 }
 
@@ -266,6 +286,8 @@ bool GameManager::TriggerBombExplosion(BombLink& bomb) {
   CutExplosionHoleAt(pos, 8.0f * s, 5.5f * s);
   BroadcastToLevel("BombDidExplode", static_cast<engine::Component*>(&bomb));
   ShowFlash(pos, s);
+  AppendEventFrame(PlaybackItem::obstacle, bomb.obstacleIndex(), pos,
+                   bomb.transform().eulerAngles().z, PlaybackAction::Explode);
   return true;
 }
 
@@ -274,6 +296,8 @@ bool GameManager::TriggerBumper(BumperLink& bumper) {
   const Obstacle& o = bumper.obstacleRecord();
   const Vec2 centre = o.pos + bumper.transform().up().xy() * 3.0f;
   CutBoxHoleAt(Vec3(centre, 0), Vec2(6, 5), o.rotation);
+  AppendEventFrame(PlaybackItem::obstacle, bumper.obstacleIndex(), bumper.transform().position(),
+                   bumper.transform().eulerAngles().z, PlaybackAction::Bump);
   return true;
 }
 
@@ -288,10 +312,15 @@ void GameManager::BallEnteredBasket(BallLink& ball, const BallItem& /*basketItem
   Log::Info("balls left:{}", ballsLeft);
   if (auto* party = Spawn("GoalParty", ball.transform().position()))
     if (levelObjects) levelObjects->emplace_back(party);
+  AppendEventFrame(PlaybackItem::ball, ball.ballIndex(), ball.transform().position(),
+                   ball.transform().eulerAngles().z, PlaybackAction::EnterBasket);
   if (ballsLeft > 0) return;
 
   Log::Info("level completed");
-  if (isRecordingSolution) return;  // the recorder ends its recording
+  if (isRecordingSolution) {
+    EndRecordSolution();
+    return;
+  }
   const int level_id = playerData ? playerData->level_id : 0;
   const float spent = Now() - digger_.lastActiveTime;
   if (localDB) {

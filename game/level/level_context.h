@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -72,6 +73,11 @@ class LevelContext {
   void MarkOutcomeShown() { outcomeShown_ = true; }
   bool outcomeShown() const { return outcomeShown_; }
 
+  // The hint button asked for a hint on a level already in play: the level is loaded again and
+  // the hint starts once the new one is ready. Survives BeginLevel; taken once.
+  void RequestHintAfterReload() { hintRequested_ = true; }
+  bool TakeHintRequest() { return std::exchange(hintRequested_, false); }
+
   void AddListener(OutcomeListener& listener);
   void RemoveListener(OutcomeListener& listener);
 
@@ -82,6 +88,7 @@ class LevelContext {
   CameraTarget camera_;
   LevelOutcome outcome_;
   bool outcomeShown_ = false;
+  bool hintRequested_ = false;
   std::vector<OutcomeListener*> listeners_;
 };
 
