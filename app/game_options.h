@@ -20,6 +20,9 @@ struct GameOptions {
   std::filesystem::path screenshot;  // write the last frame here as PNG
   bool autoplay = false;             // replay the level's reference dig
   std::filesystem::path script;      // timed input events (touches, pointer, clicks) from JSON
+  bool hint = false;                 // play the level through the HUD's hint button
+  std::filesystem::path record;      // on a win, write the solution recorded in this run here
+  std::string tut_hand;              // finger marker: "off", "hand", "pickaxe" or "shovel"
   int window_width = 540;            // window or off-screen frame size, pixels
   int window_height = 960;
 };

@@ -1,11 +1,14 @@
 #include "app/headless_runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
+#include "app/hint_tracer.h"
+#include "app/solution_recording.h"
 #include "app/level_result.h"
 #include "app/play_script.h"
 #include "engine/core/engine.h"
@@ -47,10 +50,11 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
   summary["scene"] = eng.activeScene().name;
 
-  const bool played = options.autoplay || !options.script.empty();
+  const bool played = options.autoplay || !options.script.empty() || options.hint;
   std::optional<PlayScript> script;
   try {
     script = BuildRunScript(options, eng);
+    if (!script) script.emplace();
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -61,14 +65,24 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     // The reference dig alone ends when the level's outcome is decided. With a script of the
     // player's the run also lets the HUD show the panel (so a win's progress is stored) and goes
     // on until the script's last event has been fed.
-    const int script_end = options.script.empty() ? -1 : script->lastFrame() + kScriptTailFrames;
+    const int script_end =
+        options.script.empty() || options.hint ? -1 : script->lastFrame() + kScriptTailFrames;
     ScriptPlayer player(*script, session.input(), TapPlayOverlay);
+    std::optional<HintTracer> tracer;
+    if (options.hint) tracer.emplace(session.input());
+    std::optional<SolutionRecording> recording;
+    if (!options.record.empty()) recording.emplace(options.record);
     try {
       for (int frame = 0; frame < length; ++frame) {
-        player.Feed(frame);
+        if (tracer)
+          tracer->Feed(frame);
+        else
+          player.Feed(frame);
         eng.Frame(options.frame_time);
+        if (recording) recording->AfterFrame();
         if (watcher.AfterFrame(frame) &&
-            (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)))
+            (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)) &&
+            (!recording || recording->written()))
           break;
       }
     } catch (const ScriptError& e) {
@@ -97,6 +111,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
   }
+  if (options.hint) summary["hint"] = true;
+  if (!options.record.empty()) summary["recorded"] = std::filesystem::exists(options.record);
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
   if (!options.screenshot.empty()) {

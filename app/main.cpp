@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
   cli.add_flag("--autoplay", options.autoplay, "Tap play and replay the level's reference dig");
   cli.add_option("--script", options.script, "Play timed input events from this JSON file")
       ->check(CLI::ExistingFile);
+  cli.add_flag("--hint", options.hint,
+               "Tap play, tap the hint button and trace the hint path as a finger would");
+  cli.add_option("--record", options.record,
+                 "Record a solution while playing; on a win write it to this file");
+  cli.add_option("--tut-hand", options.tut_hand, "Finger marker of the admin settings")
+      ->check(CLI::IsMember({"off", "hand", "pickaxe", "shovel"}));
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.headless) {

@@ -29,7 +29,8 @@ void HintButton::Update() {
   auto* gm = GameManager::instance.get();
   if (!pendingChecked_ && gm && gm->playerData) {
     pendingChecked_ = true;
-    if (auto* context = LevelContext::Current(); context && context->TakeHintRequest()) StartHint();
+    if (auto* context = LevelContext::Current(); context && context->TakeHintRequest())
+      PlayHint(*gm);
   }
   if (noticeLeft_ > 0) {
     noticeLeft_ -= engine::Time::deltaTime();
@@ -79,15 +80,22 @@ void HintButton::HintTapped() {
   });
 }
 
+void HintButton::PlayHint(GameManager& gm) {
+  // A level loaded again after the first play of the run starts play by itself.
+  if (gm.playTaps == 0) {
+    if (auto* hud = dynamic_cast<PlayHud*>(gm.canvas.get()))
+      hud->FadeTapped();
+    else
+      gm.PlayButtonTapped();
+  }
+  if (!gm.HintButtonTapped(true)) Say(kNoHint);
+}
+
 void HintButton::StartHint() {
   auto* gm = GameManager::instance.get();
   if (!gm) return;
   if (gm->playTaps == 0) {
-    if (auto* hud = dynamic_cast<PlayHud*>(gm->canvas.get()))
-      hud->FadeTapped();
-    else
-      gm->PlayButtonTapped();
-    if (!gm->HintButtonTapped(true)) Say(kNoHint);
+    PlayHint(*gm);
     return;
   }
   // Balls in play and soil dug cannot be put back in place: the level starts over for the hint.

@@ -20,6 +20,8 @@
 
 namespace Kavro {
 
+class GameManager;
+
 class HintButton : public engine::Component {
   KAVRO_COMPONENT(HintButton)
  public:
@@ -41,6 +43,7 @@ class HintButton : public engine::Component {
 
  private:
   void StartHint();
+  void PlayHint(GameManager& gm);
   void Say(const char* text);
   void RefreshCount();
   float noticeLeft_ = 0;
