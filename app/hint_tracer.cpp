@@ -34,7 +34,7 @@ void HintTracer::Feed(int frame) {
   auto* gm = Kavro::GameManager::instance.get();
   const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;
   const engine::Camera* camera = engine::Camera::main();
-  const auto dots = arrow && arrow->showing() ? arrow->DotPositions() : std::vector<engine::Vec2>{};
+  const auto dots = arrow && arrow->showing() ? arrow->DrawnPath() : std::vector<engine::Vec2>{};
   if (dots.empty() || !camera) {
     if (down_) {
       input_.FingerUp(0, last_);
@@ -42,14 +42,20 @@ void HintTracer::Feed(int frame) {
     }
     return;
   }
-  last_ = camera->WorldToScreenPoint({dots.front(), 0}).xy();
   if (!down_) {
+    // The finger goes down on the start marker and slides towards the dots from there.
+    finger_ = arrow->startShown() ? arrow->startPosition() : dots.front();
+    last_ = camera->WorldToScreenPoint({finger_, 0}).xy();
     input_.FingerDown(0, last_);
     down_ = true;
     ++strokes_;
-  } else {
-    input_.FingerMove(0, last_);
+    return;
   }
+  const engine::Vec2 to = dots.front() - finger_;
+  const float d = to.length();
+  finger_ = d <= kFingerStep ? dots.front() : finger_ + to * (kFingerStep / d);
+  last_ = camera->WorldToScreenPoint({finger_, 0}).xy();
+  input_.FingerMove(0, last_);
 }
 
 }  // namespace kavro_app

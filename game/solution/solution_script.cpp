@@ -84,6 +84,19 @@ std::vector<Vec2> SolutionScript::DotPositions() const {
   return out;
 }
 
+std::vector<Vec2> SolutionScript::DrawnPath() const {
+  std::vector<Vec2> out = DotPositions();
+  if (!out.empty() || !line) return out;
+  for (const auto& obj : objects)
+    if (obj && obj->live() && obj->transform().parent() == &line->transform())
+      out.push_back(obj->transform().position().xy());
+  return out;
+}
+
+Vec2 SolutionScript::startPosition() const {
+  return startTRN ? startTRN->transform().position().xy() : Vec2{};
+}
+
 bool SolutionScript::startShown() const {
   return startTRN && startTRN->activeSelf();
 }
