@@ -43,12 +43,14 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
     nlohmann::ordered_json summary;
     const int rc = kavro_app::RunDesktop(options, summary);
-    std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << std::endl;
     return rc;
   }
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
   nlohmann::ordered_json summary;
   const int rc = kavro_app::RunHeadless(options, summary);
-  std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  std::cout << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << std::endl;
   return rc;
 }

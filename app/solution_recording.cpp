@@ -11,6 +11,11 @@ namespace kavro_app {
 void SolutionRecording::AfterFrame() {
   auto* gm = Kavro::GameManager::instance.get();
   if (!gm || written_) return;
+  // A level loaded again (the HUD's retry) is a new attempt: only the last one is kept.
+  if (gm != manager_) {
+    manager_ = gm;
+    started_ = false;
+  }
   if (!started_) {
     if (gm->playTaps == 0) return;
     started_ = true;

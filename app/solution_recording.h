@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+namespace Kavro {
+class GameManager;
+}
+
 namespace kavro_app {
 
 class SolutionRecording {
@@ -18,6 +22,7 @@ class SolutionRecording {
 
  private:
   std::filesystem::path file_;
+  const Kavro::GameManager* manager_ = nullptr;
   bool started_ = false;
   bool written_ = false;
 };

@@ -197,6 +197,12 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
   IgnoreBallBasketCollisions();
   levelBodies_.Collect(ballsParent.get(), obstaclesParent.get());
   if (physicsPaused) levelBodies_.Freeze();
+  // A recording that goes on across a restart keeps only the attempt that starts here.
+  if (isRecordingSolution) {
+    solution = Solution{};
+    solution->sectionList.emplace_back();
+    solutionSectionIndex = solutionPlaybackIndex = solutionDragIndex = 0;
+  }
 }
 
 void GameManager::CutLevelHoles() {

@@ -68,10 +68,10 @@ class GameManager : public engine::Component, public OutcomeListener {
   bool isRecordingSolution = false;
   bool isPlayingSolution = false;
   bool isShowingSolution = false;
-  engine::Ref<engine::GameObject> marker;   // scene; parked at kMarkerParking when unused
-  engine::Ref<engine::GameObject> tutHand;  // scene; the finger marker (a FingerMarker)
+  engine::Ref<engine::GameObject> marker;     // scene; parked at kMarkerParking when unused
+  engine::Ref<engine::GameObject> tutHand;    // scene; the finger marker (a FingerMarker)
   engine::Ref<SolutionScript> solutionArrow;  // scene; draws the hint path
-  bool tutHandPressed = false;              // the marker's "Pressed" parameter
+  bool tutHandPressed = false;                // the marker's "Pressed" parameter
   // Objects the current level made and clean-up destroys; nothing before the first set-up.
   std::optional<std::vector<engine::Ref<engine::GameObject>>> levelObjects;
   int totalBalls = 0;
@@ -176,6 +176,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   static constexpr const char* kTutHandKey = "admin_tut_hand";
   // Fingers may stray this far (world units) from the path ahead while tracing a hint.
   static constexpr float kTraceReach = 3.0f;
+  // The finger marker stands in front of the hint drawing, so the dots never hide it.
+  static constexpr float kMarkerDepth = SolutionScript::zPos - 0.6f;
   void BeginRecordSolution();
   void EndRecordSolution();
   void ShowSolution(bool on) { isShowingSolution = on; }

@@ -12,8 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
 #include "game/game_manager.h"
 #include "game/hooks/screen_flow.h"
 #include "game/records/game_globals.h"
@@ -103,14 +103,13 @@ void GameManager::BeginRecordSolution() {
   isPlayingSolution = false;
   isShowingSolution = false;
   solution = Solution{};
-  solutionSectionIndex = 0;
-  solutionPlaybackIndex = 0;
-  solutionDragIndex = 0;
   solution->sectionList.emplace_back();
+  solutionSectionIndex = solutionPlaybackIndex = solutionDragIndex = 0;
   dragList.clear();
   playbackFrames.clear();
   isRecordingSolution = true;
   Log::Info("recording a solution of level {}", SolutionLevelId());
+  // The rebuild opens the recording's first section.
   RestartLevel();
 }
 
@@ -123,8 +122,8 @@ void GameManager::FinishRecording(bool restart) {
   isRecordingSolution = false;
   if (marker) marker->transform().SetPosition(kMarkerParking);
   if (localDB && solution)
-    localDB->UpdateSolution(SolutionLevelId(), solution->ToJson(),
-                            localDB->GetVersion("solutions"), 0);
+    localDB->UpdateSolution(SolutionLevelId(), solution->ToJson(), localDB->GetVersion("solutions"),
+                            0);
   Log::Info("solution of level {} recorded: {} sections", SolutionLevelId(),
             solution ? solution->sectionList.size() : 0);
   if (restart) RestartLevel();
@@ -153,9 +152,8 @@ void GameManager::RecordStep() {
       solution->sectionList.back().playbackFrames.push_back(std::move(frame));
   }
   if (marker && engine::Camera::main())
-    marker->transform().SetPosition(
-        Vec3(engine::Camera::main()->ScreenToWorldPoint(engine::Input::mousePosition().xy()).xy(),
-             0));
+    marker->transform().SetPosition(Vec3(
+        engine::Camera::main()->ScreenToWorldPoint(engine::Input::mousePosition().xy()).xy(), 0));
 }
 
 void GameManager::AppendEventFrame(PlaybackItem item, int index, Vec3 pos, float angle,
@@ -224,7 +222,7 @@ void GameManager::PlaybackStep() {
       static_cast<size_t>(solutionDragIndex) < dragList.size()) {
     if (tutHand)
       tutHand->transform().SetPosition(
-          Vec3(dragList[static_cast<size_t>(solutionDragIndex)].ToVector2(), 0));
+          Vec3(dragList[static_cast<size_t>(solutionDragIndex)].ToVector2(), kMarkerDepth));
     ShowMarker(std::string(TutHandName(choice)));
   } else {
     ShowMarker(FingerMarker::kHidden);
@@ -267,7 +265,9 @@ void GameManager::NextSolutionSection() {
     return;
   }
   if (!isPlayingSolution || !solution) return;
-  if (static_cast<size_t>(solutionDragIndex) < dragList.size()) return;
+  // Only a dig traced to its end moves on: a finger lifted while frames replay (or before the
+  // dig is done) changes nothing.
+  if (dragList.empty() || static_cast<size_t>(solutionDragIndex) < dragList.size()) return;
   solutionSectionIndex += 1;
   isShowingSolution = false;
   if (solutionArrow) solutionArrow->CleanUp(true);

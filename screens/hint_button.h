@@ -10,7 +10,8 @@
 // scene's button starts the hint (already paid for) as soon as it runs.
 //
 // Scene fields: "count" (Text showing the stock), "notice" (Text for the messages) on
-// "noticePanel" (hidden when idle). Button: "onClick": [{"target": "HintButton", "method": "HintTapped"}].
+// "noticePanel" (hidden when idle). Button: "onClick": [{"target": "HintButton", "method":
+// "HintTapped"}].
 #pragma once
 
 #include <string>

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/autoplay.h"
-#include "app/hint_tracer.h"
-#include "app/solution_recording.h"
 #include "app/desktop/bare_collider_colors.h"
 #include "app/desktop/offscreen_renderer.h"
+#include "app/hint_tracer.h"
 #include "app/play_script.h"
+#include "app/solution_recording.h"
 #include "engine/audio/audio_types.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/core/log.h"

@@ -23,7 +23,8 @@ std::optional<HintPath> HintPath::Build(const std::vector<DragPos>& dragList, in
     if (len > 0.01f) {
       const Vec2 unit = d / len;
       const int steps = 10 * static_cast<int>(std::floor(len));
-      for (int j = 1; j < steps; ++j) h.dense.push_back(prev + unit * (0.1f * static_cast<float>(j)));
+      for (int j = 1; j < steps; ++j)
+        h.dense.push_back(prev + unit * (0.1f * static_cast<float>(j)));
       h.total += len;
       h.dense.push_back(p);
       prev = p;

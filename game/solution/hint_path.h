@@ -18,8 +18,8 @@ namespace Kavro {
 struct HintPath {
   std::vector<engine::Vec2> dense;
   std::vector<engine::Vec2> thinned;
-  float total = 0;    // length of the dig in world units
-  float spacing = 0;  // least distance between kept points
+  float total = 0;                       // length of the dig in world units
+  float spacing = 0;                     // least distance between kept points
   std::vector<engine::Vec2> dots;        // thinned points from the one for fromIndex on
   std::vector<engine::Vec2> linePoints;  // drag points from fromIndex on
   engine::Vec2 start;                    // the start marker

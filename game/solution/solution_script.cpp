@@ -61,8 +61,8 @@ void SolutionScript::UpdateArrow1(const std::vector<DragPos>& dragList, int from
   auto& eng = Engine::Get();
   if (dotPrefab)
     for (Vec2 p : path->dots)
-      objects.emplace_back(eng.Instantiate(*dotPrefab, Vec3(p, zPos), engine::Quat::Identity(),
-                                           &transform()));
+      objects.emplace_back(
+          eng.Instantiate(*dotPrefab, Vec3(p, zPos), engine::Quat::Identity(), &transform()));
   std::vector<Vec3> linePositions;
   for (Vec2 p : path->linePoints) {
     linePositions.emplace_back(p, zPos);
