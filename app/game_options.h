@@ -1,7 +1,9 @@
 // The game's command-line options, shared by the desktop game and the headless runner.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,5 +28,19 @@ struct GameOptions {
   int window_width = 540;            // window or off-screen frame size, pixels
   int window_height = 960;
 };
+
+// The longest headless run, in game seconds.
+inline constexpr float kMaxRunSeconds = 36000.0f;
+
+// Why `text` is not a run length for --seconds (a finite number from 0 to kMaxRunSeconds), or
+// "" when it is one. "nan" and "inf" parse as numbers, so a bare range check would let them by.
+inline std::string RunSecondsProblem(const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 ||
+      v > kMaxRunSeconds)
+    return "--seconds: expected a number of game seconds from 0 to 36000, found \"" + text + "\"";
+  return "";
+}
 
 }  // namespace kavro_app

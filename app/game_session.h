@@ -1,18 +1,22 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
 // the engine, then physics, input, the interface and audio on it, every behaviour type registered,
-// the preference store opened in the player's folder, and the level context with the device
-// services installed. The headless runner, the desktop front end, the tools and the scene tests all
-// start the game through it, so they run the same world.
+// the preference store opened in the player's folder, the session state, the ad facade and the
+// level-resume maker, and the level context with the device services installed. The headless
+// runner, the desktop front end, the tools and the scene tests all start the game through it, so
+// they run the same world.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game_options.h"
 #include "app/session_services.h"
+#include "economy/ad_manager.h"
 #include "engine/core/engine.h"
 #include "game/level/level_context.h"
+#include "game/session/session_state.h"
 
 namespace engine {
 class AudioSystem;
@@ -37,6 +41,8 @@ class GameSession {
   engine::InputModule& input() { return *input_; }
   engine::UiSystem& ui() { return *ui_; }
   engine::AudioSystem& audio() { return *audio_; }
+  // What the game keeps for the whole run, across scene loads.
+  Kavro::SessionState& state() { return state_; }
   // The running level's context; each play scene begins a level on it.
   Kavro::LevelContext& level() { return *level_; }
   const std::filesystem::path& userdir() const { return userdir_; }
@@ -44,10 +50,21 @@ class GameSession {
   // The build index to load first: the requested level, or else the one the player's progress
   // resumes at (level 1 on a first launch). Either way the in-game resume step is settled, so
   // the scene is not loaded a second time.
-  int FirstLevel(const std::optional<int>& requested) const;
+  int FirstLevel(const std::optional<int>& requested);
+
+  // The first level, checked with the validator's audit (app/level_audit.h) before it is played.
+  // A requested level that fails it is refused: nothing, with `error` naming file and field. A
+  // resumed level that fails it is logged (the file and the problem) and the nearest level that
+  // passes is played instead, the earlier one first; the stored progress is left as it is. Scene 0
+  // (the demo) is not a level and is not audited.
+  std::optional<int> PlayableFirstLevel(const std::optional<int>& requested, std::string& error);
 
  private:
   std::filesystem::path userdir_;
+  uint32_t seed_ = 1;
+  Kavro::SessionState state_;
+  Kavro::NullAdService ads_;  // no ad network on the desktop
+  Kavro::AdManagerMaker resumeMaker_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::InputModule> input_;

@@ -34,7 +34,9 @@ int RunLength(const GameOptions& options, bool played) {
 int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered_json& summary) {
   engine::Engine& eng = session.engine();
 
-  const int level = session.FirstLevel(options.level);
+  std::string refused;
+  const std::optional<int> playable = session.PlayableFirstLevel(options.level, refused);
+  const int level = playable.value_or(session.FirstLevel(options.level));
   summary = {
       {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   auto fail = [&](const std::string& what) {
@@ -43,6 +45,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["error"] = what;
     return 1;
   };
+  if (!playable) return fail(refused);
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {
@@ -50,6 +53,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
   summary["scene"] = eng.activeScene().name;
 
+  if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxRunSeconds)
+    return fail(RunSecondsProblem(std::to_string(options.seconds)));
   const bool played = options.autoplay || !options.script.empty() || options.hint;
   std::optional<PlayScript> script;
   try {
@@ -87,6 +92,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
       }
     } catch (const ScriptError& e) {
       engine::Log::Error("{}", e.what());
+      summary["level"] = eng.activeScene().build_index;
+      summary["scene"] = eng.activeScene().name;
       summary["result"] = "error";
       summary["error"] = e.what();
       summary["frames"] = eng.clock().frame_count;

@@ -124,6 +124,10 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
   const Kavro::GameManager& gm = *managers.front();
   if (gm.Rowno < 1 || gm.Colno < 1)
     problem("GameManager.Rowno", fmt::format("soil grid {} x {} has no cells", gm.Rowno, gm.Colno));
+  else if (int64_t{gm.Rowno} * gm.Colno > kMaxSoilCells)
+    problem("GameManager.Rowno",
+            fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.Rowno,
+                        gm.Colno, int64_t{gm.Rowno} * gm.Colno, kMaxSoilCells));
   if (!gm.MYBALL) problem("GameManager.MYBALL", "no starting group");
   for (size_t k = 0; k < gm.GROUPBALLS.size(); ++k)
     if (!gm.GROUPBALLS[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
@@ -136,6 +140,20 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
     if (!gm.boxes[k]) problem(fmt::format("GameManager.boxes[{}]", k), "empty");
     if (gm.width[k] <= 0 || gm.height[k] <= 0)
       problem(fmt::format("GameManager.width[{}]", k), "a clearing needs a positive size");
+  }
+  if (const GameObject* soil = eng.Find("GameLevel/Soil"); soil && gm.Rowno > 0 && gm.Colno > 0) {
+    // A clearing that holds the whole grid leaves no soil to dig: the level is won untouched.
+    const engine::Vec2 o = soil->transform().position().xy();
+    const float left = o.x + kCell, right = o.x + kCell * (gm.Rowno + 1);
+    const float bottom = o.y + kCell, top = o.y + kCell * (gm.Colno + 1);
+    for (size_t k = 0; k < std::min({boxes, gm.width.size(), gm.height.size()}); ++k) {
+      if (!gm.boxes[k]) continue;
+      const engine::Vec2 c = gm.boxes[k]->transform().position().xy();
+      const float hw = gm.width[k] / 2.0f, hh = gm.height[k] / 2.0f;
+      const bool square = k >= gm.boxesangle.size() || std::fmod(gm.boxesangle[k], 180.0f) == 0;
+      if (square && c.x - hw <= left && c.x + hw >= right && c.y - hh <= bottom && c.y + hh >= top)
+        problem(fmt::format("GameManager.width[{}]", k), "the clearing removes all the soil");
+    }
   }
   if (boxes > 0 && gm.testBallItem.empty())
     problem("GameManager.testBallItem", "empty, so the clearings are never cut");
@@ -192,6 +210,9 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
     CountBalls(*gm.MYBALL, start, unused, false);
     if (start == 0) problem("GameManager.MYBALL", "the starting group holds no ball");
   }
+  if (free_balls + bag_balls > kMaxBalls)
+    problem("GameManager.GROUPBALLS", fmt::format("{} balls; a level may have at most {}",
+                                                  free_balls + bag_balls, kMaxBalls));
   if (free_balls + bag_balls < r.goal)
     problem("GameManager.GROUPBALLS",
             fmt::format("{} balls can never fill a goal of {}", free_balls + bag_balls, r.goal));
@@ -241,6 +262,10 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
     r.problems.push_back(e.what());
   }
   return r;
+}
+
+std::string FirstProblem(const LevelReport& report) {
+  return report.problems.empty() ? std::string() : report.problems.front();
 }
 
 std::string ReportTable(const std::vector<LevelReport>& reports) {

@@ -16,6 +16,12 @@ namespace kavro_app {
 
 class GameSession;
 
+// What one level may ask of the set-up and of each frame. A level's soil is made cell by cell when
+// play starts (about 0.2 ms a cell: 2,000 cells hold the start to a few frames), and each ball is
+// a body stepped every frame (3,000 balls ran 60 game seconds in 141 s; 500 stay in real time).
+inline constexpr int kMaxSoilCells = 2000;
+inline constexpr int kMaxBalls = 500;
+
 struct LevelReport {
   int build_index = -1;
   std::string scene;
@@ -34,8 +40,13 @@ struct LevelReport {
 };
 
 // Loads level `build_index` in `session` and audits it. A level that cannot be loaded is a
-// report with that problem.
+// report with that problem. The game runs the same audit before it plays a level, so a level the
+// validator refuses is never played.
 LevelReport AuditLevel(GameSession& session, int build_index);
+
+// The first problem of `report` as one line for a player-facing error or a log:
+// "Level05.json: GameManager.Rowno: ...", or "" for a sound level.
+std::string FirstProblem(const LevelReport& report);
 
 // The goal the truck fixes for `balls` balls in play.
 int GoalFor(int balls);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Start at this level (scene build index)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
-      ->check(CLI::Range(0.0f, 36000.0f));
+      ->check(CLI::Validator(kavro_app::RunSecondsProblem, "SECONDS"));
   cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");
   cli.add_option("--userdir", options.userdir, "Folder for saved progress");
   cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/core/json_file.h"
 #include "engine/core/fields.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
@@ -47,7 +47,9 @@ struct Reader {
     }
     if (!v->is_number_integer())
       Fail(field, std::string("expected an integer, found ") + v->type_name());
-    if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(max)
+    // Non-negative numbers are read as unsigned, so both ends are checked in that form too.
+    if (v->is_number_unsigned() ? (v->get<uint64_t>() > static_cast<uint64_t>(max) ||
+                                   (min > 0 && v->get<uint64_t>() < static_cast<uint64_t>(min)))
                                 : (v->get<int64_t>() < min || v->get<int64_t>() > max))
       Fail(field, "expected " + std::to_string(min) + ".." + std::to_string(max));
     return v->get<int>();

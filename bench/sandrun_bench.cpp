@@ -25,6 +25,7 @@
 #include "game/hooks/app_paths.h"
 #include "game/level/level_context.h"
 #include "game/records/game_globals.h"
+#include "game/session/session_state.h"
 #include "objects/truck.h"
 #include "screens/play_hud.h"
 #include "screens/ui_manager.h"
@@ -91,7 +92,8 @@ void BM_SandRunHeaviestLevel_Ours(benchmark::State& state) {
         for (const auto& p : section.value("dragList", engine::Json::array()))
           dig.push_back({p.value("x", 0.0f) / 100.0f, p.value("y", 0.0f) / 100.0f});
     }
-    Kavro::PlayHud::isGameStart = true;  // play starts by itself, as after the first level
+    Kavro::SessionState::Current().playStarted =
+        true;  // play starts by itself, as after the first level
     eng->LoadSceneNow(level);
     state.ResumeTiming();
 

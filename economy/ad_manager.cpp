@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/hooks/ad_services.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -21,8 +22,9 @@ void AdManager::OnDestroy() {
 
 void AdManager::Start() {
   engine::Engine::Get().DontDestroyOnLoad(&gameObject());
-  if (resumed) return;
-  resumed = true;
+  SessionState& session = SessionState::Current();
+  if (session.resumeDone) return;
+  session.resumeDone = true;
   const int data = PlayerPrefs::GetInt(LevelResume::kKey);
   const int target = ResumeIndex();
   LevelResume::FillSelection();
@@ -48,8 +50,8 @@ int AdManager::ResumeIndex() {
   return std::min(data, last);
 }
 
-void AdManager::Install() {
-  LevelResume::create = [] { SingletonAndCreate(false, true); };
+void AdManagerMaker::MakeIfMissing() {
+  AdManager::SingletonAndCreate(false, true);
 }
 
 }  // namespace Kavro

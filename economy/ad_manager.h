@@ -6,8 +6,8 @@
 // The selection record is filled from the stored progress: every level up to the furthest one
 // reached ("data", or the furthest level a win or the arrows ever stored) is selectable.
 //
-// Install() hands its creator to LevelResume (game/hooks/ad_services.h), so the screens can make
-// it without knowing this layer; the front ends call it once before the first scene loads.
+// AdManagerMaker is its maker for LevelResume (game/hooks/ad_services.h), so the screens can make
+// it without knowing this layer; the game session installs one before the first scene loads.
 #pragma once
 
 #include <optional>
@@ -26,10 +26,9 @@ class AdManager : public pqutil::SingletonManager<AdManager> {
   using LevelData = LevelSelection;
   enum class Channel { GooglePlay, Other };
 
-  static inline std::optional<LevelData>& level = LevelResume::level;
+  // The live AdManager, found by type: one by the game's design.
+
   static inline engine::Ref<AdManager> instance;
-  // The resume step ran in this process (or a front end started at a chosen level instead).
-  static inline bool resumed = false;
 
   engine::Ref<engine::GameObject> levels;
   std::string NextSceneToload;
@@ -51,7 +50,11 @@ class AdManager : public pqutil::SingletonManager<AdManager> {
   // The build index a launch resumes at: "data" when it names a level scene, else the nearest
   // level scene (1 when nothing is saved).
   static int ResumeIndex();
-  static void Install();
+};
+
+class AdManagerMaker final : public ResumeServiceMaker {
+ public:
+  void MakeIfMissing() override;
 };
 
 }  // namespace Kavro

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "economy/coin_purse.h"
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
@@ -17,15 +16,20 @@
 #include "game/game_manager.h"
 #include "objects/sand_ball.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 
 namespace Kavro {
 
 using engine::PlayerPrefs;
 
 void BallCommodity::Fields(engine::FieldIO& io) {
-  io("needADSCount", needADSCount)("myCount", myCount)("finishLevel", finishLevel);
-  io("ifRdmQua", ifRdmQua)("nowMesh", nowMesh)("nowMat", nowMat)("nowScale", nowScale);
-  io("is_Rare", is_Rare)("findStar", switchedOn)("car_State", ownership)("price", price);
+  io("needADSCount", needADSCount, ShopCatalogue::kVideoCountRange)(
+      "myCount", myCount, ShopCatalogue::kOwnedCountRange);
+  io("finishLevel", finishLevel, ShopCatalogue::kLevelRange);
+  io("ifRdmQua", ifRdmQua)("nowMesh", nowMesh)("nowMat", nowMat);
+  io("nowScale", nowScale, engine::Range{0.001f, 1000.0f});
+  io("is_Rare", is_Rare)("findStar", switchedOn)("car_State", ownership);
+  io("price", price, ShopCatalogue::kPriceRange);
   io("priceUI", priceUI)("buy_Sprite", buy_Sprite)("finish_Sprite", finish_Sprite);
   io("fromCatalogue", fromCatalogue);
 }
@@ -69,11 +73,11 @@ void BallCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* BallCommodity::Hud() {
-  return shop_unlock::Hud(gameObject(), ui_Manager);
+  return shop_unlock::Hud(gameObject(), hud_);
 }
 
 int BallCommodity::timesInList() const {
-  auto* hud = ui_Manager.get();
+  auto* hud = hud_.get();
   if (!hud) return 0;
   return static_cast<int>(std::count_if(hud->switchedOnSkins.begin(), hud->switchedOnSkins.end(),
                                         [this](const auto& r) { return r.get() == this; }));
@@ -121,7 +125,7 @@ void BallCommodity::ResetMySelf() {
   if (price == kLevelUnlockPrice) lock.level_label = "Level:" + std::to_string(finishLevel);
   shop_view::ShowLock(gameObject(), owned(), lock, priceUI.get(), buy_Sprite, finish_Sprite);
 
-  auto* hud = ui_Manager.get();
+  auto* hud = hud_.get();
   if (PlayerPrefs::HasKey(StarKey(n))) {
     switchedOn = PlayerPrefs::GetInt(StarKey(n), 0);
     if (switchedOn == 1 && hud) hud->switchedOnSkins.emplace_back(this);

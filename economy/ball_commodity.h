@@ -40,8 +40,6 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   int needADSCount = 0;  // videos still to watch
   int myCount = 0;       // item number: suffix of the preference keys
   int finishLevel = 0;   // level that unlocks the item when price is 1
-  // The HUD, looked up once and shared by every ball entry.
-  static inline engine::Ref<PlayCanvas> ui_Manager;
   bool ifRdmQua = false;
   std::shared_ptr<engine::Mesh> nowMesh;
   std::vector<std::shared_ptr<engine::Material>> nowMat;
@@ -81,6 +79,7 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   int timesInList() const;
 
  private:
+  engine::Ref<PlayCanvas> hud_;  // looked up once
   PlayCanvas* Hud();
   void ApplyCatalogue();
   void SwitchOn();

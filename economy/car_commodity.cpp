@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "economy/coin_purse.h"
 #include "economy/shop_catalogue.h"
 #include "economy/shop_entry_view.h"
 #include "economy/shop_shelf.h"
@@ -13,17 +12,21 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
+#include "game/session/session_state.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 
 namespace Kavro {
 
 using engine::PlayerPrefs;
 
 void CarCommodity::Fields(engine::FieldIO& io) {
-  io("car_Reward", car_Reward)("needADSCount", needADSCount)("is_Rare", is_Rare);
-  io("myCount", myCount)("prefabs_Car", prefabs_Car)("findStar", switchedOn);
-  io("car_State", ownership)("price", price)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
+  io("car_Reward", car_Reward, ShopCatalogue::kRewardRange)("needADSCount", needADSCount,
+                                                            ShopCatalogue::kVideoCountRange);
+  io("is_Rare", is_Rare)("myCount", myCount, ShopCatalogue::kOwnedCountRange);
+  io("prefabs_Car", prefabs_Car)("findStar", switchedOn)("car_State", ownership);
+  io("price", price, ShopCatalogue::kPriceRange)("priceUI", priceUI)("buy_Sprite", buy_Sprite);
   io("finish_Sprite", finish_Sprite)("fromCatalogue", fromCatalogue);
 }
 
@@ -50,7 +53,7 @@ void CarCommodity::ApplyCatalogue() {
 }
 
 PlayCanvas* CarCommodity::Hud() {
-  return shop_unlock::Hud(gameObject(), ui_Manager);
+  return shop_unlock::Hud(gameObject(), hud_);
 }
 
 void CarCommodity::OnEnable() {
@@ -75,17 +78,19 @@ bool CarCommodity::OnMessage(std::string_view name, const engine::MessageArg&) {
 
 void CarCommodity::Install() {
   auto& eng = engine::Engine::Get();
-  nowStar = this;
+  ShopShelf* shelf = ShopShelf::For(*this);
+  if (shelf) shelf->currentVehicle = this;
   // One model on the truck at a time, also when the store names two current vehicles.
-  if (auto* old = now_Car.get()) eng.DestroyImmediate(old);
-  now_Car.reset();
+  if (auto* old = shelf ? shelf->vehicleModel.get() : nullptr) eng.DestroyImmediate(old);
+  engine::GameObject* made = nullptr;
   const engine::GameObject* model = prefabs_Car.get();
   if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
   if (auto* truck = Truck::Instance.get(); truck && model)
-    now_Car = eng.Instantiate(*model, &truck->transform());
+    made = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);
-  PlayCanvas::car_Reward = car_Reward;
+  if (shelf) shelf->vehicleModel = made;
+  SessionState::Current().vehicleReward = car_Reward;
 }
 
 void CarCommodity::ResetMySelf() {
@@ -119,7 +124,9 @@ void CarCommodity::ResetMySelf() {
 }
 
 void CarCommodity::MakeCurrent() {
-  if (auto* old = nowStar.get(); old && old != this && old->switchedOn == 1) {
+  const ShopShelf* shelf = ShopShelf::For(*this);
+  if (auto* old = shelf ? shelf->currentVehicle.get() : nullptr;
+      old && old != this && old->switchedOn == 1) {
     old->switchedOn = 0;
     PlayerPrefs::SetInt(StarKey(old->myCount), 0);
     shop_view::SetMark(old->gameObject(), false);

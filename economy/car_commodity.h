@@ -1,5 +1,5 @@
 // CarCommodity: one vehicle entry of the shop. Exactly one owned vehicle is current: its model
-// (a copy of `prefabs_Car`) sits on the level's truck and its `car_Reward` is the HUD's reward
+// (a copy of `prefabs_Car`) sits on the level's truck and its `car_Reward` is the session's reward
 // factor for the coins paid at the level end. The game start refreshes every entry from the
 // preference store (ResetMySelf), which puts the current vehicle on the truck; the entry's button
 // buys it or makes an owned one current (BuyTheCar); its video button asks the HUD for a
@@ -33,17 +33,13 @@ class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
  public:
   float car_Reward = 1.0f;
   int needADSCount = 0;
-  static inline engine::Ref<PlayCanvas> ui_Manager;
   bool is_Rare = false;
-  // The current vehicle entry and its model on the truck.
-  static inline engine::Ref<CarCommodity> nowStar;
   int myCount = 0;
   engine::Ref<engine::GameObject> prefabs_Car;  // a template
   std::string modelName;                        // template name, when prefabs_Car is not set
-  static inline engine::Ref<engine::GameObject> now_Car;
-  int switchedOn = 0;  // 1: current
-  int ownership = 0;   // 1: owned
-  int price = 0;       // coins; 1 and negative prices are not sold for coins
+  int switchedOn = 0;                           // 1: current
+  int ownership = 0;                            // 1: owned
+  int price = 0;  // coins; 1 and negative prices are not sold for coins
   engine::Ref<engine::Text> priceUI;
   std::shared_ptr<engine::Sprite> buy_Sprite, finish_Sprite;
   bool fromCatalogue = true;
@@ -71,6 +67,7 @@ class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
   bool owned() const { return ownership != 0; }
 
  private:
+  engine::Ref<PlayCanvas> hud_;  // looked up once
   PlayCanvas* Hud();
   void ApplyCatalogue();
   void Install();

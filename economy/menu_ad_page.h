@@ -23,6 +23,7 @@ void OpenURL(const std::string& url);
 class MenuAdPage : public engine::Component {
   KAVRO_COMPONENT(MenuAdPage)
  public:
+  // The live MenuAdPage, found by type: one by the game's design.
   static inline engine::Ref<MenuAdPage> instance;
 
   std::shared_ptr<engine::Sprite> MenuAdImg;

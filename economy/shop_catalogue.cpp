@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -28,13 +29,15 @@ class Reader {
     auto it = obj_.find(key);
     return it == obj_.end() ? nullptr : &*it;
   }
-  void Int(const char* key, int& out, std::optional<int> min = std::nullopt) const {
+  void Int(const char* key, int& out, engine::Range<int> range) const {
     const Json* v = Find(key);
     if (!v) return;
     if (!v->is_number_integer()) Fail(key, "expected a whole number");
+    if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(range.max))
+      Fail(key, fmt::format("must lie in {}..{}", range.min, range.max));
     const auto n = v->get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) Fail(key, "out of range");
-    if (min && n < *min) Fail(key, fmt::format("must be at least {}", *min));
+    if (n < range.min || n > range.max)
+      Fail(key, fmt::format("must lie in {}..{}", range.min, range.max));
     out = static_cast<int>(n);
   }
   void Bool(const char* key, bool& out) const {
@@ -43,12 +46,14 @@ class Reader {
     if (!v->is_boolean()) Fail(key, "expected true or false");
     out = v->get<bool>();
   }
-  void Float(const char* key, float& out) const {
+  void Float(const char* key, float& out, engine::Range<float> range) const {
     const Json* v = Find(key);
     if (!v) return;
     if (!v->is_number()) Fail(key, "expected a number");
-    out = v->get<float>();
-    if (!std::isfinite(out)) Fail(key, "must be finite");
+    const double d = v->get<double>();
+    if (!std::isfinite(d) || d < range.min || d > range.max)
+      Fail(key, fmt::format("must lie in {}..{}", range.min, range.max));
+    out = static_cast<float>(d);
   }
   void String(const char* key, std::string& out, bool required) const {
     const Json* v = Find(key);
@@ -90,9 +95,9 @@ BallSkinRecord ReadBall(const Json& j, const std::string& file, const std::strin
   Reader r(j, file, where);
   BallSkinRecord b;
   r.String("name", b.name, true);
-  r.Int("price", b.price);
-  r.Int("needADSCount", b.needADSCount, 0);
-  r.Int("finishLevel", b.finishLevel, 0);
+  r.Int("price", b.price, ShopCatalogue::kPriceRange);
+  r.Int("needADSCount", b.needADSCount, ShopCatalogue::kVideoCountRange);
+  r.Int("finishLevel", b.finishLevel, ShopCatalogue::kLevelRange);
   r.Bool("is_Rare", b.is_Rare);
   r.Bool("ifRdmQua", b.ifRdmQua);
   r.String("mesh", b.mesh, false);
@@ -115,11 +120,10 @@ VehicleRecord ReadVehicle(const Json& j, const std::string& file, const std::str
   Reader r(j, file, where);
   VehicleRecord v;
   r.String("name", v.name, true);
-  r.Int("price", v.price);
-  r.Int("needADSCount", v.needADSCount, 0);
+  r.Int("price", v.price, ShopCatalogue::kPriceRange);
+  r.Int("needADSCount", v.needADSCount, ShopCatalogue::kVideoCountRange);
   r.Bool("is_Rare", v.is_Rare);
-  r.Float("car_Reward", v.car_Reward);
-  if (v.car_Reward < 0) r.Fail("car_Reward", "must not be negative");
+  r.Float("car_Reward", v.car_Reward, ShopCatalogue::kRewardRange);
   r.String("model", v.model, true);
   return v;
 }
@@ -127,12 +131,7 @@ VehicleRecord ReadVehicle(const Json& j, const std::string& file, const std::str
 }  // namespace
 
 ShopCatalogue ShopCatalogue::Parse(const Json& json, const std::string& file) {
-  if (!json.is_object()) throw LoadError(fmt::format("{}: expected a JSON object", file));
-  if (json.value("format", std::string()) != "kavro-shop-catalogue")
-    throw LoadError(fmt::format("{}: format: expected \"kavro-shop-catalogue\"", file));
-  const auto version = json.find("version");
-  if (version == json.end() || !version->is_number_integer() || version->get<int>() != kVersion)
-    throw LoadError(fmt::format("{}: version: expected {}", file, kVersion));
+  engine::JsonFile::RequireHeader(json, file, "kavro-shop-catalogue", kVersion);
   ShopCatalogue c;
   const Json& balls = List(json, "balls", file);
   for (size_t i = 0; i < balls.size(); ++i)

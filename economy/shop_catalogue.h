@@ -54,6 +54,14 @@ class ShopCatalogue {
   static constexpr const char* kResource = "shop/catalogue.json";
   static constexpr int kVersion = 1;
 
+  // What a shop figure may be, in the catalogue and in a shop entry's scene fields alike. A price
+  // of -1 marks an item never sold for coins; a price as large as the coin cap stays buyable.
+  static constexpr engine::Range<int> kPriceRange{-1, 1'000'000'000};
+  static constexpr engine::Range<int> kVideoCountRange{0, 1000};
+  static constexpr engine::Range<int> kLevelRange{0, 100000};
+  static constexpr engine::Range<int> kOwnedCountRange{0, 1'000'000};
+  static constexpr engine::Range<float> kRewardRange{0.0f, 1e6f};
+
   std::vector<BallSkinRecord> balls;
   std::vector<VehicleRecord> vehicles;
 

@@ -1,8 +1,9 @@
 // ShopShelf: the root of the HUD's shop panels ("ShopPanels" template, mounted into the play
 // canvas). It holds what the shop entries share for one canvas: the containers whose children
 // are the entries in shop order (`ballContent`, `carContent`; the daily reward and the wheel
-// address entries by position), and the rare entries not yet owned (`myAllBallRare`,
-// `myAllCarRare`), which the entries' refresh fills and their purchase empties.
+// address entries by position), the rare entries not yet owned (`myAllBallRare`,
+// `myAllCarRare`), which the entries' refresh fills and their purchase empties, and the current
+// vehicle.
 //
 // The panels stay active until the game start has reset every entry (entries are found only
 // while active); the shelf hides them when it starts, like the HUD's own shop panels.
@@ -30,6 +31,10 @@ class ShopShelf : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> panels;
   std::vector<engine::Ref<BallCommodity>> myAllBallRare;
   std::vector<engine::Ref<CarCommodity>> myAllCarRare;
+  // The current vehicle entry and its model on the truck; the entries set them when a vehicle is
+  // equipped.
+  engine::Ref<CarCommodity> currentVehicle;
+  engine::Ref<engine::GameObject> vehicleModel;
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;

@@ -26,11 +26,15 @@ using engine::Vec2;
 using engine::Vec3;
 
 void GameManager::Fields(engine::FieldIO& io) {
-  io("scale", scale)("marker", marker)("tutHand", tutHand)("musicSource", musicSource);
+  constexpr engine::Range kGridRange{1, 200};  // soil cells along each side
+  constexpr engine::Range kBoxSize{1, 100};    // clearing sides, whole world units
+  io("scale", scale, engine::Range{0.001f, 1000.0f})("marker", marker)("tutHand", tutHand);
+  io("musicSource", musicSource)("MYBALL", MYBALL)("basket3mm", basket3mm);
+  io("Rowno", Rowno, kGridRange)("Colno", Colno, kGridRange);
+  io("GROUPBALLS", GROUPBALLS)("boxes", boxes);
+  io("height", height, kBoxSize)("width", width, kBoxSize);
+  io("boxesangle", boxesangle, engine::Range{-360.0f, 360.0f})("testBallItem", testBallItem);
   io("solutionArrow", solutionArrow);
-  io("MYBALL", MYBALL)("basket3mm", basket3mm)("Rowno", Rowno)("Colno", Colno);
-  io("GROUPBALLS", GROUPBALLS)("boxes", boxes)("height", height)("width", width);
-  io("boxesangle", boxesangle)("testBallItem", testBallItem);
 }
 
 float GameManager::Now() {

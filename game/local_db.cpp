@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/hooks/app_paths.h"
+#include "game/level_database_file.h"
 #include "game/records/game_globals.h"
 
 namespace Kavro {
@@ -113,14 +114,46 @@ LocalDB::LocalDB(std::string databaseName_in, std::string user_id_in, std::strin
   if (fs::is_regular_file(persistentPath, ec)) {
     engine::Log::Info("LocalDB: db was found in persistentPath");
     working_copy_present_ = true;
+    RefreshWorkingCopy();
+    return;
+  }
+  if (fs::exists(persistentPath, ec)) {
+    // Whatever stands under the working name (a folder, say) is the player's; it is not removed.
+    engine::Log::Error("LocalDB: the working copy {} is not a file; the level database is not used",
+                       persistentPath);
     return;
   }
   CopyPackagedDatabase();
 }
 
+void LocalDB::RefreshWorkingCopy() {
+  if (auto problem = LevelDatabaseFile::Problem(persistentPath)) {
+    engine::Log::Warning("LocalDB: the working copy {} {}; it is kept as it is", persistentPath,
+                         *problem);
+    return;
+  }
+  if (fs::exists(streamingPath) && LevelDatabaseFile::Problem(streamingPath)) return;
+  const int have = LevelDatabaseFile::Version(persistentPath);
+  const int packaged = fs::exists(streamingPath) ? LevelDatabaseFile::Version(streamingPath) : 0;
+  if (have >= packaged) return;
+  if (auto error = LevelDatabaseFile::Refresh(streamingPath, persistentPath))
+    engine::Log::Error("LocalDB: {}", *error);
+  else
+    engine::Log::Info("LocalDB: db refreshed from version {} to {}, keeping the player's rows",
+                      have, packaged);
+}
+
 void LocalDB::CopyPackagedDatabase() {
   engine::Log::Info("LocalDB: db was not in persistentPath, copy now!");
-  const auto bytes = ReadAll(streamingPath);
+  std::optional<std::vector<char>> bytes;
+  std::error_code ec;
+  if (!fs::exists(streamingPath, ec))
+    bytes = std::nullopt;
+  else if (auto problem = LevelDatabaseFile::Problem(streamingPath))
+    engine::Log::Error("LocalDB: the packaged database {} {}; it is not copied", streamingPath,
+                       *problem);
+  else
+    bytes = ReadAll(streamingPath);
   engine::Log::Info("LocalDB: db loaded");
   if (bytes) {
     engine::Log::Info("LocalDB: bytes:{}", bytes->size());

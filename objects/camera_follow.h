@@ -21,6 +21,8 @@ class CameraFollow : public CameraFollowLink {
   static constexpr float kSpeed = 0.85f;
   static constexpr int kUILayer = 5;
 
+  // The live CameraFollow, found by type: one by the game's design.
+
   static inline engine::Ref<CameraFollow> instance;
 
   bool gameover = false;

@@ -75,7 +75,7 @@ void FindPath::GeneratePath(Node* start, Node* end) {
   std::vector<Node*> path;
   // Parents always point to nodes closed earlier in this search, so the walk ends at the start;
   // the bound only guards against a grid changed under the search.
-  const size_t limit = grid->grid.size() * (grid->grid.empty() ? 0 : grid->grid[0].size());
+  const size_t limit = grid->nodes.size() * (grid->nodes.empty() ? 0 : grid->nodes[0].size());
   for (Node* n = end; n && n != start && path.size() <= limit; n = n->parent) path.push_back(n);
   grid->path = path;
   way = path;

@@ -16,7 +16,8 @@ class FindPath : public engine::Component {
   KAVRO_COMPONENT(FindPath)
  public:
   static constexpr float kSpeed = 10.0f;
-  static inline std::vector<Node*> way;
+  // The last path found, from the goal back to the node after the start.
+  std::vector<Node*> way;
 
   engine::Ref<engine::GameObject> player, EndPoint;
   engine::Ref<PathGrid> grid;
@@ -49,7 +50,7 @@ class FruitFollower : public engine::Component {
 class FruitPosition : public engine::Component {
   KAVRO_COMPONENT(FruitPosition)
  public:
-  static inline engine::Vec3 furitPos;
+  engine::Vec3 furitPos;  // where the object was when last asked
   engine::Vec3 GetFuritPos();
 };
 

@@ -16,6 +16,7 @@ class GradientSprite : public engine::Component {
   KAVRO_COMPONENT(GradientSprite)
  public:
   static constexpr float kMaxAspect = 0.5625f;
+  // The live GradientSprite, found by type: one by the game's design.
   static inline engine::Ref<GradientSprite> instance;
 
   engine::Ref<engine::MeshRenderer> canvasRenderer;

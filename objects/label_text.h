@@ -18,7 +18,7 @@ class LabelText : public engine::Component {
   float fontSize = 1.0f;
 
   void Fields(engine::FieldIO& io) override {
-    io("text", text)("color", color)("fontSize", fontSize);
+    io("text", text)("color", color)("fontSize", fontSize, engine::Range{0.0f, 1000.0f});
   }
 };
 

@@ -8,7 +8,8 @@
 namespace Kavro {
 
 void PathGrid::Fields(engine::FieldIO& io) {
-  io("gridSize", gridSize)("nodeRadius", nodeRadius)("WhatLayer", WhatLayer);
+  io("gridSize", gridSize, engine::Range{1.0f, 1000.0f});
+  io("nodeRadius", nodeRadius, engine::Range{0.001f, 100.0f})("WhatLayer", WhatLayer);
 }
 
 void PathGrid::Start() {
@@ -20,20 +21,20 @@ void PathGrid::Start() {
 }
 
 void PathGrid::OnDestroy() {
-  grid.clear();
+  nodes.clear();
   path.clear();
 }
 
 void PathGrid::CreateGrid() {
-  grid.assign(static_cast<size_t>(std::max(gridCntX, 0)),
-              std::vector<Node>(static_cast<size_t>(std::max(gridCntY, 0))));
+  nodes.assign(static_cast<size_t>(std::max(gridCntX, 0)),
+               std::vector<Node>(static_cast<size_t>(std::max(gridCntY, 0))));
   const engine::Vec3 corner =
       transform().position() - engine::Vec3{gridSize.x / 2, gridSize.y / 2, 0};
   auto& physics = engine::Physics2D::Get();
   int id = 0;
   for (int x = 0; x < gridCntX; ++x) {
     for (int y = 0; y < gridCntY; ++y) {
-      Node& n = grid[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      Node& n = nodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
       n._worldPos = corner + engine::Vec3{nodeDiameter * static_cast<float>(x) + nodeRadius,
                                           nodeDiameter * static_cast<float>(y) + nodeRadius, 0};
       n._canWalk = physics.OverlapCircleAll(n._worldPos.xy(), nodeRadius, WhatLayer).empty();
@@ -45,12 +46,12 @@ void PathGrid::CreateGrid() {
 }
 
 Node* PathGrid::GetFromPos(engine::Vec3 pos) {
-  if (gridCntX <= 0 || gridCntY <= 0 || grid.empty()) return nullptr;
+  if (gridCntX <= 0 || gridCntY <= 0 || nodes.empty()) return nullptr;
   const float px = engine::Clamp01((pos.x + gridSize.x / 2) / gridSize.x);
   const float py = engine::Clamp01((pos.y + gridSize.y / 2) / gridSize.y);
   const int x = engine::RoundToInt(px * static_cast<float>(gridCntX - 1));
   const int y = engine::RoundToInt(py * static_cast<float>(gridCntY - 1));
-  return &grid[static_cast<size_t>(x)][static_cast<size_t>(y)];
+  return &nodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
 }
 
 std::vector<Node*> PathGrid::GetNeibourhood(const Node& node) {
@@ -60,7 +61,7 @@ std::vector<Node*> PathGrid::GetNeibourhood(const Node& node) {
       if (dx == 0 && dy == 0) continue;
       const int x = node._gridX + dx, y = node._gridY + dy;
       if (x >= 0 && x < gridCntX && y >= 0 && y < gridCntY)
-        out.push_back(&grid[static_cast<size_t>(x)][static_cast<size_t>(y)]);
+        out.push_back(&nodes[static_cast<size_t>(x)][static_cast<size_t>(y)]);
     }
   }
   return out;

@@ -25,8 +25,8 @@ struct Node {
 class PathGrid : public engine::Component {
   KAVRO_COMPONENT(PathGrid)
  public:
-  // One grid for the scene; rebuilt by the grid that starts.
-  static inline std::vector<std::vector<Node>> grid;
+  // The nodes by x, then y; made when the grid starts.
+  std::vector<std::vector<Node>> nodes;
 
   engine::Vec2 gridSize{10, 10};
   float nodeRadius = 0.5f;

@@ -21,6 +21,7 @@ class CameraConfetti : public engine::Component {
 class KeptAcrossLoads : public engine::Component {
   KAVRO_COMPONENT(KeptAcrossLoads)
  public:
+  // The live KeptAcrossLoads, found by type: one by the game's design.
   static inline engine::Ref<KeptAcrossLoads> Instance;
   void Awake() override;
 };

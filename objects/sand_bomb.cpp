@@ -15,7 +15,7 @@ namespace Kavro {
 using engine::Engine;
 
 void SandBomb::Fields(engine::FieldIO& io) {
-  io("radius", radius)("PE", PE);
+  io("radius", radius, engine::Range{0.0f, 100.0f})("PE", PE);
 }
 
 void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {

@@ -17,7 +17,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 void StarParty::Fields(engine::FieldIO& io) {
-  io("amount", amount)("maxSpeed", maxSpeed)("size", size)("particle", particle);
+  io("amount", amount, engine::Range{0, 1000})("maxSpeed", maxSpeed, engine::Range{0.0f, 1e4f});
+  io("size", size, engine::kWorldLength)("particle", particle);
   io("partyTRN", partyTRN)("playOnEnable", playOnEnable)("moveOnEnable", moveOnEnable);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
+#include "game/hooks/coin_amount.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -28,7 +30,8 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 }  // namespace
 
 void Truck::Fields(engine::FieldIO& io) {
-  io("difficult_degree", difficult_degree)("gold_degree", gold_degree);
+  io("difficult_degree", difficult_degree, engine::Range{0.0f, 1000.0f});
+  io("gold_degree", gold_degree, engine::Range{0, 1'000'000});
 }
 
 void Truck::Awake() {
@@ -133,11 +136,11 @@ void Truck::BallArrived(GameObject& ball) {
       if (auto* parent = text_Coin->gameObject().parent(); parent && !parent->activeSelf())
         parent->SetActive(true);
     getCoin += 1;
-    const int c =
-        static_cast<int>(PlayCanvas::car_Reward * static_cast<float>(getCoin * gold_degree));
-    const std::string coins = std::to_string(c);
-    if (text_Coin) text_Coin->text = coins;
-    if (PlayCanvas* hud = Hud()) hud->ShowWinCoins(coins, coins + "\u00d7" + "4");
+    // Wide and clamped: the count and the per-ball figure come from play and from data.
+    const int c = CoinsFromAward(SessionState::Current().vehicleReward *
+                                 static_cast<float>(int64_t{getCoin} * gold_degree));
+    if (text_Coin) text_Coin->text = std::to_string(c);
+    if (context) context->RaiseBonusCoins(c);
   }
 
   ballcount += 1;

@@ -38,6 +38,7 @@ class Truck : public TruckLink {
 
   // The level's truck, set when it wakes.
   static inline engine::Ref<Truck> Instance;
+  // The same, under the name the shop and tests use.
   static inline engine::Ref<Truck>& instance = Instance;
 
   float difficult_degree = 0.65f;  // share of the balls in play that forms the goal

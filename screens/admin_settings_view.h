@@ -12,6 +12,7 @@ namespace Kavro {
 class AdminSettingsView : public ViewScript {
   KAVRO_COMPONENT(AdminSettingsView)
  public:
+  // The live AdminSettingsView, found by type: one by the game's design.
   static inline engine::Ref<AdminSettingsView> instance;
 
   TutHand tutHand = TutHand::off;

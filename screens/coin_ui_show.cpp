@@ -2,6 +2,8 @@
 
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
+#include "screens/coin_purse.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -22,9 +24,10 @@ void CoinUIShow::Awake() {
 }
 
 void CoinUIShow::UpdateUI() {
-  coin_Nuber = PlayerPrefs::GetInt("CoinNuber");
-  gem_Nuber = PlayerPrefs::GetInt("GemNuber");
-  const std::string coins = std::to_string(coin_Nuber), gems = std::to_string(gem_Nuber);
+  SessionState& session = SessionState::Current();
+  session.coins = CoinPurse::Balance();
+  session.gems = PlayerPrefs::GetInt("GemNuber");
+  const std::string coins = std::to_string(session.coins), gems = std::to_string(session.gems);
   if (coin_UI) coin_UI->text = coins;
   if (shopCoin_UI) shopCoin_UI->text = coins;
   if (gem_UI) gem_UI->text = gems;

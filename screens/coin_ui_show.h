@@ -1,6 +1,6 @@
 // CoinUIShow: the coin and gem counters of the play canvas and its shop, and the win panel's coin
 // figures. The counts live in the preference store ("CoinNuber", "GemNuber"); every operation that
-// changes them calls UpdateUI afterwards, which re-reads the store. SharedText publishes a text
+// changes them calls UpdateUI afterwards, which re-reads the store. SharedText holds a text
 // for other code to write into; Spinner spins its object at a fixed rate.
 #pragma once
 
@@ -17,9 +17,8 @@ namespace Kavro {
 class CoinUIShow : public engine::Component {
   KAVRO_COMPONENT(CoinUIShow)
  public:
+  // The live CoinUIShow, found by type: one by the game's design.
   static inline engine::Ref<CoinUIShow> Instance;
-  static inline int coin_Nuber = 0;
-  static inline int gem_Nuber = 0;
 
   engine::Ref<engine::Text> coin_UI, gem_UI, shopCoin_UI, shopGem_UI;
   std::vector<engine::Ref<engine::Image>> type_TypeShop;  // the shop's three tab images
@@ -39,11 +38,9 @@ class CoinUIShow : public engine::Component {
 class SharedText : public engine::Component {
   KAVRO_COMPONENT(SharedText)
  public:
-  static inline engine::Ref<SharedText> show;
   engine::Ref<engine::Text> Text;
 
   void Fields(engine::FieldIO& io) override { io("Text", Text); }
-  void Start() override { show = this; }
 };
 
 class Spinner : public engine::Component {
@@ -51,7 +48,9 @@ class Spinner : public engine::Component {
  public:
   engine::Vec3 RotationSpeed;  // degrees per second about x, y and z
 
-  void Fields(engine::FieldIO& io) override { io("RotationSpeed", RotationSpeed); }
+  void Fields(engine::FieldIO& io) override {
+    io("RotationSpeed", RotationSpeed, engine::Range{-36000.0f, 36000.0f});
+  }
   void Update() override;
 };
 

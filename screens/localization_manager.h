@@ -15,6 +15,7 @@ namespace Kavro {
 class LocalizationManager : public engine::Component {
   KAVRO_COMPONENT(LocalizationManager)
  public:
+  // The live LocalizationManager, found by type: one by the game's design.
   static inline engine::Ref<LocalizationManager> instance;
   std::string language;
 

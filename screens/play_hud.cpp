@@ -5,8 +5,9 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/hooks/ad_services.h"
-#include "objects/truck.h"
+#include "game/level/level_context.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
 
 namespace Kavro {
@@ -21,14 +22,17 @@ int BuildIndex() {
   return engine::Engine::Get().activeScene().build_index;
 }
 
-int TruckCoins() {
-  return Truck::instance ? Truck::instance->getCoin : 0;
+// The level's bonus balls, as the truck counted them.
+int BonusBalls() {
+  const LevelContext* context = LevelContext::Current();
+  return context ? context->tally().bonus : 0;
 }
 
 }  // namespace
 
 void PlayHud::Fields(engine::FieldIO& io) {
-  io("AdCoin_degree", AdCoin_degree)("fade_UI", fade_UI)("LEVELtext", LEVELtext);
+  io("AdCoin_degree", AdCoin_degree, engine::Range{0, 1000});
+  io("fade_UI", fade_UI)("LEVELtext", LEVELtext);
   io("Levlcomp", winPanel)("Levlfailed", losePanel)("key_Ads", key_Ads)("pass_Ads", pass_Ads);
   io("shop_MainUI", shop_MainUI)("shop_BallUI", shop_BallUI)("shop_RareUI", shop_RareUI);
   io("qd_JL", qd_JL)("ballContent", ballContent)("carContent", carContent);
@@ -100,7 +104,7 @@ void PlayHud::Start() {
     InvokeRepeating("SetInterADS", 0, kInterstitialPollSeconds, [this] { SetInterADS(); });
   Invoke("InsQD", 0.3f, [this] { InsQD(); });
   InsQD();
-  if (isGameStart) FadeTapped();
+  if (SessionState::Current().playStarted) FadeTapped();
 }
 
 // Scene buttons reach the HUD by message: "onClick": [{"target": "", "method": "next"}].
@@ -133,18 +137,15 @@ void PlayHud::FadeTapped() {
 }
 
 void PlayHud::InsQD() {
-  if (!Qd_UI && !isQDON) {
+  if (!dailyRewardPanel) {
     auto& eng = engine::Engine::Get();
     const engine::GameObject* tpl = eng.resources().LoadTemplate(kDailyRewardResource);
     if (!tpl) return;  // logged by the loader; the button stays without a panel
-    Qd_UI = eng.Instantiate(*tpl, &transform());
-  } else if (isQDON) {
-    if (qd_JL) qd_JL->gameObject().SetActive(false);
-    return;
+    dailyRewardPanel = eng.Instantiate(*tpl, &transform());
   }
-  if (Qd_UI && qd_JL)
-    qd_JL->AddListener([] {
-      if (Qd_UI && !Qd_UI->children().empty()) Qd_UI->children()[0]->SetActive(true);
+  if (dailyRewardPanel && qd_JL)
+    qd_JL->AddListener([panel = dailyRewardPanel] {
+      if (panel && !panel->children().empty()) panel->children()[0]->SetActive(true);
     });
 }
 
@@ -221,17 +222,19 @@ void PlayHud::SetInterADS() {
   if (!ads.IsInterstitialReady()) ads.RequestInterstitialAd();
 }
 
+// The products stay in single precision, so ordinary figures are the ones the game always paid;
+// a product too large for a float is infinite, and CoinsFromAward clamps it.
 int PlayHud::NextCoins(int getCoin, float carReward) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8));
+  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8));
 }
 
 int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
-  return static_cast<int>(carReward * static_cast<float>(getCoin * 8) * static_cast<float>(degree));
+  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8) *
+                        static_cast<float>(degree));
 }
 
 void PlayHud::AddCoins(int coins) {
-  PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
-  if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+  CoinPurse::Credit(coins);
 }
 
 void PlayHud::LoadLevel(int build_index) {
@@ -252,7 +255,7 @@ void PlayHud::ShowInterstitial(const char* okLine, const char* failLine) {
 }
 
 void PlayHud::next() {
-  AddCoins(NextCoins(TruckCoins(), car_Reward));
+  AddCoins(NextCoins(BonusBalls(), SessionState::Current().vehicleReward));
   LoadLevel(BuildIndex() + 1);
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
   ApplicationManager::GameEvent("level_next", Type(), 1);
@@ -280,9 +283,9 @@ void PlayHud::AdsNext() {
 
 void PlayHud::retry() {
   LoadLevel(BuildIndex());
-  RetryLevel += 1;
+  const int retries = ++SessionState::Current().retries;
   ApplicationManager::GameEvent("Click_Retry", Type(), 1);
-  if (RetryLevel % 2 == 0) ShowInterstitial("Rewarded ok", "Rewarded fail");
+  if (retries % 2 == 0) ShowInterstitial("Rewarded ok", "Rewarded fail");
 }
 
 void PlayHud::AdsGet() {
@@ -290,9 +293,7 @@ void PlayHud::AdsGet() {
   const int degree = AdCoin_degree;
   if (!AdService::Current().ShowRewardedVideoAd([degree](bool result, const std::string&) {
         if (result) {
-          const int coins = VideoCoins(TruckCoins(), car_Reward, degree);
-          PlayerPrefs::SetInt(kCoinKey, PlayerPrefs::GetInt(kCoinKey) + coins);
-          if (auto* show = CoinUIShow::Instance.get()) show->UpdateUI();
+          CoinPurse::Credit(VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
           LevelResume::Save();
           engine::Engine::Get().LoadScene(BuildIndex() + 1);
           ApplicationManager::GameEvent("Re_Ads_watch", "", 1);

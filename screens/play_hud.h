@@ -25,6 +25,7 @@
 #include "engine/ui/graphic.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/shop_items.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -42,12 +43,6 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   static constexpr const char* kShopPanelsPath = "Shop/ShopSlot/ShopPanels";
   static constexpr const char* kShopTabsPath = "Shop/ShopTabs";
 
-  // Process-wide; none of them is stored.
-  static inline bool isGameStart = false;               // the first play of the process happened
-  static inline bool isQDON = false;                    // the daily-reward cycle is finished
-  static inline engine::Ref<engine::GameObject> Qd_UI;  // this scene's daily-reward panel
-  static inline int RetryLevel = 0;
-
   int AdCoin_degree = 4;
   std::vector<engine::Ref<BallShopItemLink>> myAllBallRare;
   std::vector<engine::Ref<CarShopItemLink>> myAllCarRare;
@@ -60,9 +55,11 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   engine::Ref<engine::GameObject> shopTabs;  // shown while the shop is open
   engine::Ref<engine::Button> qd_JL;
   engine::Ref<engine::GameObject> ballContent, carContent;
-  // The win panel's coin figures as the truck wrote them (also shown through CoinUIShow).
+  // The win panel's coin figures as the level's bonus raised them (also shown through
+  // CoinUIShow).
   std::string win_UI, winADS_UI;
   int levelCompleteShown = 0, levelFailedShown = 0;
+  engine::Ref<engine::GameObject> dailyRewardPanel;  // made once the HUD starts
 
   void Fields(engine::FieldIO& io) override;
   void Start() override;
@@ -95,7 +92,7 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   bool AdsGetCar(VideoUnlockItem& item) override;
 
   void HideFadePanel() override;
-  void MarkGameStarted() override { isGameStart = true; }
+  void MarkGameStarted() override { SessionState::Current().playStarted = true; }
   void ShowMainShopPanel() override;
   void FinishUpdate() override;
   bool fadeShowing() const override;
@@ -103,8 +100,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void OC() override;
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins) override;
 
-  // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0;
-  // AdsGet multiplies once more by `degree`.
+  // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0
+  // and clamped into [0, kMaxCoins]; AdsGet multiplies once more by `degree`.
   static int NextCoins(int getCoin, float carReward);
   static int VideoCoins(int getCoin, float carReward, int degree);
 

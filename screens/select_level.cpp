@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/hooks/ad_services.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -15,7 +15,8 @@ void SelectLevel::Fields(engine::FieldIO& io) {
 }
 
 int SelectLevel::LastPlayLevel() const {
-  return LevelResume::level ? LevelResume::level->lastPlayLevel : 1;
+  const auto& level = SessionState::Current().levelSelection;
+  return level ? level->lastPlayLevel : 1;
 }
 
 void SelectLevel::OnEnable() {
@@ -62,9 +63,10 @@ void SelectLevel::LevelSelect() {
 
 void SelectLevel::ClickButton(int i) {
   const int k = i + 1;
-  if (!LevelResume::level) return;
-  const auto it = LevelResume::level->isSelect.find(k);
-  if (it == LevelResume::level->isSelect.end() || !it->second) return;
+  const auto& level = SessionState::Current().levelSelection;
+  if (!level) return;
+  const auto it = level->isSelect.find(k);
+  if (it == level->isSelect.end() || !it->second) return;
   if (!engine::Engine::Get().LoadScene(k)) return;
   engine::Log::Info("LoadScene:{}Success!", k);
   if (levelUI) levelUI->SetActive(false);

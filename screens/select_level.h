@@ -2,8 +2,8 @@
 // `buttonPrefeb` under the scroll view's content. Every time the grid is enabled, buttons up to
 // the last level played are interactable and the content scrolls to that level's row (six
 // buttons a row, 160 units a row). A tapped selectable level opens its scene (the level number is
-// the scene's build index) and closes the grid. The selection record is LevelResume::level
-// (AdManager.level); without one only level 1 is open.
+// the scene's build index) and closes the grid. The selection record is the session's
+// (SessionState::levelSelection); without one only level 1 is open.
 // SelectSetButton opens and closes the grid.
 #pragma once
 

@@ -17,6 +17,7 @@ namespace Kavro {
 class SettingsView : public ViewScript {
   KAVRO_COMPONENT(SettingsView)
  public:
+  // The live SettingsView, found by type: one by the game's design.
   static inline engine::Ref<SettingsView> instance;
   static constexpr const char* kVersion = "1.0";
 

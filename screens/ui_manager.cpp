@@ -10,7 +10,7 @@ namespace {
 
 class UIManagerFlow final : public ScreenFlow {
  public:
-  GameState state() const override { return UIManager::state; }
+  GameState state() const override { return SessionState::Current().screen; }
   void StateDidChange(GameState newState) override { UIManager::StateDidChange(newState); }
   void LevelCompleted(int level_id, bool firstTime) override {
     if (UIManager::instance)
@@ -49,14 +49,15 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::StateDidChange(GameState newState) {
-  if (newState == state) return;
+  GameState& screen = SessionState::Current().screen;
+  if (newState == screen) return;
   if (newState == GameState::gameView) {
     if (auto* gm = GameManager::instance.get(); gm && gm->playerData) {
       gm->StartLevel(gm->playerData->level_id);
       gm->ResumePhysics();
     }
   }
-  state = newState;
+  screen = newState;
 }
 
 void UIManager::LevelCompleted(int level_id, bool firstTime) {
@@ -66,7 +67,7 @@ void UIManager::LevelCompleted(int level_id, bool firstTime) {
   const int total = db ? db->GetNumberOfStageLevels() : 0;
   const int solved = db ? db->GetNumberOfSolvedLevels() : 0;
   engine::Log::Info("solved {} of {}", solved, total);
-  firstSession = false;
+  SessionState::Current().firstSession = false;
   StateDidChange(GameState::levelCompletedView);
 }
 

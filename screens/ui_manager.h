@@ -1,4 +1,5 @@
-// UIManager: the screen state machine. It owns the process-wide screen state (GameState) and the
+// UIManager: the screen state machine. It changes the screen state (GameState, kept in the
+// SessionState for the whole process) and owns the
 // screen-level reactions: entering the play screen starts the current level, completing a level
 // opens the level-complete screen, the back button returns to a remembered screen.
 //
@@ -10,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "game/hooks/screen_flow.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -18,8 +20,6 @@ class UIManager : public engine::Component {
  public:
   // The first UIManager that woke; later ones do not replace it.
   static inline engine::Ref<UIManager> instance;
-  static inline GameState state = GameState::loading;
-  static inline bool firstSession = true;
 
   // Its own transform, taken when it starts: the reference canvas of screen-space effects.
   engine::Transform* canvasTransform = nullptr;
@@ -31,7 +31,8 @@ class UIManager : public engine::Component {
   void OnDestroy() override;
 
   // Entering `gameView` from another state first starts the game manager's current level and
-  // resumes physics (while `state` still holds the old value); the same state twice does nothing.
+  // resumes physics (while the session's screen still holds the old value); the same state twice
+  // does nothing.
   static void StateDidChange(GameState newState);
   void LevelCompleted(int level_id, bool firstTime);
   void BackButtonTapped();

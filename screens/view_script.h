@@ -44,6 +44,7 @@ class ViewScript : public engine::Component {
 class MainView : public ViewScript {
   KAVRO_COMPONENT(MainView)
  public:
+  // The live MainView, found by type: one by the game's design.
   static inline engine::Ref<MainView> instance;
   std::vector<engine::Ref<engine::Button>> buttons;
   engine::Ref<engine::Image> logo_kav, logo_ro;

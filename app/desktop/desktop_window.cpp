@@ -220,7 +220,10 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
 
 int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   DesktopWindow window(options);
-  const int level = window.session().FirstLevel(options.level);
+  std::string refused;
+  const std::optional<int> playable =
+      window.ok() ? window.session().PlayableFirstLevel(options.level, refused) : std::nullopt;
+  const int level = playable.value_or(window.session().FirstLevel(options.level));
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
   if (!window.ok()) {
     summary["result"] = "error";
@@ -228,6 +231,12 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
     return 1;
   }
   engine::Engine& eng = window.session().engine();
+  if (!playable) {
+    engine::Log::Error("cannot start level {}: {}", level, refused);
+    summary["result"] = "error";
+    summary["error"] = refused;
+    return 1;
+  }
   try {
     eng.LoadSceneNow(level);
   } catch (const std::exception& e) {

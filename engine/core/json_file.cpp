@@ -37,6 +37,24 @@ std::optional<size_t> JsonFile::FirstInvalidUtf8(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+// The parser's message quotes the bytes it stopped at, which may be the first byte of a multi-byte
+// character cut in two: such bytes are written as \xNN so the message stays UTF-8.
+std::string Utf8Safe(std::string_view message) {
+  std::string out;
+  while (!message.empty()) {
+    const auto bad = JsonFile::FirstInvalidUtf8(message);
+    out += message.substr(0, bad.value_or(message.size()));
+    if (!bad) break;
+    out += fmt::format("\\x{:02x}", static_cast<unsigned char>(message[*bad]));
+    message.remove_prefix(*bad + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
 Json JsonFile::Parse(std::string_view text, const std::string& file) {
   if (const auto bad = FirstInvalidUtf8(text)) {
     throw LoadError(file + ": not UTF-8 text: invalid byte 0x" +
@@ -46,9 +64,9 @@ Json JsonFile::Parse(std::string_view text, const std::string& file) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::out_of_range& e) {
-    throw LoadError(file + ": a number beyond the range of numbers: " + e.what());
+    throw LoadError(file + ": a number beyond the range of numbers: " + Utf8Safe(e.what()));
   } catch (const Json::exception& e) {
-    throw LoadError(file + ": not valid JSON: " + e.what());
+    throw LoadError(file + ": not valid JSON: " + Utf8Safe(e.what()));
   }
 }
 

@@ -3,15 +3,15 @@
 // ever ready: a show runs its completion at once with `result` false and then returns false, and
 // the level-end flow takes its failure path. Nothing is granted on that path.
 //
-// LevelResume: the level-resume service (AdManager, economy/) the HUD makes at its start. The ad
-// layer hands in its creator; without one, creating does nothing. Save() writes the level to
-// resume at the next launch whether or not the service exists. Main thread only.
+// LevelResume: the level-resume service (AdManager, economy/) the HUD makes at its start. The game
+// session installs the ad layer's maker; without one (a bare engine in a test or tool), creating
+// does nothing. Save() writes the level to resume at the next launch whether or not the service
+// exists. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace Kavro {
@@ -38,6 +38,30 @@ class AdService {
   static void Set(AdService* service);
 };
 
+// No ad network (the desktop, tests): no ad is ever ready.
+class NullAdService final : public AdService {
+ public:
+  bool IsRewardedVideoReady() override { return false; }
+  void RequestRewardedVideoAd() override {}
+  bool ShowRewardedVideoAd(Completion done) override;
+  bool IsInterstitialReady() override { return false; }
+  void RequestInterstitialAd() override {}
+  bool ShowInterstitialAd(Completion done) override;
+};
+
+// Makes the level-resume service when it is missing.
+class ResumeServiceMaker {
+ public:
+  virtual ~ResumeServiceMaker() = default;
+  virtual void MakeIfMissing() = 0;
+};
+
+// No resume service: nothing is made.
+class NullResumeServiceMaker final : public ResumeServiceMaker {
+ public:
+  void MakeIfMissing() override {}
+};
+
 // The level grid's selection record: the last level played and the selectable levels.
 struct LevelSelection {
   int32_t lastPlayLevel = 0;
@@ -45,15 +69,14 @@ struct LevelSelection {
 };
 
 struct LevelResume {
-  // The selection record (AdManager.level); empty until the resume service fills it.
-  static inline std::optional<LevelSelection> level;
-  // Fills `level` from the stored progress: levels 1 .. the furthest reached are selectable.
+  // Fills the session's selection record (SessionState::levelSelection) from the stored progress:
+  // levels 1 .. the furthest reached are selectable.
   static void FillSelection();
-  // Makes the resume service when it is missing (the ad layer sets it).
-  static inline std::function<void()> create;
-  static void Create() {
-    if (create) create();
-  }
+  // Makes the resume service when it is missing, through the installed maker.
+  static void Create() { Maker().MakeIfMissing(); }
+  // The installed maker, else the null one. Set(nullptr) goes back to the null one.
+  static ResumeServiceMaker& Maker();
+  static void SetMaker(ResumeServiceMaker* maker);
   // "data" = the running scene's build index + 1; also raises the furthest level reached.
   static void Save();
   // Stores `build_index` as the level to open at the next launch (the furthest stays).

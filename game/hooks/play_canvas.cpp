@@ -18,4 +18,9 @@ void PlayCanvas::OnLevelOutcome(const LevelOutcome& outcome) {
   });
 }
 
+void PlayCanvas::OnBonusCoins(int coins) {
+  const std::string figure = std::to_string(coins);
+  ShowWinCoins(figure, figure + "\u00d7" + "4");
+}
+
 }  // namespace Kavro

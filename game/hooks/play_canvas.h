@@ -17,11 +17,6 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // Seconds between the level's outcome and its panel.
   static constexpr float kPanelDelay = 0.5f;
 
-  // Reward factor of the vehicle on the truck; the vehicle shop sets it whenever a vehicle is
-  // equipped, the truck and the level-end award multiply the bonus coins by it. One for the
-  // whole process, like the HUD's other flags.
-  static inline float car_Reward = 1.0f;
-
   // Ball skins that are switched on in the shop; the same skin may stand in it more than once.
   // Every sand ball that wakes draws one of them; an empty list leaves balls as they were made.
   std::vector<engine::Ref<BallShopItemLink>> switchedOnSkins;
@@ -47,6 +42,8 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // later, as a delayed call on this canvas (so it dies with the canvas), and the context hears
   // that it is on screen. The game manager makes its canvas a listener of the level context.
   void OnLevelOutcome(const LevelOutcome& outcome) override;
+  // A bonus ball arrived: the win panel shows the coins and the figure of the video offer.
+  void OnBonusCoins(int coins) override;
   ~PlayCanvas() override;
 };
 

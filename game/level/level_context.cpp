@@ -88,12 +88,20 @@ bool LevelContext::RaiseOutcome(LevelResult result, OutcomeReason reason) {
   if (outcome_.result == LevelResult::won) return false;
   outcome_ = {result, reason, tally_};
   outcomeShown_ = false;
+  Tell([this](OutcomeListener& l) { l.OnLevelOutcome(outcome_); });
+  return true;
+}
+
+void LevelContext::RaiseBonusCoins(int coins) {
+  Tell([coins](OutcomeListener& l) { l.OnBonusCoins(coins); });
+}
+
+template <class Event>
+void LevelContext::Tell(Event event) {
   // A listener may leave (or join) while it hears the event; walk a copy.
   const std::vector<OutcomeListener*> listeners = listeners_;
   for (OutcomeListener* l : listeners)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
-      l->OnLevelOutcome(outcome_);
-  return true;
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) event(*l);
 }
 
 void LevelContext::AddListener(OutcomeListener& listener) {

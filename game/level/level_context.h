@@ -6,6 +6,8 @@
 //   tally    sand balls count themselves into play; the truck fixes the goal from that count and
 //            reports what it received
 //   camera   the balls and the truck offer the camera's look target; the camera follow reads it
+//   bonus    the truck raises the coins its bonus balls are worth as each arrives; the HUD shows
+//            them on the win panel and pays the level-end award from the tally's bonus balls
 //   outcome  the truck raises won or lost with the reason; the HUD, the headless runner and the
 //            tests listen. A decided result is not raised again; a lost level can still be won by
 //            a late delivery (the complete panel replaces the failed one), never the other way.
@@ -28,6 +30,8 @@ class OutcomeListener {
   virtual ~OutcomeListener() = default;
   // A result was decided (or a lost level was won after all); `outcome` is the new one.
   virtual void OnLevelOutcome(const LevelOutcome& outcome) = 0;
+  // A bonus ball arrived: the level's bonus balls are now worth `coins`.
+  virtual void OnBonusCoins(int /*coins*/) {}
 };
 
 // Where the camera follow looks: an object and the position it had when it was offered.
@@ -78,6 +82,9 @@ class LevelContext {
   void RequestHintAfterReload() { hintRequested_ = true; }
   bool TakeHintRequest() { return std::exchange(hintRequested_, false); }
 
+  // Tells the listeners what the bonus balls are worth now.
+  void RaiseBonusCoins(int coins);
+
   void AddListener(OutcomeListener& listener);
   void RemoveListener(OutcomeListener& listener);
 
@@ -90,6 +97,9 @@ class LevelContext {
   bool outcomeShown_ = false;
   bool hintRequested_ = false;
   std::vector<OutcomeListener*> listeners_;
+
+  template <class Event>
+  void Tell(Event event);
 };
 
 }  // namespace Kavro

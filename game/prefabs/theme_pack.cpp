@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/sand_textures.h"
@@ -56,17 +57,20 @@ std::string ThemePack::ResourcePath(const std::string& name) {
 
 ThemePack ThemePack::FromJson(const engine::Json& doc, const std::string& file,
                               const engine::Resources& resources) {
-  if (!doc.is_object()) throw engine::LoadError(file + ": expected an object");
-  if (doc.value("format", "") != kFormat)
-    throw engine::LoadError(file + ": format: expected \"" + kFormat + "\"");
-  if (!doc.contains("version") || doc["version"] != kVersion)
-    throw engine::LoadError(file + ": version: expected " + std::to_string(kVersion));
+  engine::JsonFile::RequireHeader(doc, file, kFormat, kVersion);
   ThemePack pack;
   const std::string root = file + ": ThemePack";
   engine::FieldIO io(doc, root, nullptr);
   pack.Fields(io);
-  for (size_t i = 0; i < pack.themeList.size(); ++i)
-    CheckTheme(pack.themeList[i], resources, root + ".themeList[" + std::to_string(i) + "]");
+  // A stage names its theme by index (FindTheme), so an index picks at most one theme.
+  for (size_t i = 0; i < pack.themeList.size(); ++i) {
+    const std::string where = root + ".themeList[" + std::to_string(i) + "]";
+    for (size_t k = 0; k < i; ++k)
+      if (pack.themeList[k].index == pack.themeList[i].index)
+        throw engine::LoadError(fmt::format("{}.index: {} is already the index of themeList[{}]",
+                                            where, pack.themeList[i].index, k));
+    CheckTheme(pack.themeList[i], resources, where);
+  }
   return pack;
 }
 

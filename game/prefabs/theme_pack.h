@@ -40,7 +40,7 @@ struct Theme {
   engine::Color frameColor;
 
   void Fields(engine::FieldIO& io) {
-    io("title", title)("index", index)("sandColor", sandColor);
+    io("title", title)("index", index, engine::Range{0, 1000})("sandColor", sandColor);
     io("backgroundColor1", backgroundColor1)("backgroundColor2", backgroundColor2);
     io("lightColor", lightColor)("texture", texture)("illustration", illustration);
     io("background", background)("frameColor", frameColor);

@@ -17,7 +17,8 @@ struct BallItem {
 
   void Fields(engine::FieldIO& io) {
     EnumField(io, "ballColor", ballColor, kBallColorCount);
-    io("startPos", startPos)("basketPos", basketPos)("isFull", isFull);
+    io("startPos", startPos, engine::kWorldSpan)("basketPos", basketPos, engine::kWorldSpan);
+    io("isFull", isFull);
   }
 
   bool operator==(const BallItem&) const = default;

@@ -41,7 +41,9 @@ class LevelData {
 
   void Fields(engine::FieldIO& io) {
     io("ballItems", ballItems)("obstacles", obstacles)("soilItems", soilItems);
-    io("level_id", level_id)("difficulty", difficulty)("bannerAd", bannerAd);
+    io("level_id", level_id, engine::Range{0, 100000})("difficulty", difficulty,
+                                                       engine::Range{0, 100});
+    io("bannerAd", bannerAd);
   }
 
   bool operator==(const LevelData&) const = default;

@@ -41,9 +41,13 @@ class Obstacle {
   void SetBallRadius(float r) { _ballRadius = r; }
 
   void Fields(engine::FieldIO& io) {
-    io("pos", pos)("length", length)("radius", radius);
+    io("pos", pos, engine::kWorldSpan)("length", length, engine::kWorldLength);
+    io("radius", radius, engine::kWorldLength);
     EnumField(io, "type", type, kObstacleTypeCount);
-    io("rotation", rotation)("offset", offset)("_ballRadius", _ballRadius)("_height", _height);
+    io("rotation", rotation, engine::Range{-360000.0f, 360000.0f});
+    io("offset", offset, engine::kWorldSpan)("_ballRadius", _ballRadius,
+                                             engine::Range{0.0f, 100.0f});
+    io("_height", _height, engine::kWorldLength);
   }
 
   bool operator==(const Obstacle&) const = default;

@@ -28,7 +28,7 @@ class Poly : public engine::Component {
   KAVRO_COMPONENT(Poly)
  public:
   // How far the bevel reaches back along the view axis, world units.
-  static inline float depth = soil::kBevelDepth;
+  static constexpr float depth = soil::kBevelDepth;
   // Path units per world unit.
   static constexpr float scale = 100.0f;
 

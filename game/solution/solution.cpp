@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/json_file.h"
+
 namespace Kavro {
 
 using engine::Json;
@@ -111,13 +113,7 @@ Solution Solution::FromJson(const Json& j, const std::string& source) {
 }
 
 Solution Solution::Parse(std::string_view text, const std::string& source) {
-  Json j;
-  try {
-    j = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    throw LoadError(source + ": not valid JSON: " + e.what());
-  }
-  return FromJson(j, source);
+  return FromJson(engine::JsonFile::Parse(text, source), source);
 }
 
 Solution Solution::Load(const std::filesystem::path& file) {

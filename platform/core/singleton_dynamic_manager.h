@@ -73,6 +73,7 @@ class SingletonDynamicManager : public SingletonDynamicBase {
   SingletonDynamicManager() = default;
 
  private:
+  // The one T the singleton pattern stands for, found by type.
   static inline engine::Ref<T> ms_instance;
 };
 

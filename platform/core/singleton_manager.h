@@ -70,6 +70,7 @@ class SingletonManager : public SingletonBase {
   SingletonManager() = default;
 
  private:
+  // The one T the singleton pattern stands for, found by type.
   static inline engine::Ref<T> ms_instance;
 };
 

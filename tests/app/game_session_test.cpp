@@ -6,11 +6,14 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "economy/ad_manager.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/game_manager.h"
+#include "game/hooks/play_canvas.h"
 
 namespace {
 
@@ -31,6 +34,46 @@ TEST(GameSession, RunsTheFirstLevelWithItsProgressInTheGivenFolder) {
   }
   // Closing the session closes the store: nothing of it stays open for the next one.
   EXPECT_TRUE(engine::PlayerPrefs::OpenPath().empty());
+  std::filesystem::remove_all(dir);
+}
+
+// What the session keeps for the process outlives a scene load: play started once on level 1, so
+// level 2 starts play by itself; the resume maker the session installed made the resume service,
+// which is kept across the load. Once the session ends, its state and services are uninstalled.
+TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("kavro-session-state-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  const Kavro::SessionState* installed = nullptr;
+  {
+    kavro_app::GameOptions options;
+    options.userdir = dir;
+    kavro_app::GameSession session(options);
+    installed = &session.state();
+    ASSERT_EQ(&Kavro::SessionState::Current(), installed);
+    engine::Engine& eng = session.engine();
+    session.FirstLevel(1);
+    eng.LoadSceneNow(1);
+    eng.RunFrames(2);
+    EXPECT_FALSE(session.state().playStarted);
+    kavro_app::TapPlayOverlay();
+    eng.RunFrames(2);
+    EXPECT_TRUE(session.state().playStarted);
+    ASSERT_TRUE(Kavro::AdManager::instance) << "the HUD made the resume service";
+    const Kavro::AdManager* resume = Kavro::AdManager::instance.get();
+
+    eng.LoadSceneNow(2);
+    eng.RunFrames(2);
+    EXPECT_TRUE(session.state().playStarted);
+    EXPECT_EQ(Kavro::AdManager::instance.get(), resume);
+    auto* gm = Kavro::GameManager::instance.get();
+    ASSERT_TRUE(gm && gm->canvas);
+    EXPECT_FALSE(gm->canvas->fadeShowing()) << "level 2 started play without a tap";
+  }
+  EXPECT_NE(&Kavro::SessionState::Current(), installed);
+  EXPECT_FALSE(Kavro::AdManager::instance);
+  EXPECT_FALSE(Kavro::AdService::Current().IsRewardedVideoReady());
   std::filesystem::remove_all(dir);
 }
 

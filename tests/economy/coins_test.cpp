@@ -5,6 +5,7 @@
 
 #include "economy/shop_catalogue.h"
 #include "engine/core/random.h"
+#include "game/session/session_state.h"
 #include "tests/economy/shop_fixture.h"
 
 namespace shop_test {
@@ -20,7 +21,37 @@ TEST_F(ShopTest, DebitAboveTheBalanceChangesNothing) {
   EXPECT_EQ(Coins(), 99);
   EXPECT_TRUE(CoinPurse::Debit(99));
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, 0);
+  EXPECT_EQ(Kavro::SessionState::Current().coins, 0);
+}
+
+// Credits saturate at the cap, a negative credit or debit changes nothing, and a saved balance
+// outside 0..cap is clamped (and written back) before anything is added or taken.
+TEST_F(ShopTest, PurseArithmeticSaturatesAndNeverWraps) {
+  constexpr int kCap = CoinPurse::kMaxBalance;
+  struct Case {
+    const char* what;
+    int saved;
+    int64_t credit, debit;
+    bool credited, debited;
+    int after;
+  } cases[] = {
+      {"ordinary", 100, 50, 30, true, true, 120},
+      {"credit past the cap", kCap - 5, 100, 0, true, true, kCap},
+      {"credit of int64 max", 0, INT64_MAX, 0, true, true, kCap},
+      {"negative credit", 100, -50, 0, false, true, 100},
+      {"negative debit", 100, 0, -50, true, false, 100},
+      {"debit beyond the balance", 100, 0, 101, true, false, 100},
+      {"saved above the cap", INT32_MAX, 0, 1, true, true, kCap - 1},
+      {"saved negative", -7, 10, 0, true, true, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::SetInt("CoinNuber", c.saved);
+    EXPECT_EQ(CoinPurse::Credit(c.credit), c.credited);
+    EXPECT_EQ(CoinPurse::Debit(c.debit), c.debited);
+    EXPECT_EQ(Coins(), c.after);
+    EXPECT_EQ(Kavro::SessionState::Current().coins, c.after);
+  }
 }
 
 TEST_F(ShopTest, CoinsWrittenStraightIntoTheStoreAreNotOverwritten) {
@@ -30,7 +61,7 @@ TEST_F(ShopTest, CoinsWrittenStraightIntoTheStoreAreNotOverwritten) {
   EXPECT_EQ(Coins(), 10);
   CoinPurse::Credit(40);
   EXPECT_EQ(Coins(), 50);
-  EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, 50);
+  EXPECT_EQ(Kavro::SessionState::Current().coins, 50);
 }
 
 TEST_F(ShopTest, RandomShoppingAcrossRestartsKeepsEveryCoin) {
@@ -136,6 +167,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "balls[0].scale"},
         BadCatalogue{"vehicle without a model", "{" HEAD BALL R"(, "vehicles": [{"name": "V"}]})",
                      "vehicles[0].model"},
+        BadCatalogue{"a reward of a billion",
+                     "{" HEAD BALL
+                     R"(, "vehicles": [{"name": "V", "model": "m", "car_Reward": 1e9}]})",
+                     "vehicles[0].car_Reward"},
+        BadCatalogue{"a price beyond the coin cap",
+                     "{" HEAD
+                     R"("balls": [{"name": "B", "materials": ["m"], "price": 2000000000}], )" CAR
+                     "}",
+                     "balls[0].price: must lie in -1..1000000000"},
+        BadCatalogue{"a price below -1",
+                     "{" HEAD R"("balls": [{"name": "B", "materials": ["m"], "price": -5}], )" CAR
+                     "}",
+                     "balls[0].price"},
+        BadCatalogue{
+            "a price beyond int64",
+            "{" HEAD BALL
+            R"(, "vehicles": [{"name": "V", "model": "m", "price": 18446744073709551615}]})",
+            "vehicles[0].price"},
+        BadCatalogue{"format not a string", R"({"format": 7, "version": 1})", "format"},
+        BadCatalogue{"format a list", R"({"format": ["kavro-shop-catalogue"], "version": 1})",
+                     "format"},
         BadCatalogue{"negative reward",
                      "{" HEAD BALL
                      R"(, "vehicles": [{"name": "V", "model": "m", "car_Reward": -1}]})",

@@ -17,7 +17,6 @@
 #include "app/type_factory.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
-#include "economy/coin_purse.h"
 #include "economy/shop_shelf.h"
 #include "engine/core/engine.h"
 #include "engine/core/template_mount.h"
@@ -26,8 +25,10 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/hooks/play_canvas.h"
+#include "game/session/session_state.h"
 #include "objects/truck.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
 
 namespace shop_test {
@@ -63,12 +64,8 @@ class ShopTest : public ::testing::Test {
   // A new process: fresh statics, a new engine, the same store file.
   void Restart(uint32_t seed = 3) {
     eng_.reset();
-    Kavro::PlayCanvas::car_Reward = 1.0f;
-    Kavro::CoinUIShow::coin_Nuber = 0;
-    Kavro::CarCommodity::nowStar.reset();
-    Kavro::CarCommodity::now_Car.reset();
-    Kavro::CarCommodity::ui_Manager.reset();
-    Kavro::BallCommodity::ui_Manager.reset();
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
+    Kavro::SessionState::Current().coins = 0;
     engine::PlayerPrefs::Close();
     ASSERT_TRUE(engine::PlayerPrefs::Open(prefsFile_));
     engine::EngineConfig config;

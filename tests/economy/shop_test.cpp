@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/ui/graphic.h"
+#include "game/session/session_state.h"
 #include "objects/sand_ball.h"
 #include "tests/economy/shop_fixture.h"
 
@@ -47,11 +48,11 @@ TEST_F(ShopTest, FirstStartOwnsThreeBallsAndTheFirstVehicle) {
 
   EXPECT_TRUE(Car(0)->owned());
   EXPECT_EQ(Car(0)->switchedOn, 1);
-  EXPECT_EQ(CarCommodity::nowStar.get(), Car(0));
+  EXPECT_EQ(shelf()->currentVehicle.get(), Car(0));
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar0", -1), 1);
   for (int n = 1; n < CarCount(); ++n) EXPECT_FALSE(Car(n)->owned());
   EXPECT_EQ(TruckModels(), std::vector<std::string>{Car(0)->modelName.substr(9)});
-  EXPECT_FLOAT_EQ(Kavro::PlayCanvas::car_Reward, Car(0)->car_Reward);
+  EXPECT_FLOAT_EQ(Kavro::SessionState::Current().vehicleReward, Car(0)->car_Reward);
   auto* rewardLabel = Car(0)->transform().GetChild(3)->gameObject().GetComponent<engine::Text>();
   EXPECT_EQ(rewardLabel->text, "Reward x1");
 
@@ -110,7 +111,7 @@ TEST_F(ShopTest, CoinPurchaseDebitsOnlyWhenTheBalanceCovers) {
   EXPECT_TRUE(ball->owned());
   EXPECT_EQ(ball->switchedOn, 1);
   EXPECT_EQ(Coins(), 5);
-  EXPECT_EQ(Kavro::CoinUIShow::coin_Nuber, 5);
+  EXPECT_EQ(Kavro::SessionState::Current().coins, 5);
   EXPECT_EQ(PlayerPrefs::GetInt("BallState" + std::to_string(n)), 1);
   EXPECT_EQ(ball->priceUI->text, "UNLOCK");
   EXPECT_FALSE(ball->priceUI->gameObject().parent()->activeSelf());
@@ -237,23 +238,23 @@ TEST_F(ShopTest, BuyingAVehicleReplacesTheModelAndTheAward) {
   car->BuyTheCar();
   EXPECT_TRUE(car->owned());
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(CarCommodity::nowStar.get(), car);
+  EXPECT_EQ(shelf()->currentVehicle.get(), car);
   EXPECT_EQ(Car(0)->switchedOn, 0);
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar0"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("CarStar" + std::to_string(n)), 1);
   EXPECT_EQ(TruckModels(), std::vector<std::string>{car->modelName.substr(9)});
   EXPECT_NE(car->car_Reward, Car(0)->car_Reward);
-  EXPECT_FLOAT_EQ(Kavro::PlayCanvas::car_Reward, car->car_Reward);
+  EXPECT_FLOAT_EQ(Kavro::SessionState::Current().vehicleReward, car->car_Reward);
   EXPECT_NE(std::find(events.begin(), events.end(), "BuyTheCar"), events.end());
 
   // The next level starts with it; switching back costs nothing.
   Restart();
   StartLevel(2);
   EXPECT_EQ(TruckModels(), std::vector<std::string>{Car(n)->modelName.substr(9)});
-  EXPECT_FLOAT_EQ(Kavro::PlayCanvas::car_Reward, Car(n)->car_Reward);
+  EXPECT_FLOAT_EQ(Kavro::SessionState::Current().vehicleReward, Car(n)->car_Reward);
   Car(0)->BuyTheCar();
   EXPECT_EQ(TruckModels(), std::vector<std::string>{Car(0)->modelName.substr(9)});
-  EXPECT_FLOAT_EQ(Kavro::PlayCanvas::car_Reward, Car(0)->car_Reward);
+  EXPECT_FLOAT_EQ(Kavro::SessionState::Current().vehicleReward, Car(0)->car_Reward);
   EXPECT_EQ(Coins(), 0);
 }
 
@@ -268,7 +269,7 @@ TEST_F(ShopTest, VideoVehicleCountsDownAndBecomesCurrent) {
   EXPECT_NE(std::find(events.begin(), events.end(), "Re_Ads_watch"), events.end());
   Car(n)->VideoFinished(true);
   EXPECT_TRUE(Car(n)->owned());
-  EXPECT_EQ(CarCommodity::nowStar.get(), Car(n));
+  EXPECT_EQ(shelf()->currentVehicle.get(), Car(n));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/hooks/app_paths.h"
 #include "game/hooks/play_canvas.h"
 #include "game/hooks/screen_flow.h"
+#include "game/session/session_state.h"
 #include "objects/camera_follow.h"
 #include "objects/sand_ball.h"
 #include "objects/truck.h"
@@ -86,7 +87,7 @@ class RunTest : public ::testing::Test {
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
     Kavro::ScreenFlow::Set(&flow_);
     context_.Install();
-    Kavro::PlayCanvas::car_Reward = 1.0f;
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
   }
   ~RunTest() override {
     eng_.reset();

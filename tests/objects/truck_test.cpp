@@ -4,6 +4,7 @@
 
 #include "app/type_factory.h"
 #include "engine/render/particle_system.h"
+#include "game/session/session_state.h"
 #include "objects/label_text.h"
 #include "tests/objects/run_fixture.h"
 
@@ -103,7 +104,7 @@ TEST_F(TruckTest, BonusBallsPayGoldDegreeCoinsTimesTheVehicleReward) {
   EXPECT_EQ(hud()->adsCoins, "8\u00d74");
   EXPECT_EQ(truck_->counterText, "Nice");
 
-  Kavro::PlayCanvas::car_Reward = 1.5f;
+  Kavro::SessionState::Current().vehicleReward = 1.5f;
   Arrive();
   EXPECT_EQ(hud()->coins, "18");  // trunc(1.5 x 3 x 4)
 }

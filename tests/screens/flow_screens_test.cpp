@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/hooks/ad_services.h"
+#include "game/session/session_state.h"
 #include "screens/admin_settings_view.h"
 #include "screens/message_box.h"
 #include "screens/select_level.h"
@@ -21,14 +22,14 @@ class FlowScreensTest : public testing_support::EngineTest {
  protected:
   FlowScreensTest() {
     engine::PlayerPrefs::Close();
-    UIManager::state = GameState::loading;
-    Kavro::LevelResume::level.reset();
+    Kavro::SessionState::Current().screen = GameState::loading;
+    Kavro::SessionState::Current().levelSelection.reset();
   }
   ~FlowScreensTest() override {
     engine_.reset();
-    Kavro::LevelResume::level.reset();
+    Kavro::SessionState::Current().levelSelection.reset();
     engine::PlayerPrefs::Close();
-    UIManager::state = GameState::loading;
+    Kavro::SessionState::Current().screen = GameState::loading;
   }
 };
 
@@ -39,9 +40,9 @@ TEST_F(FlowScreensTest, BackFromAnyScreenLandsOnTheMainView) {
                          GameState::levelCompletedView, GameState::nextLevel, GameState::stageError,
                          GameState::mainView}) {
     SCOPED_TRACE(Kavro::GameStateName(from));
-    UIManager::state = from;
+    Kavro::SessionState::Current().screen = from;
     ui->BackButtonTapped();
-    EXPECT_EQ(UIManager::state, GameState::mainView);
+    EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::mainView);
   }
 }
 
@@ -52,7 +53,7 @@ TEST_F(FlowScreensTest, TheLevelGridOpensEveryLevelUpToTheFurthestReached) {
   for (const Case c : {Case{0, 0, 1}, Case{3, 7, 7}, Case{9, 4, 9}, Case{2, 0, 2}}) {
     SCOPED_TRACE(testing::Message() << "data " << c.data << " furthest " << c.furthest);
     engine::PlayerPrefs::DeleteAll();
-    Kavro::LevelResume::level.reset();
+    Kavro::SessionState::Current().levelSelection.reset();
     if (c.data) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
     if (c.furthest) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
     Kavro::LevelResume::FillSelection();
@@ -68,8 +69,8 @@ TEST_F(FlowScreensTest, TheLevelGridOpensEveryLevelUpToTheFurthestReached) {
     ASSERT_EQ(grid->levelButtton.size(), static_cast<size_t>(Kavro::SelectLevel::kButtons));
     for (int i = 0; i < Kavro::SelectLevel::kButtons; ++i)
       EXPECT_EQ(grid->levelButtton[i]->interactable, i < c.open) << "button " << i + 1;
-    EXPECT_TRUE(Kavro::LevelResume::level->isSelect[c.open]);
-    EXPECT_FALSE(Kavro::LevelResume::level->isSelect[c.open + 1]);
+    EXPECT_TRUE(Kavro::SessionState::Current().levelSelection->isSelect[c.open]);
+    EXPECT_FALSE(Kavro::SessionState::Current().levelSelection->isSelect[c.open + 1]);
     eng().DestroyImmediate(gridObj);
     eng().DestroyImmediate(prefab);
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,14 +13,19 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/hooks/coin_amount.h"
 #include "objects/truck.h"
+#include "game/level/level_context.h"
+#include "game/session/session_state.h"
 #include "platform/core/application_manager.h"
+#include "screens/coin_ui_show.h"
 #include "screens/localization_manager.h"
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
@@ -44,6 +51,31 @@ TEST(CoinAward, SinglePrecisionTruncated) {
   }
 }
 
+// Huge and hostile figures never wrap: the award is clamped into 0..the coin cap.
+TEST(CoinAward, HugeFiguresAreClampedToTheCap) {
+  constexpr int kCap = Kavro::kMaxCoins;
+  struct Case {
+    int getCoin;
+    float carReward;
+    int degree;
+    int next, video;
+  } cases[] = {
+      {3, 1e9f, 4, kCap, kCap},          // a catalogue reward of a billion
+      {INT32_MAX, 1.0f, 4, kCap, kCap},  // getCoin x 8 would overflow an int
+      {1000, 1e6f, 1000, kCap, kCap},    // float product beyond a billion
+      {3, 3.4e38f, 1000, kCap, kCap},    // float product overflows to infinity
+      {3, -2.0f, 4, 0, 0},               // a negative multiplier pays nothing
+      {-5, 1.0f, 4, 0, 0},               // a negative count pays nothing
+      {3, std::nanf(""), 4, 0, 0},       // NaN pays nothing
+      {1, 1.0f, INT32_MAX, 8, kCap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.getCoin << " x " << c.carReward << " x " << c.degree);
+    EXPECT_EQ(PlayHud::NextCoins(c.getCoin, c.carReward), c.next);
+    EXPECT_EQ(PlayHud::VideoCoins(c.getCoin, c.carReward, c.degree), c.video);
+  }
+}
+
 TEST(Localization, LookupAndDeviceLanguage) {
   EXPECT_EQ(Kavro::LocalizationManager::GetLocalizedValue("", std::string("x")), "");
   EXPECT_EQ(Kavro::LocalizationManager::GetLocalizedValue("Congrats", std::nullopt), "!Congrats!");
@@ -62,10 +94,11 @@ class LevelEndTest : public ::testing::Test {
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
-    Kavro::UIManager::state = Kavro::GameState::loading;
-    PlayHud::isGameStart = false;
-    PlayHud::RetryLevel = 0;
-    PlayHud::car_Reward = 1.0f;
+    context_.Install();
+    Kavro::SessionState::Current().screen = Kavro::GameState::loading;
+    Kavro::SessionState::Current().playStarted = false;
+    Kavro::SessionState::Current().retries = 0;
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
     engine::AudioMixer::Reset();
     PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
@@ -94,6 +127,9 @@ class LevelEndTest : public ::testing::Test {
     events_.clear();
     return *hud;
   }
+  // Three bonus balls arrived after the goal of 15.
+  void ThreeBonusBalls() { context_.SetDeliveries(18, 3); }
+  Kavro::LevelContext context_;
   std::unique_ptr<engine::Engine> eng_;
   fs::path userdir_;
   std::vector<std::string> events_;
@@ -112,7 +148,7 @@ TEST_F(LevelEndTest, TheHudShowsTheLevelAndTheOverlay) {
 
 TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
   PlayHud& hud = Load(3);
-  Kavro::Truck::instance->getCoin = 3;
+  ThreeBonusBalls();
   hud.AdsGet();
   EXPECT_EQ(events_, (std::vector<std::string>{"Re_Ads_loadok_unwatch", "Re_Ads_loadok",
                                                "Re_Ads_loadfail", "Click_Coin_Ads"}));
@@ -129,8 +165,8 @@ TEST_F(LevelEndTest, NoAdReadySendsTheFailureEventsInOrderAndGrantsNothing) {
 TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
   for (int level : {2, 3}) {
     PlayHud& hud = Load(level);
-    Kavro::Truck::instance->getCoin = 3;
-    PlayHud::car_Reward = 1.5f;
+    ThreeBonusBalls();
+    Kavro::SessionState::Current().vehicleReward = 1.5f;
     const int before = PlayerPrefs::GetInt("CoinNuber");
     hud.next();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber") - before, 36);
@@ -142,6 +178,41 @@ TEST_F(LevelEndTest, NextAwardsCoinsAndTriesAnInterstitialOnEvenLevels) {
   }
 }
 
+// The level-end award goes through the purse: a balance near the int limit, a negative or an
+// out-of-range saved balance, and an award beyond the cap all end inside 0..cap, never wrapped,
+// and an out-of-range saved figure is logged.
+TEST_F(LevelEndTest, NextNeverWrapsTheBalance) {
+  constexpr int kCap = Kavro::kMaxCoins;
+  struct Case {
+    const char* what;
+    int saved;
+    float carReward;
+    int expected;
+    bool logged;
+  } cases[] = {
+      {"ordinary", 100, 1.5f, 136, false},
+      {"at the cap", kCap, 1.5f, kCap, false},
+      {"near the int limit", INT32_MAX - 10, 1.5f, kCap, true},
+      {"negative", -50, 1.5f, 36, true},
+      {"int minimum", INT32_MIN, 1.5f, 36, true},
+      {"a billion reward", 100, 1e9f, kCap, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHud& hud = Load(2);
+    PlayerPrefs::SetInt("CoinNuber", c.saved);
+    ThreeBonusBalls();
+    Kavro::SessionState::Current().vehicleReward = c.carReward;
+    engine::LogCapture log;
+    hud.next();
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), c.expected);
+    EXPECT_EQ(Kavro::SessionState::Current().coins, c.expected);
+    EXPECT_EQ(log.Contains("the saved balance"), c.logged);
+    Kavro::SessionState::Current().vehicleReward = 1.0f;
+    eng_->RunFrames(1);
+  }
+}
+
 TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
   const bool interstitial[] = {false, true, false};
   for (bool expected : interstitial) {
@@ -149,7 +220,7 @@ TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
     hud.retry();
     const bool tried =
         std::find(events_.begin(), events_.end(), "In_Ads_loadfail") != events_.end();
-    EXPECT_EQ(tried, expected) << "retry " << PlayHud::RetryLevel;
+    EXPECT_EQ(tried, expected) << "retry " << Kavro::SessionState::Current().retries;
   }
 }
 

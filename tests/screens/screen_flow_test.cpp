@@ -12,6 +12,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
 #include "game/hooks/app_paths.h"
+#include "game/session/session_state.h"
 #include "game/soil/poly.h"
 #include "objects/truck.h"
 #include "screens/play_hud.h"
@@ -33,8 +34,8 @@ class ScreenFlowTest : public ::testing::Test {
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
-    UIManager::state = GameState::loading;
-    Kavro::PlayHud::isGameStart = false;
+    Kavro::SessionState::Current().screen = GameState::loading;
+    Kavro::SessionState::Current().playStarted = false;
     engine::PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_screens_" + std::to_string(::getpid()));
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
@@ -57,9 +58,9 @@ class ScreenFlowTest : public ::testing::Test {
 
 TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   eng_->LoadSceneNow("Level01");
-  EXPECT_EQ(UIManager::state, GameState::loading);
+  EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::loading);
   eng_->RunFrames(1);
-  EXPECT_EQ(UIManager::state, GameState::mainView);
+  EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::mainView);
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->canvas);
@@ -67,8 +68,8 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
 
   auto* hud = static_cast<Kavro::PlayHud*>(gm->canvas.get());
   hud->FadeTapped();
-  EXPECT_EQ(UIManager::state, GameState::gameView);
-  EXPECT_TRUE(Kavro::PlayHud::isGameStart);
+  EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::gameView);
+  EXPECT_TRUE(Kavro::SessionState::Current().playStarted);
   EXPECT_FALSE(hud->fade_UI->activeSelf());
   EXPECT_TRUE(Kavro::Truck::instance->ballCountStarted);
   EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
@@ -89,10 +90,10 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
 }
 
 TEST_F(ScreenFlowTest, LaterLevelScenesStartPlayByThemselves) {
-  Kavro::PlayHud::isGameStart = true;
+  Kavro::SessionState::Current().playStarted = true;
   eng_->LoadSceneNow("Level01");
   eng_->RunFrames(2);
-  EXPECT_EQ(UIManager::state, GameState::gameView);
+  EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::gameView);
   EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
 }
 
@@ -101,10 +102,10 @@ TEST_F(ScreenFlowTest, LevelCompletedOpensTheCompleteScreenAndBackGoesHome) {
   eng_->RunFrames(1);
   ASSERT_TRUE(UIManager::instance);
   UIManager::instance->LevelCompleted(1, false);
-  EXPECT_EQ(UIManager::state, GameState::levelCompletedView);
-  EXPECT_FALSE(UIManager::firstSession);
+  EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::levelCompletedView);
+  EXPECT_FALSE(Kavro::SessionState::Current().firstSession);
   UIManager::instance->BackButtonTapped();
-  EXPECT_EQ(UIManager::state, GameState::mainView);
+  EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::mainView);
 }
 
 }  // namespace

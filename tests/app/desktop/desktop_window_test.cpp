@@ -11,6 +11,7 @@
 
 #include "app/desktop/desktop_window.h"
 #include "engine/render/camera.h"
+#include "game/session/session_state.h"
 #include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
@@ -91,7 +92,7 @@ TEST(DesktopWindow, MouseDragOpensTheSoilInTheWindow) {
   const auto dir = desktop_test::FreshDir("window");
   kavro_app::GameOptions options;
   options.userdir = dir;
-  Kavro::PlayHud::isGameStart = false;
+  Kavro::SessionState::Current().playStarted = false;
   {
     kavro_app::DesktopWindow window(options);
     ASSERT_TRUE(window.ok());
@@ -104,7 +105,7 @@ TEST(DesktopWindow, MouseDragOpensTheSoilInTheWindow) {
     window.Frame(1.0f / 60);
     PushMouse(SDL_MOUSEBUTTONUP, tap);
     for (int i = 0; i < 30; ++i) window.Frame(1.0f / 60);
-    ASSERT_TRUE(Kavro::PlayHud::isGameStart);
+    ASSERT_TRUE(Kavro::SessionState::Current().playStarted);
     // The camera is held still, so the soil stays where the drag's window points were taken.
     for (auto& c : engine::Camera::main()->gameObject().components())
       if (c.get() != engine::Camera::main()) c->SetEnabled(false);

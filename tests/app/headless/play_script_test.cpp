@@ -45,6 +45,11 @@ TEST(PlayScript, DamagedScriptNamesFileAndField) {
       {R"([{"frame":1,"do":"pointer","at":[1,2],"space":"moon"}])", "events[0].space"},
       {R"([{"frame":1,"do":"drag","path":[]}])", "events[0].path"},
       {R"({"frame":1})", "events: expected a list"},
+      {R"([{"frame":1,"do":"drag","every":0,"path":[[1,2]]}])", "events[0].every: expected 1..600"},
+      {R"([{"frame":1,"do":"drag","every":601,"path":[[1,2]]}])",
+       "events[0].every: expected 1..600"},
+      {R"([{"frame":1,"do":"drag","every":-1,"path":[[1,2]]}])",
+       "events[0].every: expected 1..600"},
   };
   for (const auto& [events, expected] : cases) {
     try {

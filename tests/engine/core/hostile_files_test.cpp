@@ -121,6 +121,12 @@ const std::vector<HostileCase>& Cases() {
        "",
        "",
        {"W: PolygonCollider2D.points[2].y"}},
+      // The parser's message quotes what it last read, here the first byte of a two-byte letter.
+      {"SyntaxErrorInsideALetter",
+       "{\xdc\x99ormat\": 7}",
+       "",
+       "",
+       {"scenes/hostile.json", "not valid JSON", "\\xdc"}},
       {"FormatNotAString",
        R"({"format": 7, "version": 1, "objects": []})",
        "",
@@ -195,6 +201,26 @@ TEST(JsonFileTest, FindsTheFirstInvalidByte) {
   EXPECT_EQ(engine::JsonFile::FirstInvalidUtf8("\xc1\xbf"), 0u);           // overlong
   EXPECT_EQ(engine::JsonFile::FirstInvalidUtf8("x\xf4\x90\x80\x80"), 1u);  // above U+10FFFF
   EXPECT_EQ(engine::JsonFile::FirstInvalidUtf8("x\xf0\x9f"), 1u);          // cut short
+}
+
+}  // namespace
+
+namespace {
+
+// The parser stops inside a valid multi-byte character and quotes the part it read: the message
+// must still be UTF-8 (the scene fuzzer found "[-5, \xd0\xa2" giving a lone 0xd0).
+TEST(JsonFileTest, SyntaxErrorsQuotingPartOfACharacterStayUtf8) {
+  for (const char* text : {"[[-5, \xd0\xa2, 1]]", "{\"a\": \xe2\x82\xac}", "[\xf0\x9f\x99\x82]"}) {
+    SCOPED_TRACE(text);
+    try {
+      engine::JsonFile::Parse(text, "s.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::LoadError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with("s.json: not valid JSON")) << message;
+      EXPECT_FALSE(engine::JsonFile::FirstInvalidUtf8(message)) << message;
+    }
+  }
 }
 
 }  // namespace

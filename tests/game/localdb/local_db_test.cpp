@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -203,3 +206,112 @@ TEST(LocalDBRecords, TextForms) {
 }
 
 }  // namespace
+
+// Builds a database at `file` from SQL; empty SQL leaves the file empty.
+void MakeDb(const fs::path& file, const std::string& sql) {
+  fs::remove(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string QueryText(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+    out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+// A packaged file that is not the level database is refused with its path and the reason, and
+// nothing is created in the player's folder.
+TEST_F(LocalDBTest, BadPackagedDatabaseIsRefusedWithItsPath) {
+  const fs::path packaged = root_ / "streaming" / "LocalDB006.db";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", [&] { WriteBytes(packaged, std::string(5000, 'z')); },
+       "is not an SQLite database"},
+      {"truncated",
+       [&] {
+         const auto bytes = ReadBytes(kPackagedDb);
+         WriteBytes(packaged, std::string(bytes.data(), 8192));
+       },
+       "is damaged"},
+      {"wrong schema", [&] { MakeDb(packaged, "CREATE TABLE t (x);"); }, "has no table"},
+      {"missing column",
+       [&] {
+         fs::copy_file(kPackagedDb, packaged, fs::copy_options::overwrite_existing);
+         sqlite3* db = nullptr;
+         sqlite3_open(packaged.c_str(), &db);
+         sqlite3_exec(db, "ALTER TABLE levels DROP COLUMN leveldata", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "table levels has no column leveldata"},
+      {"a folder",
+       [&] {
+         fs::remove(packaged);
+         fs::create_directories(packaged);
+       },
+       "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(packaged);
+    fs::remove_all(root_ / "user");
+    c.make();
+    engine::LogCapture log;
+    const LocalDB db = Launch();
+    EXPECT_TRUE(log.Contains(packaged.string() + " " + c.reason)) << c.name;
+    EXPECT_FALSE(db.workingCopyPresent());
+    EXPECT_FALSE(fs::exists(working()));
+    EXPECT_FALSE(fs::exists(partial()));
+  }
+}
+
+// An older working copy takes the new packaged tables and keeps the player's rows: their level
+// statistics win, and rows the package does not have are kept.
+TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
+  Launch();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(working().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA user_version = 5;"
+                           "INSERT OR REPLACE INTO level_stats (level_id, solved, stars) "
+                           "VALUES (1, 1, 3);"
+                           "INSERT INTO app_config (prop, val) VALUES ('player_note', 'kept');"
+                           "UPDATE app_config SET val = 'old' WHERE prop = 'easter_egg_reward';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  engine::LogCapture log;
+  const LocalDB db = Launch();
+  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 6"));
+  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "6");
+  EXPECT_EQ(QueryText(working(), "SELECT stars FROM level_stats WHERE level_id = 1"), "3");
+  EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'player_note'"), "kept");
+  EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'easter_egg_reward'"),
+            "3");
+  EXPECT_FALSE(fs::exists(working().string() + ".refresh"));
+
+  // Same version: the copy is left alone.
+  const auto before = ReadBytes(working());
+  engine::LogCapture again;
+  Launch();
+  EXPECT_FALSE(again.Contains("refreshed"));
+  EXPECT_EQ(ReadBytes(working()), before);
+}

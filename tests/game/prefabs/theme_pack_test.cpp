@@ -110,6 +110,11 @@ TEST_F(ThemePackTest, MalformedFieldsAreRefused) {
       {R"("themeList": {"title": "x"}})", "pack.json: ThemePack.themeList: expected a list"},
       {R"("themeList": ["Desert"]})", "pack.json: ThemePack.themeList[0]: expected an object"},
       {R"("themeList": [{"index": "one"}]})", "pack.json: ThemePack.themeList[0].index:"},
+      {R"("themeList": [{"index": -2147483648}]})",
+       "pack.json: ThemePack.themeList[0].index: -2147483648 is outside the range 0 to 1000"},
+      {R"("themeList": [{"index": 1001}]})", "pack.json: ThemePack.themeList[0].index:"},
+      {R"("themeList": [{"index": 3}, {"index": 3}]})",
+       "pack.json: ThemePack.themeList[1].index: 3 is already the index of themeList[0]"},
       {R"("themeList": [{"lightColor": [1, 1]}]})",
        "pack.json: ThemePack.themeList[0].lightColor:"},
       {R"("themeList": [{"frameColor": [0, 0, -0.1]}]})",
@@ -127,8 +132,11 @@ TEST_F(ThemePackTest, MalformedFieldsAreRefused) {
     const std::string error = JsonError(head + c.body);
     EXPECT_TRUE(error.starts_with(c.where)) << error;
   }
-  EXPECT_TRUE(JsonError(R"([])").starts_with("pack.json: expected an object"));
+  EXPECT_TRUE(JsonError(R"([])").starts_with("pack.json: expected a JSON object"));
   EXPECT_TRUE(JsonError(R"({"version": 1})").starts_with("pack.json: format:"));
+  EXPECT_TRUE(JsonError(R"({"format": 5, "version": 1})").starts_with("pack.json: format:"));
+  EXPECT_TRUE(JsonError(R"({"format": ["kavro-theme-pack"], "version": 1})")
+                  .starts_with("pack.json: format:"));
 }
 
 TEST_F(ThemePackTest, TryLoadLogsAndCarriesOn) {

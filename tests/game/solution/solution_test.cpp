@@ -83,6 +83,10 @@ TEST(SolutionText, DamagedTextNamesTheSourceAndTheField) {
       {R"([1,2])", "Level07.json: (top): expected an object, found array"},
       {R"({"sectionList":[)", "Level07.json: not valid JSON"},
       {R"({"sectionList":[3]})", "sectionList[0]: expected an object, found number"},
+      {"{\"sectionList\":[{\"dragList\":[{\"x\":1,\"y\":\"\xff\xfe\"}]}]}",
+       "Level07.json: not UTF-8 text: invalid byte 0xff"},
+      {R"({"sectionList":[{"dragList":[{"x":1e999,"y":2}]}]})",
+       "Level07.json: a number beyond the range of numbers"},
   };
   for (const auto& c : cases) {
     try {
