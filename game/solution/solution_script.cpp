@@ -17,8 +17,10 @@ void SolutionScript::Fields(engine::FieldIO& io) {
 }
 
 void SolutionScript::Awake() {
-  // The drawing changes only when the manager asks; there is nothing to do per frame.
+  // The drawing changes only when the manager asks; there is nothing to do per frame. A
+  // disabled behaviour does not start, so the markers are hidden here as well.
   SetEnabled(false);
+  CleanUp(true);
 }
 
 void SolutionScript::Start() {

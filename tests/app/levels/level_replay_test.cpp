@@ -71,6 +71,17 @@ TEST_P(LevelReplay, ReferenceDigWinsWithinThirtySeconds) {
   EXPECT_EQ(out.value("level", -1), level);
 }
 
+// The hint as a player gets it: play, the HUD's hint button, the drawn path traced by a finger.
+TEST_P(LevelReplay, TracedHintWins) {
+  const int level = GetParam();
+  const auto out =
+      RunGame("--level " + std::to_string(level) + " --hint", "hint-" + std::to_string(level));
+  ASSERT_TRUE(out.is_object()) << "no JSON summary";
+  EXPECT_EQ(out.value("result", ""), "won") << out.dump();
+  EXPECT_TRUE(out.value("hint", false)) << out.dump();
+  EXPECT_EQ(out.value("level", -1), level);
+}
+
 TEST_P(LevelReplay, WithoutDiggingTheLevelIsNeverWon) {
   const int level = GetParam();
   const std::string script = std::string(KAVRO_TEST_FIXTURES) + "/app/headless/play_only.json";
