@@ -179,6 +179,14 @@ void GameManager::SandBombWentOff(SandBombLink& bomb) {
 }
 
 void GameManager::PlaybackStep() {
+  const bool lastSection =
+      solution && static_cast<size_t>(solutionSectionIndex) + 1 >= solution->sectionList.size();
+  // After the last dig the level runs on live instead of replaying the recorded run to the win:
+  // the truck, which is no recorded body, must really receive the balls for the level to end.
+  if (lastSection && dragList.empty() && solutionSectionIndex > 0) {
+    FinishPlayback("solution playback done!");
+    return;
+  }
   if (static_cast<size_t>(solutionPlaybackIndex) < playbackFrames.size()) {
     const SolutionPlaybackFrame& frame = playbackFrames[static_cast<size_t>(solutionPlaybackIndex)];
     if (frame.pList.empty()) {
@@ -209,8 +217,6 @@ void GameManager::PlaybackStep() {
     return;
   }
   levelBodies_.Freeze();
-  const bool lastSection =
-      solution && static_cast<size_t>(solutionSectionIndex) + 1 >= solution->sectionList.size();
   if (lastSection && dragList.empty()) {
     FinishPlayback("solution playback done!");
     return;

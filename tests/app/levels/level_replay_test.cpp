@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/solution/solution.h"
+
 namespace {
 
 std::filesystem::path AssetsDir() {
@@ -94,5 +96,38 @@ TEST_P(LevelReplay, WithoutDiggingTheLevelIsNeverWon) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+// A run recorded while the reference dig plays is written as solution text the strict reader
+// takes, stored in the local database, and played back through the hint button it wins again
+// with the same deliveries.
+TEST(RecordedSolution, RecordedRunPlaysBackAsAHintToTheSameResult) {
+  const auto userdir =
+      std::filesystem::temp_directory_path() /
+      ("kavro-record-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto file = userdir.string() + ".json";
+  std::filesystem::remove_all(userdir);
+  auto run = [&](const std::string& args) {
+    const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless --level 5 " + args +
+                            " --userdir " + userdir.string() + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string last;
+    char buf[4096];
+    while (p && fgets(buf, sizeof buf, p)) last = buf;
+    if (p) pclose(p);
+    return nlohmann::json::parse(last, nullptr, false);
+  };
+  const auto recorded = run("--autoplay --record " + file);
+  ASSERT_EQ(recorded.value("result", ""), "won") << recorded.dump();
+  ASSERT_TRUE(recorded.value("recorded", false)) << recorded.dump();
+  const Kavro::Solution solution = Kavro::Solution::Load(file);
+  ASSERT_GE(solution.sectionList.size(), 2u);
+  EXPECT_GE(solution.Digs().size(), 1u);
+
+  const auto replayed = run("--hint");
+  EXPECT_EQ(replayed.value("result", ""), "won") << replayed.dump();
+  EXPECT_EQ(replayed.value("delivered", -1), recorded.value("delivered", -2)) << replayed.dump();
+  std::filesystem::remove_all(userdir);
+  std::filesystem::remove(file);
+}
 
 }  // namespace
