@@ -25,6 +25,7 @@ struct GameOptions {
   bool hint = false;                 // play the level through the HUD's hint button
   std::filesystem::path record;      // on a win, write the solution recorded in this run here
   std::string tut_hand;              // finger marker: "off", "hand", "pickaxe" or "shovel"
+  std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
   int window_width = 540;            // window or off-screen frame size, pixels
   int window_height = 960;
 };

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/level_audit.h"
+#include "app/screen_music.h"
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
 #include "engine/audio/audio_system.h"
@@ -37,6 +38,7 @@ GameSession::GameSession(const GameOptions& options)
   ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   sounds_ = std::make_unique<MixerSoundEffects>(*audio_);
+  music_ = std::make_unique<ScreenMusic>(*engine_, *audio_);
   level_ = std::make_unique<Kavro::LevelContext>(haptics_, *sounds_);
   level_->Install();
   RegisterAllTypes(engine_->types());
@@ -91,6 +93,7 @@ GameSession::~GameSession() {
   Kavro::AdService::Set(nullptr);
   level_.reset();
   sounds_.reset();
+  music_.reset();
   audio_.reset();
   ui_.reset();
   input_.reset();

@@ -27,6 +27,8 @@ class UiSystem;
 
 namespace kavro_app {
 
+class ScreenMusic;
+
 class GameSession {
  public:
   // Opens the preference store under options.userdir (the user's data folder when empty); a
@@ -43,6 +45,7 @@ class GameSession {
   engine::AudioSystem& audio() { return *audio_; }
   // What the game keeps for the whole run, across scene loads.
   Kavro::SessionState& state() { return state_; }
+  DeviceHaptics& haptics() { return haptics_; }
   // The running level's context; each play scene begins a level on it.
   Kavro::LevelContext& level() { return *level_; }
   const std::filesystem::path& userdir() const { return userdir_; }
@@ -72,6 +75,7 @@ class GameSession {
   std::unique_ptr<engine::AudioSystem> audio_;
   DeviceHaptics haptics_;
   std::unique_ptr<MixerSoundEffects> sounds_;
+  std::unique_ptr<ScreenMusic> music_;
   std::unique_ptr<Kavro::LevelContext> level_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
@@ -11,6 +12,8 @@
 #include "app/level_result.h"
 #include "app/play_script.h"
 #include "app/solution_recording.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_recording_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -66,6 +69,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
   const int length = RunLength(options, played);
   LevelResultWatcher watcher(session.level());
+  std::vector<double> arrivals;  // when each sand ball reached the truck
   if (played) {
     // The reference dig alone ends when the level's outcome is decided. With a script of the
     // player's the run also lets the HUD show the panel (so a win's progress is stored) and goes
@@ -85,6 +89,9 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
           player.Feed(frame);
         eng.Frame(options.frame_time);
         if (recording) recording->AfterFrame();
+        // Unscaled: the clock of an --audio-out recording, which goes on while play is paused.
+        for (int k = static_cast<int>(arrivals.size()); k < session.level().tally().delivered; ++k)
+          arrivals.push_back(eng.clock().unscaled_time);
         if (watcher.AfterFrame(frame) &&
             (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)) &&
             (!recording || recording->written()))
@@ -117,6 +124,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["delivered"] = out.delivered;
     summary["bonus"] = out.bonus;
     summary["ended_by"] = out.ended_by;
+    summary["arrivals"] = nlohmann::ordered_json::array();
+    for (double t : arrivals) summary["arrivals"].push_back(std::round(t * 1000.0) / 1000.0);
   }
   if (options.hint) summary["hint"] = true;
   if (!options.record.empty()) summary["recorded"] = std::filesystem::exists(options.record);
@@ -135,7 +144,25 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
-  const int rc = RunLevel(options, session, summary);
+  engine::WavRecordingOutput* recorder = nullptr;
+  if (!options.audio_out.empty()) {
+    auto recording = std::make_unique<engine::WavRecordingOutput>(options.audio_out);
+    if (!recording->ok()) {
+      const std::string what = options.audio_out.string() + ": cannot be written";
+      engine::Log::Error("no sound recording: {}", what);
+      summary = {{"result", "error"}, {"error", what}};
+      return 1;
+    }
+    recorder = recording.get();
+    session.audio().SetOutput(std::move(recording));
+  }
+  int rc = RunLevel(options, session, summary);
+  if (recorder) {
+    const bool written = recorder->Finish();
+    session.audio().SetOutput(nullptr);
+    summary["audio_out"] = written ? options.audio_out.string() : "";
+    if (!written && rc == 0) rc = 1;
+  }
   // Whatever still waits in memory gets one more try before the run reports.
   engine::PlayerPrefs::Flush();
   const engine::PrefsSaveStatus status = engine::PlayerPrefs::Status();

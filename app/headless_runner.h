@@ -21,9 +21,11 @@ namespace kavro_app {
 inline constexpr float kPlayTimeLimit = 60.0f;
 
 // Fields: level (build index), scene, result ("won", "lost", "running" or "error"), frames,
-// game_seconds; for played runs also goal, delivered, bonus and ended_by ("LC", "OC" or
-// "time limit"); data (the stored level to resume, preference "data") and coins ("CoinNuber") as
-// the store holds them at the end; on failure, error (a click on a control that is not there
+// game_seconds; for played runs also goal, delivered, bonus, ended_by ("LC", "OC" or
+// "time limit") and arrivals (the unscaled second of each sand ball's arrival in the truck);
+// data (the stored level to resume, preference "data") and coins ("CoinNuber") as
+// the store holds them at the end; with --audio-out, audio_out (the WAV file, empty when it
+// could not be written whole); on failure, error (a click on a control that is not there
 // fails the run with result "error"); saved (every preference the run wrote is in the store's
 // file) and, when not, save_error with the file and the reason. Returns the process exit code:
 // 1 when the run could not start (an unknown level, a broken level, script or reference dig),

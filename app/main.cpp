@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", options.frames, "Run length in frames (wins over --seconds)")
       ->check(CLI::Range(0, 10000000));
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+  cli.add_option("--audio-out", options.audio_out,
+                 "Write the run's mixed sound to this WAV file (16-bit PCM)");
   cli.add_flag("--autoplay", options.autoplay, "Tap play and replay the level's reference dig");
   cli.add_option("--script", options.script, "Play timed input events from this JSON file")
       ->check(CLI::ExistingFile);

@@ -44,6 +44,10 @@ namespace engine {
 class Texture2D;
 }
 
+namespace engine {
+class HeldLoop;
+}
+
 namespace Kavro {
 
 class GameManager : public engine::Component, public OutcomeListener {
@@ -234,6 +238,9 @@ class GameManager : public engine::Component, public OutcomeListener {
   SoilDigger digger_;
   LevelBodies levelBodies_;
   bool woke_as_instance_ = false;
+  // The dig's scrape, held while a cut takes soil away; made on the first cut.
+  engine::HeldLoop* digSound_ = nullptr;
+  void HoldDigSound();
 };
 
 }  // namespace Kavro

@@ -1,5 +1,6 @@
 // The game manager's soil: the grid of cells a level starts with, their clean-up, and the
 // digging operations, which hand the work to game/soil.
+#include "engine/audio/held_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "game/game_manager.h"
+#include "game/level/level_sounds.h"
 #include "game/soil/poly.h"
 
 namespace Kavro {
@@ -64,6 +66,14 @@ void GameManager::IgnoreBallBasketCollisions() {
   engine::Physics2D::Get().IgnoreLayerCollision(ball, basket, true);
 }
 
+void GameManager::HoldDigSound() {
+  if (!digSound_) {
+    digSound_ = gameObject().AddComponent<engine::HeldLoop>();
+    digSound_->clip = engine::AudioClips::Get(level_sounds::kDig);
+  }
+  digSound_->Hold();
+}
+
 void GameManager::InstallDigHooks() {
   DigHooks& h = digger_.hooks;
   h.physicsPaused = [this] { return physicsPaused; };
@@ -73,7 +83,10 @@ void GameManager::InstallDigHooks() {
   h.addTimeSpent = [this](float seconds) {
     if (localDB && playerData) localDB->AddTimeSpent(playerData->level_id, seconds);
   };
-  h.setPressed = [this](bool pressed) { tutHandPressed = pressed; };
+  h.setPressed = [this](bool pressed) {
+    tutHandPressed = pressed;
+    if (pressed) HoldDigSound();
+  };
   h.moveMarker = [this](Vec2 world) {
     if (tutHand) tutHand->transform().SetPosition(Vec3(world, kMarkerDepth));
   };

@@ -6,6 +6,7 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -16,6 +17,7 @@ void BallBag::Start() {
 
 void BallBag::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.CompareTag("stone")) return;
+  if (!burst) level_sounds::Play(level_sounds::kBag, transform().position());
   burst = true;
   if (auto* mesh = GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
   if (auto* circle = GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -22,11 +23,16 @@ void Slide(engine::GameObject* leaf, float direction, float step) {
 }  // namespace
 
 void Gate::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  if (collision.gameObject && collision.gameObject->CompareTag("SANDBALL")) coll = true;
+  if (collision.gameObject && collision.gameObject->CompareTag("SANDBALL")) Open();
 }
 
 void Gate::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (other.CompareTag("SANDBALL")) coll = true;
+  if (other.CompareTag("SANDBALL")) Open();
+}
+
+void Gate::Open() {
+  if (!coll) level_sounds::Play(level_sounds::kGate, transform().position());
+  coll = true;
 }
 
 void Gate::Update() {

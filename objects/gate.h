@@ -17,6 +17,8 @@ class Gate : public engine::Component {
   bool coll = false;  // opening
 
   void Fields(engine::FieldIO& io) override { io("L", L)("R", R); }
+  // A sand ball touched it: the leaves start sliding apart (heard the first time).
+  void Open();
   void Update() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -11,6 +12,7 @@ using engine::Vec3;
 void Portal::OnTriggerStay2D(engine::Collider2D& other) {
   if (!other.CompareTag("SANDBALL") || !outport) return;
   const Vec3 exit = outport->transform().position();
+  level_sounds::Play(level_sounds::kPortal, exit);
   if (auto* body = other.attachedRigidbody()) {
     body->SetPosition(exit.xy());
   } else {

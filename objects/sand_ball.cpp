@@ -1,5 +1,7 @@
 #include "objects/sand_ball.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/circle_collider2d.h"
@@ -9,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -92,6 +95,15 @@ void SandBall::LoadContactSound() {
   contactSound = "AudioClip/" + audioName;
 }
 
+void SandBall::KnockAgainst(const GameObject& other, float speed) {
+  // Both balls hear the contact; the one made first plays it. Softer knocks are quieter, and
+  // the variant follows the pair, never the game's random source, so replays stay the same.
+  if (speed < kKnockMinSpeed || other.id() < gameObject().id()) return;
+  const auto variant = (gameObject().id() + other.id()) % level_sounds::kBallClickVariants;
+  level_sounds::PlayContact(level_sounds::kBallClick + std::to_string(variant),
+                            transform().position(), std::min(kKnockMaxVolume, speed * kKnockVolumePerSpeed));
+}
+
 void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
   GameObject* other = collision.gameObject;
   if (!other || !other->alive()) return;
@@ -107,8 +119,10 @@ void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     LoadContactSound();
     const engine::Camera* cam = engine::Camera::main();
     if (auto* context = LevelContext::Current())
-      context->sounds().PlayClipAt(contactSound, cam ? cam->transform().position() : engine::Vec3{},
-                                   2.0f);
+      context->sounds().PlayContactAt(contactSound,
+                                      cam ? cam->transform().position() : engine::Vec3{}, 2.0f);
+  } else if (CompareTag("SANDBALL") && other->CompareTag("SANDBALL")) {
+    KnockAgainst(*other, collision.relativeVelocity.length());
   }
   if (other->CompareTag("BB")) {
     if (auto* body = other->GetComponent<engine::Rigidbody2D>())

@@ -39,6 +39,11 @@ class SandBall : public SandBallColorLink {
   int skinIndex = -1;  // the skin drawn for this ball; -1 when there was none to draw
   std::string audioName = "stone_clip";
   std::string contactSound;  // the contact sound's resource name, once loaded
+  // Knocks of two sand balls slower than this are not heard; faster ones get louder, up to a
+  // level that leaves room for the truck's sounds when a crowd arrives.
+  static constexpr float kKnockMinSpeed = 1.0f;
+  static constexpr float kKnockVolumePerSpeed = 0.06f;
+  static constexpr float kKnockMaxVolume = 0.6f;
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;
@@ -52,6 +57,7 @@ class SandBall : public SandBallColorLink {
   engine::Routine TrackLowestBall();
 
  private:
+  void KnockAgainst(const engine::GameObject& other, float speed);
   engine::Renderer* BallRenderer() const;
   // The game manager's HUD, else any in the scene; null before the play canvas exists.
   static PlayCanvas* Hud();

@@ -8,6 +8,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/game_manager.h"
+#include "game/level/level_sounds.h"
 #include "platform/util/explosion_force.h"
 
 namespace Kavro {
@@ -33,6 +34,7 @@ void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void SandBomb::GoOff() {
   auto& eng = Engine::Get();
   const engine::Vec3 at = transform().position();
+  level_sounds::Play(level_sounds::kBomb, at);
   for (engine::Collider2D* c : engine::Physics2D::Get().OverlapCircleAll(at.xy(), radius)) {
     engine::Rigidbody2D* body = c->attachedRigidbody();
     if (!body || !body->alive()) continue;

@@ -11,6 +11,7 @@
 #include "game/game_manager.h"
 #include "game/hooks/coin_amount.h"
 #include "game/session/session_state.h"
+#include "game/level/level_sounds.h"
 
 namespace Kavro {
 
@@ -144,6 +145,9 @@ void Truck::BallArrived(GameObject& ball) {
   }
 
   ballcount += 1;
+  // The two arrival clips take turns, so arrivals close together are each heard.
+  level_sounds::Play(level_sounds::kTruck + std::to_string(ballcount % 2), transform().position(),
+                     0.6f);
   if (context) {
     context->SetDeliveries(ballcount, getCoin);
     if (ballcount % 2 == 0) context->haptics().LightImpact();

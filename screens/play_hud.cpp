@@ -6,6 +6,7 @@
 #include "game/game_manager.h"
 #include "game/hooks/ad_services.h"
 #include "game/level/level_context.h"
+#include "game/level/level_sounds.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
@@ -178,6 +179,7 @@ void PlayHud::LC() {
     winPanel->SetActive(true);
     ++levelCompleteShown;
     shown = true;
+    level_sounds::Play(level_sounds::kWin, transform().position());
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
   // Stored at once, so a relaunch continues at the next level even without the next control.
@@ -195,6 +197,7 @@ void PlayHud::OC() {
   if (losePanel && !losePanel->activeSelf()) {
     losePanel->SetActive(true);
     ++levelFailedShown;
+    level_sounds::Play(level_sounds::kLose, transform().position());
     Log::Info("[UIMANager] level {} failed", no);
     ApplicationManager::GameEvent("Level_Failed_real", Type(), 1);
   }
@@ -235,6 +238,7 @@ int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
 
 void PlayHud::AddCoins(int coins) {
   CoinPurse::Credit(coins);
+  if (coins > 0) level_sounds::Play(level_sounds::kCoin, transform().position());
 }
 
 void PlayHud::LoadLevel(int build_index) {

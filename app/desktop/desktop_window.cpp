@@ -13,7 +13,9 @@
 #include "app/play_script.h"
 #include "app/solution_recording.h"
 #include "engine/audio/audio_types.h"
+#include "engine/audio/wav_recording_output.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
+#include "engine/backend/sdl/sdl_controller_haptics.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
@@ -62,7 +64,18 @@ DesktopWindow::DesktopWindow(const GameOptions& options) : options_(options) {
   }
   scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
   scene_->bareColliderColor = BareColliderColor;
-  if (auto out = engine::SdlAudioOutput::Open()) session_->audio().SetOutput(std::move(out));
+  session_->haptics().SetDevice(std::make_unique<engine::SdlControllerHaptics>());
+  if (auto out = engine::SdlAudioOutput::Open(options.audio_out)) {
+    session_->audio().SetOutput(std::move(out));
+  } else if (!options.audio_out.empty()) {
+    // Without a device the recording is mixed in game time, as in a headless run.
+    auto recording = std::make_unique<engine::WavRecordingOutput>(options.audio_out);
+    if (recording->ok())
+      session_->audio().SetOutput(std::move(recording));
+    else
+      engine::Log::Error("the sound of the run cannot be written to {}",
+                         options.audio_out.string());
+  }
   UpdateView();
   last_counter_ = pace_counter_ = SDL_GetPerformanceCounter();
 }

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/audio/vorbis_file.h"
+#include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -11,6 +15,30 @@ namespace {
 std::map<std::string, std::shared_ptr<AudioClip>>& Library() {
   static std::map<std::string, std::shared_ptr<AudioClip>> clips;
   return clips;
+}
+
+std::filesystem::path& Folder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// Names are looked up as file names only when they stay inside the folder.
+bool PlainFileName(const std::string& name) {
+  if (name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::shared_ptr<AudioClip> LoadFile(const std::string& name) {
+  if (Folder().empty() || !PlainFileName(name)) return nullptr;
+  std::error_code ec;
+  std::string error;
+  std::shared_ptr<AudioClip> clip;
+  if (const auto wav = Folder() / (name + ".wav"); std::filesystem::is_regular_file(wav, ec))
+    clip = ReadWavFile(wav, name, error);
+  else if (const auto ogg = Folder() / (name + ".ogg"); std::filesystem::is_regular_file(ogg, ec))
+    clip = ReadVorbisFile(ogg, name, error);
+  if (!error.empty()) Log::Warning("sound {} is not used: {}", name, error);
+  return clip;
 }
 
 uint32_t Fnv(const std::string& s) {
@@ -35,7 +63,8 @@ std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
   auto& lib = Library();
   auto it = lib.find(name);
   if (it != lib.end()) return it->second;
-  auto clip = Synthesise(name);
+  auto clip = LoadFile(name);
+  if (!clip) clip = Synthesise(name);
   lib[name] = clip;
   return clip;
 }
@@ -46,6 +75,16 @@ void AudioClips::Add(std::shared_ptr<AudioClip> clip) {
 
 void AudioClips::Clear() {
   Library().clear();
+}
+
+void AudioClips::SetFolder(const std::filesystem::path& folder) {
+  if (folder == Folder()) return;
+  Folder() = folder;
+  Library().clear();
+}
+
+const std::filesystem::path& AudioClips::folder() {
+  return Folder();
 }
 
 std::shared_ptr<AudioClip> AudioClips::Synthesise(const std::string& name, int sample_rate) {

@@ -1,10 +1,13 @@
 // AudioClip: a sound as mono float samples in -1..1 at sampleRate, shared by the sources that
-// play it. Clips are found by name (AudioClips::Get): a recording added by the front end under
-// that name, else a short sound synthesised in memory from the name, so every named sound of the
-// content plays something before recordings ship. Synthesis uses a fixed hash of the name, never
-// the engine's random source, so it cannot change a replay.
+// play it. Clips are found by name (AudioClips::Get): one added under that name, else the file
+// <name>.wav or <name>.ogg in the sound folder (assets/sounds, set by the AudioSystem), else a
+// short sound synthesised in memory from the name, so a name the content uses without a file
+// still plays something. Synthesis uses a fixed hash of the name, never the engine's random
+// source, so it cannot change a replay. A file that cannot be read is logged once, with the file
+// and the reason, and the name falls back to synthesis.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +34,9 @@ class AudioClips {
   // Makes `clip` the one found under its name from now on (a decoded recording).
   static void Add(std::shared_ptr<AudioClip> clip);
   static void Clear();
+  // Where files are looked for; on a change every clip kept so far is forgotten.
+  static void SetFolder(const std::filesystem::path& folder);
+  static const std::filesystem::path& folder();
   // The sound made for a name without a recording: a few tens of milliseconds to a second of
   // tone, chirp or noise, depending on words in the name ("music" loops a soft chord).
   static std::shared_ptr<AudioClip> Synthesise(const std::string& name, int sample_rate = 44100);

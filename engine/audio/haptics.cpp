@@ -2,26 +2,12 @@
 
 namespace engine {
 
-namespace {
-int g_light_impacts = 0;
-std::function<void()>& Handler() {
-  static std::function<void()> h;
-  return h;
-}
-}  // namespace
+SwitchedHaptics::SwitchedHaptics(std::unique_ptr<Haptics> inner, std::function<bool()> allowed)
+    : inner_(inner ? std::move(inner) : std::make_unique<NullHaptics>()),
+      allowed_(std::move(allowed)) {}
 
-void Haptics::LightImpact() {
-  ++g_light_impacts;
-  if (Handler()) Handler()();
-}
-int Haptics::lightImpactCount() {
-  return g_light_impacts;
-}
-void Haptics::ResetCount() {
-  g_light_impacts = 0;
-}
-void Haptics::SetLightImpactHandler(std::function<void()> handler) {
-  Handler() = std::move(handler);
+void SwitchedHaptics::LightImpact() {
+  if (!allowed_ || allowed_()) inner_->LightImpact();
 }
 
 }  // namespace engine

@@ -7,13 +7,17 @@
 // so a screen behaviour hears its buttons by answering that message in OnMessage. A click that
 // reaches no receiver is logged, so a misspelt method name does not fail silently.
 //
-// Scene fields: "interactable", "onClick".
+// Every click plays `clickSound` (the clip "button" unless the scene names another, or null for
+// a silent button) once in the effects group, so the Sound switch governs it.
+//
+// Scene fields: "interactable", "onClick", "clickSound".
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/event_handlers.h"
@@ -31,8 +35,12 @@ class Button : public Component, public IPointerClickHandler {
  public:
   bool interactable = true;
   std::vector<ButtonCall> onClick;
+  std::shared_ptr<AudioClip> clickSound = AudioClips::Get(kDefaultClickSound);
+  static constexpr const char* kDefaultClickSound = "button";
 
-  void Fields(FieldIO& io) override { io("interactable", interactable)("onClick", onClick); }
+  void Fields(FieldIO& io) override {
+    io("interactable", interactable)("onClick", onClick)("clickSound", clickSound);
+  }
 
   void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
   void RemoveAllListeners() { listeners_.clear(); }

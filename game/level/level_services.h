@@ -23,6 +23,9 @@ class SoundEffects {
   // Plays the sound clip resource `clip` ("AudioClip/stone_clip") once at `at`, `volume` times
   // its own volume; false when it cannot be played.
   virtual bool PlayClipAt(const std::string& clip, engine::Vec3 at, float volume) = 0;
+  // The same for a contact sound (balls knocking together): contacts are limited per frame
+  // together, so a crowd does not roar, and never crowd out the sounds of PlayClipAt.
+  virtual bool PlayContactAt(const std::string& clip, engine::Vec3 at, float volume) = 0;
 };
 
 // No motor (the desktop): nothing to feel.
@@ -35,6 +38,7 @@ class NullHaptics final : public Haptics {
 class NullSoundEffects final : public SoundEffects {
  public:
   bool PlayClipAt(const std::string&, engine::Vec3, float) override { return false; }
+  bool PlayContactAt(const std::string&, engine::Vec3, float) override { return false; }
 };
 
 }  // namespace Kavro

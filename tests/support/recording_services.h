@@ -21,6 +21,11 @@ class RecordingSounds final : public Kavro::SoundEffects {
     clips.push_back(clip);
     return true;
   }
+  std::vector<std::string> contacts;  // contact sounds, in the order they were asked for
+  bool PlayContactAt(const std::string& clip, engine::Vec3, float) override {
+    contacts.push_back(clip);
+    return true;
+  }
 };
 
 }  // namespace testing_support

@@ -1,46 +1,50 @@
-// SdlAudioOutput: the AudioSystem's output through SDL2_mixer. Clips are converted once to the
-// device's rate as 16-bit stereo and kept; each voice is a mixer channel. Pitch is not applied
-// (the mixer has no rate change per channel); volume, loop and stop are.
+// SdlAudioOutput: the AudioSystem's output on the sound device. SDL2_mixer opens the device and
+// pulls blocks from our SoftwareMixer on its own thread (through its music hook), so the desktop
+// hears the same mix as a recording. With a recording path, each block the device plays is also
+// written there (mono 16-bit WAV at the device's rate): the sound of the run as it was heard.
 //
-// Open() gives null when there is no sound device; the caller then keeps the silent output, and
-// the log says so once.
+// Open() gives null when there is no sound device; the caller then keeps the silent output (or
+// records in game time instead), and the log says so once.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <map>
+#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
+#include "engine/audio/software_mixer.h"
+#include "engine/audio/wav_file.h"
 
 namespace engine {
 
 class SdlAudioOutput : public AudioOutput {
  public:
-  static std::unique_ptr<SdlAudioOutput> Open();
+  // `record` empty: no recording. A recording file that cannot be written is logged and the
+  // device plays on.
+  static std::unique_ptr<SdlAudioOutput> Open(const std::filesystem::path& record = {});
   ~SdlAudioOutput() override;
 
-  void Start(uint64_t voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
-  void SetVolume(uint64_t voice, float volume) override;
-  void Stop(uint64_t voice) override;
-  void PlayOneShot(const AudioClip& clip, float volume) override;
-  void SetPaused(bool paused) override;
+  void Start(uint64_t voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+             bool loop) override {
+    mixer_.Start(voice, std::move(clip), volume, pitch, loop);
+  }
+  void SetVolume(uint64_t voice, float volume) override { mixer_.SetVolume(voice, volume); }
+  void Stop(uint64_t voice) override { mixer_.Stop(voice); }
+  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override {
+    mixer_.PlayOneShot(std::move(clip), volume);
+  }
+  void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
 
  private:
-  SdlAudioOutput(int rate) : rate_(rate) {}
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  SdlAudioOutput(int rate, int channels) : mixer_(rate), channels_(channels) {}
+  // Runs on the device's thread.
+  static void Fill(void* self, Uint8* stream, int bytes);
 
-  struct Converted {
-    std::vector<int16_t> samples;
-    Mix_Chunk* chunk = nullptr;
-  };
-  int rate_;
-  std::map<std::string, std::unique_ptr<Converted>> chunks_;
-  std::map<uint64_t, int> channels_;  // voice -> channel
-  std::map<int, uint64_t> owners_;    // channel -> voice
+  SoftwareMixer mixer_;
+  int channels_;
+  std::vector<int16_t> mono_;  // used on the device's thread only
+  std::unique_ptr<WavWriter> record_;
 };
 
 }  // namespace engine

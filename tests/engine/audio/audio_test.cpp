@@ -1,6 +1,7 @@
-// Audio sources, fades, the mix snapshots and what the output is told; haptics counting.
+// Audio sources, fades, the mix snapshots and what the output is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +9,9 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/haptics.h"
+#include "engine/audio/held_loop.h"
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 
 namespace {
 
@@ -22,12 +24,13 @@ struct Call {
 class RecordingOutput : public engine::AudioOutput {
  public:
   explicit RecordingOutput(std::vector<Call>& calls) : calls_(calls) {}
-  void Start(uint64_t v, const engine::AudioClip&, float vol, float, bool) override {
+  void Start(uint64_t v, std::shared_ptr<const engine::AudioClip>, float vol, float,
+             bool) override {
     calls_.push_back({"start", v, vol});
   }
   void SetVolume(uint64_t v, float vol) override { calls_.push_back({"volume", v, vol}); }
   void Stop(uint64_t v) override { calls_.push_back({"stop", v, 0}); }
-  void PlayOneShot(const engine::AudioClip&, float vol) override {
+  void PlayOneShot(std::shared_ptr<const engine::AudioClip>, float vol) override {
     calls_.push_back({"shot", 0, vol});
   }
 
@@ -180,16 +183,145 @@ TEST(AudioClips, SynthesisIsTheSameEveryTimeAndSceneFieldsNameClips) {
   }
 }
 
-TEST(Haptics, LightImpactsAreCountedAndReachTheHandler) {
-  engine::Haptics::ResetCount();
-  int felt = 0;
-  engine::Haptics::SetLightImpactHandler([&] { ++felt; });
-  engine::Haptics::LightImpact();
-  engine::Haptics::LightImpact();
-  EXPECT_EQ(engine::Haptics::lightImpactCount(), 2);
-  EXPECT_EQ(felt, 2);
-  engine::Haptics::SetLightImpactHandler(nullptr);
-  engine::Haptics::ResetCount();
+TEST_F(AudioTest, OneShotsAreLimitedPerFrameAndPerClipSoACrowdDoesNotRoar) {
+  std::vector<std::shared_ptr<engine::AudioClip>> clicks;
+  for (int i = 0; i < 8; ++i)
+    clicks.push_back(engine::AudioClips::Get("click_" + std::to_string(i)));
+  // Seven different contact clips and an event in one frame: the first
+  // limits.contactsPerFrame contacts start, and the event whatever came before it.
+  for (int i = 0; i < 7; ++i)
+    EXPECT_TRUE(audio_->PlayOneShot(clicks[i], 0.5f, engine::AudioGroup::Effects,
+                                    engine::OneShotKind::Contact));
+  EXPECT_TRUE(audio_->PlayOneShot(clicks[7], 0.7f));
+  Frames(1);
+  ASSERT_EQ(static_cast<int>(calls_.size()), audio_->limits.contactsPerFrame + 1);
+  EXPECT_FLOAT_EQ(calls_.back().volume, 0.7f);
+  // The same clip every frame: not again within the minimum gap (0.09 s: every sixth frame).
+  audio_->limits.minGapSeconds = 0.09f;
+  calls_.clear();
+  for (int frame = 0; frame < 12; ++frame) {
+    audio_->PlayOneShot(clicks[7], 0.5f);
+    Frames(1);
+  }
+  EXPECT_EQ(calls_.size(), 2u);
+  // Nothing is asked of a group the snapshot has silenced.
+  engine::AudioMixer::SoundOff().TransitionTo(0);
+  EXPECT_FALSE(audio_->PlayOneShot(clicks[0], 1.0f));
+  EXPECT_TRUE(audio_->PlayOneShot(clicks[0], 1.0f, engine::AudioGroup::Music));
+  EXPECT_FALSE(audio_->PlayOneShot(nullptr, 1.0f));
+}
+
+TEST_F(AudioTest, MusicCrossfadesOutlivesScenesAndFollowsTheMusicSwitch) {
+  auto menu = engine::AudioClips::Get("music_menu_test");
+  auto play = engine::AudioClips::Get("music_play_test");
+  engine::MusicPlayer& music = audio_->music();
+  music.Play(menu, 0);
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].what, "start");
+  EXPECT_FLOAT_EQ(calls_[0].volume, 1.0f);
+  const uint64_t menu_voice = calls_[0].voice;
+
+  calls_.clear();
+  music.Play(play, 0.5f);
+  music.Play(play, 0.5f);  // the same song again: no restart
+  Frames(15);
+  EXPECT_EQ(music.trackCount(), 2);
+  EXPECT_EQ(music.current(), play);
+  float menu_level = -1, play_level = -1;
+  uint64_t play_voice = 0;
+  for (const Call& c : calls_) {
+    if (c.voice == menu_voice)
+      menu_level = c.volume;
+    else if (c.what != "stop")
+      play_level = c.volume, play_voice = c.voice;
+  }
+  EXPECT_NEAR(menu_level, 0.5f, 0.05f);
+  EXPECT_NEAR(play_level, 0.5f, 0.05f);
+  // A scene load destroys every object; the music is not one of them.
+  eng_.DestroyAllObjects();
+  Frames(20);
+  EXPECT_EQ(music.trackCount(), 1);
+  EXPECT_TRUE(std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+    return c.what == "stop" && c.voice == menu_voice;
+  }));
+  EXPECT_FLOAT_EQ(calls_.back().volume, 1.0f);
+
+  calls_.clear();
+  engine::AudioMixer::MusicOff().TransitionTo(0);
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].voice, play_voice);
+  EXPECT_FLOAT_EQ(calls_[0].volume, 0.0f);
+  engine::AudioMixer::SoundOff().TransitionTo(0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(calls_.back().volume, 1.0f);
+
+  // A new output hears the song from its start; stopping fades it out and ends it.
+  calls_.clear();
+  audio_->SetOutput(std::make_unique<RecordingOutput>(calls_));
+  Frames(1);
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.back().what, "start");
+  music.Stop(0.1f);
+  Frames(10);
+  EXPECT_EQ(music.trackCount(), 0);
+  EXPECT_EQ(music.current(), nullptr);
+  EXPECT_EQ(calls_.back().what, "stop");
+}
+
+TEST_F(AudioTest, EveryButtonClickPlaysItsClickSoundUnlessTheSceneSilencesIt) {
+  auto* button = eng_.CreateObject("Play")->AddComponent<engine::Button>();
+  ASSERT_TRUE(button->clickSound);
+  EXPECT_EQ(button->clickSound->name, engine::Button::kDefaultClickSound);
+  ASSERT_EQ(engine::AudioSystem::Current(), audio_.get());
+  button->Click();
+  Frames(1);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].what, "shot");
+  calls_.clear();
+  engine::Json j = {{"clickSound", nullptr}};
+  engine::FieldIO in(j, "menu.json: Play.Button", nullptr);
+  button->Fields(in);
+  button->Click();
+  Frames(1);
+  EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(AudioTest, AHeldLoopPlaysWhileHeldAndFadesOutAfterTheRelease) {
+  auto* obj = eng_.CreateObject("Digger");
+  auto* dig = obj->AddComponent<engine::HeldLoop>();
+  dig->clip = engine::AudioClips::Get("dig_test");
+  Frames(1);
+  calls_.clear();
+  for (int frame = 0; frame < 30; ++frame) {
+    dig->Hold();
+    Frames(1);
+  }
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_[0].what, "start");
+  EXPECT_EQ(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.what == "start"; }),
+      1)
+      << "holding every frame never restarts the loop";
+  EXPECT_NEAR(dig->source()->volume, dig->volume, 1e-4f);
+  Frames(3);  // inside the release time
+  EXPECT_TRUE(dig->source()->isPlaying());
+  EXPECT_NEAR(dig->source()->volume, dig->volume, 1e-4f);
+  Frames(30);
+  EXPECT_FALSE(dig->source()->isPlaying());
+  EXPECT_EQ(calls_.back().what, "stop");
+  // Held again while fading out: it comes back up without starting over.
+  dig->Hold();
+  Frames(9);
+  calls_.clear();
+  Frames(8);
+  dig->Hold();
+  Frames(1);
+  EXPECT_TRUE(dig->source()->isPlaying());
+  EXPECT_EQ(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.what == "start"; }),
+      0);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "app/screen_music.h"
+
+#include "engine/audio/audio_system.h"
+#include "game/game_manager.h"
+#include "game/session/session_state.h"
+#include "screens/ui_manager.h"
+
+namespace kavro_app {
+
+ScreenMusic::ScreenMusic(engine::Engine& engine, engine::AudioSystem& audio)
+    : engine_(engine), audio_(audio) {
+  engine_.AddModule(this);
+}
+
+ScreenMusic::~ScreenMusic() {
+  engine_.RemoveModule(this);
+}
+
+bool ScreenMusic::Playing() {
+  if (Kavro::SessionState::Current().screen != Kavro::GameState::gameView) return false;
+  const Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  return !(gm && gm->canvas && gm->canvas->fadeShowing());
+}
+
+void ScreenMusic::BeforeFrame() {
+  audio_.music().Play(engine::AudioClips::Get(Playing() ? kPlaySong : kMenuSong), kCrossfade);
+}
+
+}  // namespace kavro_app

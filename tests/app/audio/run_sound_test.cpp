@@ -1,0 +1,173 @@
+// The sound of a played level, as --audio-out records it from the game binary run headless: a
+// level won by its reference dig is heard around each truck arrival, and the Sound and Music
+// switches each govern their own part of the mix. Headless recordings are mixed in game time, so
+// the four runs of the same dig line up sample for sample and can be compared by subtraction.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/vorbis_file.h"
+#include "engine/audio/wav_file.h"
+#include "engine/prefs/player_prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path AssetsSound(const std::string& file) {
+  const char* env = std::getenv("KAVRO_ASSETS");
+  const fs::path assets =
+      env ? fs::path(env) : fs::path(KAVRO_TEST_FIXTURES).parent_path().parent_path() / "assets";
+  return assets / "sounds" / file;
+}
+
+struct Recording {
+  nlohmann::json summary;
+  std::vector<float> samples;
+  int rate = 0;
+};
+
+// Runs level 1 (its reference dig unless `run` says otherwise) with the given switches stored
+// as the player's settings.
+Recording Record(bool sound, bool music, const std::string& run = "--autoplay") {
+  const std::string tag = std::to_string(::getpid()) + (sound ? "-s" : "-x") + (music ? "m" : "x");
+  const fs::path dir = fs::temp_directory_path() / ("kavro-sound-" + tag);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  engine::PlayerPrefs::Open(dir / engine::PlayerPrefs::kFileName);
+  engine::PlayerPrefs::SetInt("soundOn", sound ? 1 : 0);
+  engine::PlayerPrefs::SetInt("musicOn", music ? 1 : 0);
+  engine::PlayerPrefs::Close();
+
+  const fs::path wav = dir / "run.wav";
+  const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless --level 1 " + run +
+                          " --audio-out " + wav.string() + " --userdir " + dir.string() +
+                          " 2>/dev/null";
+  Recording r;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    const auto last = out.find_last_of('\n', out.size() >= 2 ? out.size() - 2 : 0);
+    r.summary = nlohmann::json::parse(last == std::string::npos ? out : out.substr(last + 1),
+                                      nullptr, false);
+  }
+  std::string error;
+  if (auto clip = engine::ReadWavFile(wav, "run", error)) {
+    r.samples = clip->samples;
+    r.rate = clip->sampleRate;
+  } else {
+    ADD_FAILURE() << error;
+  }
+  fs::remove_all(dir);
+  return r;
+}
+
+double Rms(const std::vector<float>& s, double from, double to, int rate) {
+  const auto a = static_cast<size_t>(std::max(0.0, from) * rate);
+  const auto b = std::min(s.size(), static_cast<size_t>(std::max(0.0, to) * rate));
+  if (b <= a) return 0;
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(b - a));
+}
+
+// Silence is exactly zero in a mix of our own; "clearly above" is -40 dBFS and more.
+constexpr double kHeard = 0.01;
+
+TEST(RunSound, AWonLevelIsHeardAtTheTruckAndTheSwitchesGovernTheirOwnPart) {
+  const Recording all = Record(true, true);
+  const Recording clips = Record(true, false);
+  const Recording music = Record(false, true);
+  const Recording none = Record(false, false);
+
+  ASSERT_EQ(all.summary.value("result", ""), "won") << all.summary.dump();
+  ASSERT_EQ(all.rate, 44100);
+  const double seconds = all.summary.value("game_seconds", 0.0);
+  // The file is the run: as many samples as its game time (unpaused frames at 1/60 s).
+  EXPECT_NEAR(static_cast<double>(all.samples.size()) / all.rate, seconds, 1.0 / 60);
+  for (const Recording* r : {&clips, &music, &none}) {
+    ASSERT_EQ(r->samples.size(), all.samples.size()) << "the same dig, the same length";
+    EXPECT_EQ(r->summary.value("result", ""), "won");
+  }
+
+  // Clips alone: each arrival is heard in the half second after it; the arrival times come from
+  // the run's own summary.
+  const auto arrivals = all.summary.value("arrivals", std::vector<double>{});
+  ASSERT_FALSE(arrivals.empty()) << all.summary.dump();
+  for (double t : arrivals)
+    EXPECT_GT(Rms(clips.samples, t - 0.05, t + 0.45, clips.rate), kHeard) << "arrival at " << t;
+
+  // Both switches off: nothing at all.
+  EXPECT_EQ(Rms(none.samples, 0, seconds, none.rate), 0.0);
+  // Music alone: heard from start to end, and quite unlike the clips-only mix.
+  EXPECT_GT(Rms(music.samples, 0, 1, music.rate), kHeard);
+  EXPECT_GT(Rms(music.samples, seconds - 1, seconds, music.rate), kHeard);
+  // The mix is a sum: all on = clips + music, to within rounding, wherever nothing clamped. So
+  // with Sound off not a trace of a clip is left in the music-only run, and with Music off no
+  // music in the clips-only one.
+  size_t off = 0;
+  for (size_t i = 0; i < all.samples.size(); ++i) {
+    if (std::max({std::abs(all.samples[i]), std::abs(clips.samples[i]),
+                  std::abs(music.samples[i])}) > 0.99f)
+      continue;
+    if (std::abs(all.samples[i] - clips.samples[i] - music.samples[i]) > 3.0f / 32768) ++off;
+  }
+  EXPECT_EQ(off, 0u);
+  // And each switch really removes something: clips and music are both present in the full mix.
+  double clip_energy = 0, music_energy = 0;
+  for (double t : arrivals)
+    clip_energy = std::max(clip_energy, Rms(clips.samples, t, t + 0.3, clips.rate));
+  music_energy = Rms(music.samples, 0, seconds, music.rate);
+  EXPECT_GT(clip_energy, kHeard);
+  EXPECT_GT(music_energy, kHeard);
+  RecordProperty("rms_clips_at_arrivals", std::to_string(clip_energy));
+  RecordProperty("rms_music", std::to_string(music_energy));
+}
+
+// How closely `heard` from `at` seconds follows `song` from `song_at` (1: the same up to level).
+double Likeness(const std::vector<float>& heard, double at, const std::vector<float>& song,
+                double song_at, int rate) {
+  const auto a = static_cast<size_t>(at * rate), b = static_cast<size_t>(song_at * rate);
+  const size_t n = rate / 20;
+  if (a + n > heard.size() || b + n > song.size()) return 0;
+  double xy = 0, xx = 0, yy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    xy += static_cast<double>(heard[a + i]) * song[b + i];
+    xx += static_cast<double>(heard[a + i]) * heard[a + i];
+    yy += static_cast<double>(song[b + i]) * song[b + i];
+  }
+  return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+}
+
+TEST(RunSound, TheMenuSongPlaysBeforeTheTapAndThePlaySongDuringPlay) {
+  std::string error;
+  const auto menu = engine::ReadVorbisFile(AssetsSound("music_menu.ogg"), "menu", error);
+  const auto play = engine::ReadVorbisFile(AssetsSound("music_play.ogg"), "play", error);
+  ASSERT_TRUE(menu && play) << error;
+  // Nobody taps: the menu song from the first frame.
+  const Recording idle = Record(false, true, "--seconds 1.5");
+  EXPECT_GT(Likeness(idle.samples, 1.2, menu->samples, 1.2, idle.rate), 0.95);
+  EXPECT_LT(Likeness(idle.samples, 1.2, play->samples, 1.2, idle.rate), 0.5);
+  // The reference dig taps play at once: past the crossfade only the play song is heard, from
+  // the frame the tap took effect.
+  const Recording played = Record(false, true);
+  double best = 0;
+  for (int frame = 0; frame <= 3; ++frame)
+    best = std::max(best,
+                    Likeness(played.samples, 2.0, play->samples, 2.0 - frame / 60.0, played.rate));
+  EXPECT_GT(best, 0.95);
+}
+
+}  // namespace

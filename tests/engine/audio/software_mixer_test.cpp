@@ -1,0 +1,132 @@
+// The software mixer: what a voice sounds like sample by sample (rate, pitch, loop, glides,
+// clamping, pause), and the game-time recording that writes exactly the samples of each frame.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/software_mixer.h"
+#include "engine/audio/wav_file.h"
+#include "engine/audio/wav_recording_output.h"
+
+namespace {
+
+using engine::SoftwareMixer;
+
+std::shared_ptr<engine::AudioClip> Ramp(int n, int rate = 1000) {
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "ramp";
+  clip->sampleRate = rate;
+  for (int i = 0; i < n; ++i) clip->samples.push_back(static_cast<float>(i) / 1000.0f);
+  return clip;
+}
+
+std::vector<int16_t> Mix(SoftwareMixer& m, size_t n) {
+  std::vector<int16_t> out(n);
+  m.Mix(out.data(), n);
+  return out;
+}
+
+TEST(SoftwareMixer, AOneShotPlaysItsSamplesOnceAtTheMixersRate) {
+  struct Case {
+    int clip_rate, mixer_rate;
+    size_t expect_frames;  // samples heard before silence
+  };
+  // Same rate: sample for sample; a clip at half the rate lasts twice as long, interpolated.
+  const Case cases[] = {{8000, 8000, 400}, {4000, 8000, 800}, {16000, 8000, 200}};
+  for (const Case& c : cases) {
+    SoftwareMixer m(c.mixer_rate);
+    m.PlayOneShot(Ramp(400, c.clip_rate), 1.0f);
+    const auto out = Mix(m, 1000);
+    size_t last = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i] != 0) last = i;
+    EXPECT_NEAR(static_cast<double>(last + 1), static_cast<double>(c.expect_frames), 2.0)
+        << c.clip_rate << " Hz into " << c.mixer_rate;
+    EXPECT_EQ(m.soundingVoices(), 0);
+  }
+  SoftwareMixer m(8000);
+  m.PlayOneShot(Ramp(400, 8000), 1.0f);
+  const auto out = Mix(m, 5);
+  EXPECT_EQ(out[3], std::lround(0.003 * 32768));
+  // Half the rate interpolates between neighbours.
+  SoftwareMixer half(8000);
+  half.PlayOneShot(Ramp(400, 4000), 1.0f);
+  EXPECT_EQ(Mix(half, 4)[3], std::lround(0.0015 * 32768));
+}
+
+TEST(SoftwareMixer, VoicesLoopGlideToNewVolumesAndStopWithoutAClick) {
+  SoftwareMixer m(8000);
+  auto dc = std::make_shared<engine::AudioClip>();
+  dc->name = "dc";
+  dc->sampleRate = 8000;
+  dc->samples.assign(100, 0.5f);
+  m.Start(7, dc, 1.0f, 1.0f, true);
+  auto out = Mix(m, 2000);  // twenty times the clip: a loop never ends by itself
+  EXPECT_LT(out[0], out[SoftwareMixer::kRampSamples / 2]) << "a start glides in";
+  EXPECT_EQ(out[SoftwareMixer::kRampSamples], 16384);
+  EXPECT_EQ(out[1999], 16384);
+  m.SetVolume(7, 0.5f);
+  out = Mix(m, SoftwareMixer::kRampSamples + 1);
+  EXPECT_GT(out[0], 8192);
+  EXPECT_EQ(out.back(), 8192) << "a new volume is reached within the glide";
+  m.Stop(7);
+  out = Mix(m, SoftwareMixer::kRampSamples);
+  EXPECT_GT(out[0], 0) << "a stop glides out";
+  EXPECT_EQ(Mix(m, 10)[9], 0);
+  EXPECT_EQ(m.soundingVoices(), 0);
+  // Pitch 2 plays through twice as fast.
+  m.PlayOneShot(dc, 1.0f);
+  m.Start(8, dc, 1.0f, 2.0f, false);
+  Mix(m, 60);
+  EXPECT_EQ(m.soundingVoices(), 1) << "the voice at pitch 2 has ended, the one-shot has not";
+}
+
+TEST(SoftwareMixer, LoudSumsClampAndAPausedMixerIsSilentAndHeld) {
+  SoftwareMixer m(8000);
+  auto loud = std::make_shared<engine::AudioClip>();
+  loud->name = "loud";
+  loud->sampleRate = 8000;
+  loud->samples.assign(50, -0.9f);
+  for (int i = 0; i < 3; ++i) m.PlayOneShot(loud, 1.0f);
+  m.SetPaused(true);
+  for (int16_t s : Mix(m, 50)) ASSERT_EQ(s, 0);
+  m.SetPaused(false);
+  const auto out = Mix(m, 50);
+  EXPECT_EQ(out[0], -32768);
+  EXPECT_EQ(out[49], -32768) << "nothing moved on while paused";
+  EXPECT_EQ(Mix(m, 1)[0], 0);
+}
+
+TEST(WavRecordingOutput, EachFrameWritesTheSamplesItsTimeCoversWithoutDrift) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("kavro_rec_" + std::to_string(::getpid()) + ".wav");
+  {
+    engine::WavRecordingOutput rec(path, 44100);
+    ASSERT_TRUE(rec.ok());
+    rec.PlayOneShot(Ramp(10, 44100), 1.0f);
+    // 1/60 s is 735 samples; 1/30 s of frames at 44.1 kHz is 1470; a frame of 1/7 s is not a
+    // whole number of samples, and the running total keeps the file on time.
+    for (int i = 0; i < 60; ++i) rec.FrameRendered(1.0 / 60);
+    for (int i = 0; i < 7; ++i) rec.FrameRendered(1.0 / 7);
+    rec.FrameRendered(0);
+    EXPECT_TRUE(rec.Finish());
+    rec.FrameRendered(1.0);  // after the end: not written
+  }
+  std::string error;
+  auto clip = engine::ReadWavFile(path, "rec", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->samples.size(), 2u * 44100u);
+  EXPECT_FLOAT_EQ(clip->samples[5], std::lround(0.005 * 32768) / 32768.0f);
+  std::filesystem::remove(path);
+
+  engine::WavRecordingOutput nowhere(std::filesystem::path("/nonexistent/dir/x.wav"));
+  EXPECT_FALSE(nowhere.ok());
+  nowhere.FrameRendered(1.0);
+}
+
+}  // namespace
