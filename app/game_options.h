@@ -22,6 +22,9 @@ struct GameOptions {
   std::filesystem::path screenshot;  // write the last frame here as PNG
   bool autoplay = false;             // replay the level's reference dig
   std::filesystem::path script;      // timed input events (touches, pointer, clicks) from JSON
+  bool hint = false;                 // play the level through the HUD's hint button
+  std::filesystem::path record;      // on a win, write the solution recorded in this run here
+  std::string tut_hand;              // finger marker: "off", "hand", "pickaxe" or "shovel"
   std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
   int window_width = 540;            // window or off-screen frame size, pixels
   int window_height = 960;

@@ -12,6 +12,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -22,6 +23,10 @@ GameSession::GameSession(const GameOptions& options)
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
     engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
                          userdir_.string());
+  if (!options.tut_hand.empty())
+    for (int k = 0; k < Kavro::kTutHandCount; ++k)
+      if (Kavro::TutHandName(static_cast<Kavro::TutHand>(k)) == options.tut_hand)
+        engine::PlayerPrefs::SetInt(Kavro::GameManager::kTutHandKey, k);
   engine::EngineConfig config;
   config.assets = options.assets;
   config.seed = options.seed;

@@ -1,14 +1,17 @@
 #include "app/headless_runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
+#include "app/hint_tracer.h"
 #include "app/level_result.h"
 #include "app/play_script.h"
+#include "app/solution_recording.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_recording_output.h"
 #include "engine/core/engine.h"
@@ -55,10 +58,11 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
   if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxRunSeconds)
     return fail(RunSecondsProblem(std::to_string(options.seconds)));
-  const bool played = options.autoplay || !options.script.empty();
+  const bool played = options.autoplay || !options.script.empty() || options.hint;
   std::optional<PlayScript> script;
   try {
     script = BuildRunScript(options, eng);
+    if (!script) script.emplace();
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -70,17 +74,27 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     // The reference dig alone ends when the level's outcome is decided. With a script of the
     // player's the run also lets the HUD show the panel (so a win's progress is stored) and goes
     // on until the script's last event has been fed.
-    const int script_end = options.script.empty() ? -1 : script->lastFrame() + kScriptTailFrames;
+    const int script_end =
+        options.script.empty() || options.hint ? -1 : script->lastFrame() + kScriptTailFrames;
     ScriptPlayer player(*script, session.input(), TapPlayOverlay);
+    std::optional<HintTracer> tracer;
+    if (options.hint) tracer.emplace(session.input());
+    std::optional<SolutionRecording> recording;
+    if (!options.record.empty()) recording.emplace(options.record);
     try {
       for (int frame = 0; frame < length; ++frame) {
-        player.Feed(frame);
+        if (tracer)
+          tracer->Feed(frame);
+        else
+          player.Feed(frame);
         eng.Frame(options.frame_time);
+        if (recording) recording->AfterFrame();
         // Unscaled: the clock of an --audio-out recording, which goes on while play is paused.
         for (int k = static_cast<int>(arrivals.size()); k < session.level().tally().delivered; ++k)
           arrivals.push_back(eng.clock().unscaled_time);
         if (watcher.AfterFrame(frame) &&
-            (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)))
+            (options.script.empty() || (!watcher.PanelPending() && frame >= script_end)) &&
+            (!recording || recording->written()))
           break;
       }
     } catch (const ScriptError& e) {
@@ -113,6 +127,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["arrivals"] = nlohmann::ordered_json::array();
     for (double t : arrivals) summary["arrivals"].push_back(std::round(t * 1000.0) / 1000.0);
   }
+  if (options.hint) summary["hint"] = true;
+  if (!options.record.empty()) summary["recorded"] = std::filesystem::exists(options.record);
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
   if (!options.screenshot.empty()) {

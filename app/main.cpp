@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
   cli.add_option("--size", size,
                  "Window or off-screen frame size WxH in pixels (default 540x960); 540x1170 is "
                  "a 9:19.5 phone, 720x960 a 3:4 tablet");
+  cli.add_flag("--hint", options.hint,
+               "Tap play, tap the hint button and trace the hint path as a finger would");
+  cli.add_option("--record", options.record,
+                 "Record a solution while playing; on a win write it to this file");
+  cli.add_option("--tut-hand", options.tut_hand, "Finger marker of the admin settings")
+      ->check(CLI::IsMember({"off", "hand", "pickaxe", "shovel"}));
   CLI11_PARSE(cli, argc, argv);
   if (!size.empty()) {
     int w = 0, h = 0;

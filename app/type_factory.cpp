@@ -19,6 +19,8 @@
 #include "game/prefabs/prefab_manager.h"
 #include "game/server/exponential_backoff.h"
 #include "game/soil/poly.h"
+#include "game/solution/finger_marker.h"
+#include "game/solution/solution_script.h"
 #include "objects/ball_bag.h"
 #include "objects/camera_follow.h"
 #include "objects/find_path.h"
@@ -36,6 +38,7 @@
 #include "platform/core/application_manager.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
+#include "screens/hint_button.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
 #include "screens/nq_notification_manager.h"
@@ -96,6 +99,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   // Screens.
   types.Register<UIManager>("UIManager");
   types.Register<PlayHud>("UIMANager");
+  types.Register<HintButton>("HintButton");
   types.Register<CoinUIShow>("CoinUIShow");
   types.Register<SharedText>("ShowManage");
   types.Register<Spinner>("SS_move");
@@ -109,6 +113,8 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<SelectLevel>("SelectLevel");
   types.Register<SelectSetButton>("SelectSetButton");
   types.Register<AdminSettingsView>("AdminSettingsView");
+  types.Register<SolutionScript>("SolutionScript");
+  types.Register<FingerMarker>("FingerMarker");
   types.Register<pqutil::MessageBox>("MessageBox");
   types.Register<NQNotificationManager>("NQNotificationManager");
 

@@ -14,6 +14,7 @@
 #include "game/hooks/screen_flow.h"
 #include "game/prefabs/prefab_manager.h"
 #include "game/records/game_globals.h"
+#include "game/solution/finger_marker.h"
 
 namespace Kavro {
 
@@ -33,6 +34,7 @@ void GameManager::Fields(engine::FieldIO& io) {
   io("GROUPBALLS", GROUPBALLS)("boxes", boxes);
   io("height", height, kBoxSize)("width", width, kBoxSize);
   io("boxesangle", boxesangle, engine::Range{-360.0f, 360.0f})("testBallItem", testBallItem);
+  io("solutionArrow", solutionArrow);
 }
 
 float GameManager::Now() {
@@ -49,6 +51,7 @@ void GameManager::Awake() {
   // This scene's level begins: what the previous one counted and decided goes.
   if (auto* context = LevelContext::Current()) context->BeginLevel();
   InstallDigHooks();
+  InstallSolutionHooks();
 
 #ifndef NDEBUG
   server_url = GameGlobals::server_url_development();
@@ -65,6 +68,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
+  if (woke_as_instance_)
+    if (auto* context = LevelContext::Current()) context->RemoveListener(*this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -94,6 +99,8 @@ void GameManager::Start() {
   if (auto* assets = engine::RenderAssets::Current())
     sandTexture = assets->LoadTexture(engine::SandTextureName(sandTextureNumber));
 
+  if (auto* context = LevelContext::Current()) context->AddListener(*this);
+  SpawnSolutionViews();
   LoadThemePack();
   screen_flow::StateDidChange(GameState::mainView);
   SetAllCountDataSc();
@@ -192,6 +199,14 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
     ballsLeft += 1;
   }
   IgnoreBallBasketCollisions();
+  levelBodies_.Collect(ballsParent.get(), obstaclesParent.get());
+  if (physicsPaused) levelBodies_.Freeze();
+  // A recording that goes on across a restart keeps only the attempt that starts here.
+  if (isRecordingSolution) {
+    solution = Solution{};
+    solution->sectionList.emplace_back();
+    solutionSectionIndex = solutionPlaybackIndex = solutionDragIndex = 0;
+  }
 }
 
 void GameManager::CutLevelHoles() {
@@ -227,13 +242,22 @@ void GameManager::CleanupLevel() {
   if (marker) marker->transform().SetPosition(kMarkerParking);
   tutHandPressed = false;
   levelObjects->clear();
+  // A playback ends with its level; a recording goes on across the rebuild.
   isPlayingSolution = false;
   isShowingSolution = false;
+  if (solutionArrow) solutionArrow->CleanUp(true);
+  if (tutHand) {
+    tutHand->transform().SetPosition(kMarkerParking);
+    if (auto* m = tutHand->GetComponent<FingerMarker>()) m->Play(FingerMarker::kHidden);
+  }
+  levelBodies_.Clear();
 }
 
 void GameManager::FixedUpdate() {
   if (screen_flow::State() != GameState::gameView) return;
   // Solution recording and playback step here; nothing else runs in the manager's step.
+  if (isRecordingSolution) RecordStep();
+  if (isPlayingSolution) PlaybackStep();
 }
 
 void GameManager::PausePhysics() {
@@ -241,6 +265,7 @@ void GameManager::PausePhysics() {
   Log::Info("Pause Physics");
   isShowingSolution = true;
   BroadcastToLevel("Pause");
+  levelBodies_.Freeze();
   physicsPaused = true;
 }
 
@@ -251,6 +276,7 @@ void GameManager::ResumePhysics() {
   if (musicSource && !musicSource->isPlaying() && (!flow || flow->musicOn())) musicSource->Play();
   isShowingSolution = false;
   BroadcastToLevel("Resume");
+  levelBodies_.Thaw();
   physicsPaused = false;
 }
 
@@ -270,6 +296,8 @@ bool GameManager::TriggerBombExplosion(BombLink& bomb) {
   CutExplosionHoleAt(pos, 8.0f * s, 5.5f * s);
   BroadcastToLevel("BombDidExplode", static_cast<engine::Component*>(&bomb));
   ShowFlash(pos, s);
+  AppendEventFrame(PlaybackItem::obstacle, bomb.obstacleIndex(), pos,
+                   bomb.transform().eulerAngles().z, PlaybackAction::Explode);
   return true;
 }
 
@@ -278,6 +306,8 @@ bool GameManager::TriggerBumper(BumperLink& bumper) {
   const Obstacle& o = bumper.obstacleRecord();
   const Vec2 centre = o.pos + bumper.transform().up().xy() * 3.0f;
   CutBoxHoleAt(Vec3(centre, 0), Vec2(6, 5), o.rotation);
+  AppendEventFrame(PlaybackItem::obstacle, bumper.obstacleIndex(), bumper.transform().position(),
+                   bumper.transform().eulerAngles().z, PlaybackAction::Bump);
   return true;
 }
 
@@ -292,10 +322,15 @@ void GameManager::BallEnteredBasket(BallLink& ball, const BallItem& /*basketItem
   Log::Info("balls left:{}", ballsLeft);
   if (auto* party = Spawn("GoalParty", ball.transform().position()))
     if (levelObjects) levelObjects->emplace_back(party);
+  AppendEventFrame(PlaybackItem::ball, ball.ballIndex(), ball.transform().position(),
+                   ball.transform().eulerAngles().z, PlaybackAction::EnterBasket);
   if (ballsLeft > 0) return;
 
   Log::Info("level completed");
-  if (isRecordingSolution) return;  // the recorder ends its recording
+  if (isRecordingSolution) {
+    EndRecordSolution();
+    return;
+  }
   const int level_id = playerData ? playerData->level_id : 0;
   const float spent = Now() - digger_.lastActiveTime;
   if (localDB) {

@@ -36,7 +36,9 @@
 #include "game/records/level_data.h"
 #include "game/records/player_data.h"
 #include "game/soil/soil_digger.h"
+#include "game/solution/level_bodies.h"
 #include "game/solution/solution.h"
+#include "game/solution/solution_script.h"
 
 namespace engine {
 class Texture2D;
@@ -48,7 +50,7 @@ class HeldLoop;
 
 namespace Kavro {
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public OutcomeListener {
   KAVRO_COMPONENT(GameManager)
  public:
   // The live manager; reads null once it is destroyed (a scene load), so the next scene's
@@ -70,9 +72,10 @@ class GameManager : public engine::Component {
   bool isRecordingSolution = false;
   bool isPlayingSolution = false;
   bool isShowingSolution = false;
-  engine::Ref<engine::GameObject> marker;   // scene; parked at kMarkerParking when unused
-  engine::Ref<engine::GameObject> tutHand;  // scene; the finger marker
-  bool tutHandPressed = false;              // the marker's "Pressed" parameter
+  engine::Ref<engine::GameObject> marker;     // scene; parked at kMarkerParking when unused
+  engine::Ref<engine::GameObject> tutHand;    // scene; the finger marker (a FingerMarker)
+  engine::Ref<SolutionScript> solutionArrow;  // scene; draws the hint path
+  bool tutHandPressed = false;                // the marker's "Pressed" parameter
   // Objects the current level made and clean-up destroys; nothing before the first set-up.
   std::optional<std::vector<engine::Ref<engine::GameObject>>> levelObjects;
   int totalBalls = 0;
@@ -166,7 +169,35 @@ class GameManager : public engine::Component {
   // seconds since the last restart or level up.
   void InterstitialClosed();
   // Restarts and plays the solution back; without a solution section the hint does not start.
-  void HintButtonTapped(bool free);
+  // True when the playback started.
+  bool HintButtonTapped(bool free);
+
+  // Solutions (game_manager_solution.cpp). A recording runs from BeginRecordSolution until the
+  // level is won (stored, the level stays as it is) or the restart button (stored, restarted).
+  static constexpr const char* kArrowTemplate = "SolutionArrow";
+  static constexpr const char* kMarkerTemplate = "FingerMarker";
+  // The preference that keeps the admin finger-marker choice (TutHand as an int).
+  static constexpr const char* kTutHandKey = "admin_tut_hand";
+  // Fingers may stray this far (world units) from the path ahead while tracing a hint.
+  static constexpr float kTraceReach = 3.0f;
+  // The finger marker stands in front of the hint drawing, so the dots never hide it.
+  static constexpr float kMarkerDepth = SolutionScript::zPos - 0.6f;
+  void BeginRecordSolution();
+  void EndRecordSolution();
+  void ShowSolution(bool on) { isShowingSolution = on; }
+  // Ends a playback (the back button): the drawing goes and physics resumes.
+  void StopSolutionPlayback();
+  // The level's solution: the one recorded for it in the local database, else its reference
+  // dig under assets/solutions. Sets `solution` (none when neither exists or one is damaged:
+  // `error` then names the source and the field) and returns whether there is one.
+  bool LoadLevelSolution(std::string* error = nullptr);
+  // The id a level's recorded solution is stored under: the scene's build index.
+  int SolutionLevelId() const;
+  // A sand bomb went off; while recording it becomes an Explode entry.
+  void SandBombWentOff(SandBombLink& bomb);
+  static TutHand TutHandChoice();
+  const LevelBodies& levelBodies() const { return levelBodies_; }
+  void OnLevelOutcome(const LevelOutcome& outcome) override;
   void OnApplicationPause(bool paused) override;
   static constexpr float kInterstitialRestartAfter = 2.0f;
 
@@ -190,8 +221,22 @@ class GameManager : public engine::Component {
   // Points the digger at the level's soil parent and object list, which set-up may replace.
   void WireDigger();
   void InstallDigHooks();
+  void InstallSolutionHooks();
+  void SpawnSolutionViews();
+  void RecordStep();
+  void PlaybackStep();
+  void TraceSolution(engine::Vec2 finger);
+  void NextSolutionSection();
+  void OpenRecordingSection();
+  void FinishRecording(bool restart);
+  void FinishPlayback(const char* line);
+  void AppendEventFrame(PlaybackItem item, int index, engine::Vec3 pos, float angle,
+                        PlaybackAction action);
+  int SandBombIndex(const SandBombLink& bomb) const;
+  void ShowMarker(const std::string& state);
 
   SoilDigger digger_;
+  LevelBodies levelBodies_;
   bool woke_as_instance_ = false;
   // The dig's scrape, held while a cut takes soil away; made on the first cut.
   engine::HeldLoop* digSound_ = nullptr;

@@ -88,7 +88,7 @@ void GameManager::InstallDigHooks() {
     if (pressed) HoldDigSound();
   };
   h.moveMarker = [this](Vec2 world) {
-    if (tutHand) tutHand->transform().SetPosition(Vec3(world, tutHand->transform().position().z));
+    if (tutHand) tutHand->transform().SetPosition(Vec3(world, kMarkerDepth));
   };
   h.templateOf = [this](const std::string& name) { return Template(name); };
   h.initSandBurst = [](GameObject& burst, int amount, float radius) {

@@ -37,12 +37,7 @@ void GameManager::RestartButtonTapped() {
   }
   if (isRecordingSolution) {
     // The recording ends here: it is stored and the level restarts once with it.
-    isRecordingSolution = false;
-    if (marker) marker->transform().SetPosition(kMarkerParking);
-    if (localDB && solution)
-      localDB->UpdateSolution(playerData->level_id, solution->ToJson(),
-                              localDB->GetVersion("solutions"), 0);
-    RestartLevel();
+    EndRecordSolution();
   } else if (localDB) {
     localDB->DidRestartLevel(playerData->level_id);
   }
@@ -76,12 +71,13 @@ void GameManager::InterstitialClosed() {
   RestartLevelNow();
 }
 
-void GameManager::HintButtonTapped(bool /*free*/) {
+bool GameManager::HintButtonTapped(bool /*free*/) {
   Log::Info("Hint button tapped");
+  if (!solution) LoadLevelSolution();
   if (!solution || solution->sectionList.empty()) {
     Log::Warning("GameManager: no solution for level {}, the hint does not start",
-                 playerData ? playerData->level_id : 0);
-    return;
+                 SolutionLevelId());
+    return false;
   }
   RestartLevel();
   isPlayingSolution = true;
@@ -90,7 +86,9 @@ void GameManager::HintButtonTapped(bool /*free*/) {
   solutionDragIndex = 0;
   dragList = solution->sectionList.front().dragList;
   playbackFrames = solution->sectionList.front().playbackFrames;
+  if (solutionArrow) solutionArrow->lastDragIndex = -1;
   PausePhysics();
+  return true;
 }
 
 void GameManager::OnApplicationPause(bool paused) {

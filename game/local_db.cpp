@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -183,6 +184,78 @@ bool LocalDB::InsertNewLevel(int level_id, int /*stage_id*/, float /*sort_order*
 
 void LocalDB::SyncSolutions(const std::string& /*last_sync*/) {
   [[maybe_unused]] const WWWFormWithChecksum form;
+}
+
+namespace {
+
+// One connection per call: solutions are written once per recording and read once per level.
+struct Connection {
+  sqlite3* db = nullptr;
+  explicit Connection(const std::string& path, int flags) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      db = nullptr;
+    }
+    if (db) sqlite3_busy_timeout(db, 1000);
+  }
+  ~Connection() { sqlite3_close(db); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+};
+
+constexpr const char* kSolutionsTable =
+    "CREATE TABLE IF NOT EXISTS solutions (level_id INTEGER PRIMARY KEY, solution TEXT NOT NULL, "
+    "last_change TEXT NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0)";
+
+}  // namespace
+
+bool LocalDB::UpdateSolution(int level_id, const std::string& solution,
+                             const std::string& last_change, int uploaded) {
+  std::error_code ec;
+  if (!fs::is_regular_file(persistentPath, ec)) {
+    engine::Log::Error("LocalDB: no working copy at {}; the solution of level {} is not stored",
+                       persistentPath, level_id);
+    return false;
+  }
+  Connection c(persistentPath, SQLITE_OPEN_READWRITE);
+  if (!c.db || sqlite3_exec(c.db, kSolutionsTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    engine::Log::Error("LocalDB: cannot open {} to store the solution of level {}: {}",
+                       persistentPath, level_id, c.db ? sqlite3_errmsg(c.db) : "open failed");
+    return false;
+  }
+  sqlite3_stmt* st = nullptr;
+  const char* sql =
+      "INSERT OR REPLACE INTO solutions (level_id, solution, last_change, uploaded) "
+      "VALUES (?1, ?2, ?3, ?4)";
+  bool ok = sqlite3_prepare_v2(c.db, sql, -1, &st, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_bind_int(st, 1, level_id) == SQLITE_OK &&
+       sqlite3_bind_text(st, 2, solution.data(), static_cast<int>(solution.size()),
+                         SQLITE_TRANSIENT) == SQLITE_OK &&
+       sqlite3_bind_text(st, 3, last_change.data(), static_cast<int>(last_change.size()),
+                         SQLITE_TRANSIENT) == SQLITE_OK &&
+       sqlite3_bind_int(st, 4, uploaded) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
+  if (!ok)
+    engine::Log::Error("LocalDB: storing the solution of level {} failed: {}", level_id,
+                       sqlite3_errmsg(c.db));
+  sqlite3_finalize(st);
+  return ok;
+}
+
+std::optional<std::string> LocalDB::GetSolution(int level_id) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(persistentPath, ec)) return std::nullopt;
+  Connection c(persistentPath, SQLITE_OPEN_READONLY);
+  if (!c.db) return std::nullopt;
+  sqlite3_stmt* st = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_prepare_v2(c.db, "SELECT solution FROM solutions WHERE level_id = ?1", -1, &st,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_bind_int(st, 1, level_id) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (text) out = std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  }
+  sqlite3_finalize(st);
+  return out;
 }
 
 }  // namespace Kavro

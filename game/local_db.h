@@ -17,6 +17,7 @@
 // logged, never thrown.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/level_stats.h"
@@ -124,8 +125,13 @@ class LocalDB {
   void UpdateStage(int /*stage_id*/, const std::string& /*title*/,
                    const std::string& /*last_change*/, int /*state*/, int /*theme_index*/,
                    const std::string& /*stagedata*/, int /*required_score_to_unlock*/) {}
-  void UpdateSolution(int /*level_id*/, const std::string& /*solution*/,
-                      const std::string& /*last_change*/, int /*uploaded*/) {}
+  // Recorded solutions are the one thing this facade keeps: the text goes into the working copy's
+  // "solutions" table (one row per level, replaced), committed before the call returns. False,
+  // logged, when the working copy is missing or cannot be written.
+  virtual bool UpdateSolution(int level_id, const std::string& solution,
+                              const std::string& last_change, int uploaded);
+  // The stored solution text of `level_id`; none when nothing was recorded or it cannot be read.
+  virtual std::optional<std::string> GetSolution(int level_id) const;
   std::string GetVersion(const std::string& /*name*/) const { return kVersionDate; }
   void UpdateVersion(const std::string& /*name*/, const std::string& /*last_change*/) {}
   void UpdateLocalization(const std::string& /*key*/, const std::string& /*language*/,

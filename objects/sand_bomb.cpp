@@ -51,7 +51,10 @@ void SandBomb::GoOff() {
                               engine::ForceMode2D::Force);
   }
   eng.Destroy(&gameObject(), kRemoveAfter);
-  if (auto* gm = GameManager::instance.get()) gm->CutRoundHoleAt(at, kHoleRadius, false);
+  if (auto* gm = GameManager::instance.get()) {
+    gm->CutRoundHoleAt(at, kHoleRadius, false);
+    gm->SandBombWentOff(*this);
+  }
   if (PE) {
     engine::GameObject* effect = eng.Instantiate(*PE, at, transform().rotation());
     eng.Destroy(effect, kEffectLife);
@@ -64,6 +67,10 @@ void SandBomb::GoOff() {
   engine::Log::Info("EXP");
   ballcoll = true;
   i += 1;
+}
+
+void SandBomb::ExplodeNow() {
+  if (!ballcoll) GoOff();
 }
 
 void SandBomb::bombtrigger() {

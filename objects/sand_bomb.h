@@ -8,10 +8,11 @@
 #pragma once
 
 #include "engine/core/game_object.h"
+#include "game/hooks/level_links.h"
 
 namespace Kavro {
 
-class SandBomb : public engine::Component {
+class SandBomb : public SandBombLink {
   KAVRO_COMPONENT(SandBomb)
  public:
   static constexpr float kPush = 500.0f;
@@ -30,6 +31,8 @@ class SandBomb : public engine::Component {
 
   // The stronger push for scene bindings: every body within `radius` goes up with 5000.
   void bombtrigger();
+  // A replayed solution sets the bomb off where the recording did; once only.
+  void ExplodeNow() override;
 
  private:
   void GoOff();

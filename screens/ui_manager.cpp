@@ -73,6 +73,8 @@ void UIManager::LevelCompleted(int level_id, bool firstTime) {
 
 void UIManager::BackButtonTapped() {
   engine::Log::Info("Back button tapped");
+  // Leaving the play screen ends a hint: the drawing goes and the level moves again.
+  if (auto* gm = GameManager::instance.get()) gm->StopSolutionPlayback();
   StateDidChange(backState);
 }
 

@@ -9,7 +9,9 @@
 #include "app/autoplay.h"
 #include "app/desktop/bare_collider_colors.h"
 #include "app/desktop/offscreen_renderer.h"
+#include "app/hint_tracer.h"
 #include "app/play_script.h"
+#include "app/solution_recording.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/wav_recording_output.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
@@ -281,6 +283,10 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   }
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(*script, window.session().input(), TapPlayOverlay);
+  std::optional<SolutionRecording> recording;
+  if (!options.record.empty()) recording.emplace(options.record);
+  std::optional<HintTracer> tracer;
+  if (options.hint) tracer.emplace(window.session().input());
   SaveProblemNotice save_notice;
   int64_t frames = 0;
   while (!window.quitRequested() && (!options.frames || frames < *options.frames)) {
@@ -292,7 +298,16 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
         player.reset();
       }
     }
+    if (tracer) {
+      try {
+        tracer->Feed(static_cast<int>(frames));
+      } catch (const ScriptError& e) {
+        engine::Log::Error("{}", e.what());
+        tracer.reset();
+      }
+    }
     window.Frame(options.frames ? options.frame_time : 0.0f);
+    if (recording) recording->AfterFrame();
     window.Pace();
     save_notice.AfterFrame();
     ++frames;

@@ -60,6 +60,12 @@ class BombLink : public ObstacleLink {
 };
 class BumperLink : public ObstacleLink {};
 
+// A bomb of the sand-ball run; a replayed solution sets it off when the recording says it went.
+class SandBombLink : public engine::Component {
+ public:
+  virtual void ExplodeNow() = 0;
+};
+
 // The colouring behaviour of a sand ball; play start turns ball groups back to plain balls.
 class SandBallColorLink : public engine::Component {};
 

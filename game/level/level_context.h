@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -76,6 +77,11 @@ class LevelContext {
   void MarkOutcomeShown() { outcomeShown_ = true; }
   bool outcomeShown() const { return outcomeShown_; }
 
+  // The hint button asked for a hint on a level already in play: the level is loaded again and
+  // the hint starts once the new one is ready. Survives BeginLevel; taken once.
+  void RequestHintAfterReload() { hintRequested_ = true; }
+  bool TakeHintRequest() { return std::exchange(hintRequested_, false); }
+
   // Tells the listeners what the bonus balls are worth now.
   void RaiseBonusCoins(int coins);
 
@@ -89,6 +95,7 @@ class LevelContext {
   CameraTarget camera_;
   LevelOutcome outcome_;
   bool outcomeShown_ = false;
+  bool hintRequested_ = false;
   std::vector<OutcomeListener*> listeners_;
 
   template <class Event>

@@ -23,6 +23,30 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 ASSETS = os.path.join(ROOT, "assets")
 
 
+def load_recorded(path):
+    """A recorded solution as the game writes it; exits naming the file and field when damaged."""
+    try:
+        data = json.load(open(path))
+    except (OSError, ValueError) as e:
+        sys.exit(f"{path}: not a readable solution: {e}")
+    sections = data.get("sectionList") if isinstance(data, dict) else None
+    if not isinstance(sections, list) or not sections:
+        sys.exit(f"{path}: sectionList: expected a list of sections")
+    for k, sec in enumerate(sections):
+        for key, fields in (("dragList", ("x", "y")), ("playbackFrames", ("pList",))):
+            items = sec.get(key, [])
+            if not isinstance(items, list):
+                sys.exit(f"{path}: sectionList[{k}].{key}: expected a list")
+            for n, item in enumerate(items):
+                for f in fields:
+                    v = item.get(f) if isinstance(item, dict) else None
+                    if f == "pList" and not isinstance(v, list):
+                        sys.exit(f"{path}: sectionList[{k}].{key}[{n}].{f}: expected a list")
+                    if f != "pList" and (not isinstance(v, int) or isinstance(v, bool)):
+                        sys.exit(f"{path}: sectionList[{k}].{key}[{n}].{f}: expected an integer")
+    return data
+
+
 def dump(data, compact=False):
     if compact:
         return json.dumps(data, separators=(",", ":")) + "\n"
@@ -32,6 +56,8 @@ def dump(data, compact=False):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true")
+    ap.add_argument("--recorded", metavar="DIR",
+                    help="folder of recorded solutions (LevelNN.json) that replace reference digs")
     args = ap.parse_args()
     files = {}
     names = []
@@ -43,7 +69,12 @@ def main():
         name = f"Level{lv.number:02d}"
         names.append(name)
         files[os.path.join(ASSETS, "scenes", name + ".json")] = dump(lv.scene())
-        files[os.path.join(ASSETS, "solutions", name + ".json")] = dump(lv.solution(), compact=True)
+        recorded = os.path.join(args.recorded, name + ".json") if args.recorded else None
+        if recorded and os.path.exists(recorded):
+            solution = load_recorded(recorded)
+        else:
+            solution = lv.solution()
+        files[os.path.join(ASSETS, "solutions", name + ".json")] = dump(solution, compact=True)
     project_path = os.path.join(ASSETS, "project.json")
     project = json.load(open(project_path))
     project["scenes"] = ["Demo"] + names

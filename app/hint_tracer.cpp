@@ -1,0 +1,61 @@
+#include "app/hint_tracer.h"
+
+#include "app/autoplay.h"
+#include "engine/input/input_module.h"
+#include "engine/render/camera.h"
+#include "game/game_manager.h"
+
+namespace kavro_app {
+
+namespace {
+
+PlayScript HintTaps() {
+  PlayScript s;
+  s.source = "hint";
+  ScriptEvent play;
+  play.frame = kAutoplayPlayFrame;
+  play.kind = ScriptEvent::Kind::Play;
+  s.events.push_back(play);
+  ScriptEvent tap;
+  tap.frame = kHintTapFrame;
+  tap.kind = ScriptEvent::Kind::Click;
+  tap.path = kHintButtonPath;
+  s.events.push_back(tap);
+  return s;
+}
+
+}  // namespace
+
+HintTracer::HintTracer(engine::InputModule& input)
+    : taps_(HintTaps()), player_(taps_, input, TapPlayOverlay), input_(input) {}
+
+void HintTracer::Feed(int frame) {
+  player_.Feed(frame);
+  auto* gm = Kavro::GameManager::instance.get();
+  const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;
+  const engine::Camera* camera = engine::Camera::main();
+  const auto dots = arrow && arrow->showing() ? arrow->DrawnPath() : std::vector<engine::Vec2>{};
+  if (dots.empty() || !camera) {
+    if (down_) {
+      input_.FingerUp(0, last_);
+      down_ = false;
+    }
+    return;
+  }
+  if (!down_) {
+    // The finger goes down on the start marker and slides towards the dots from there.
+    finger_ = arrow->startShown() ? arrow->startPosition() : dots.front();
+    last_ = camera->WorldToScreenPoint({finger_, 0}).xy();
+    input_.FingerDown(0, last_);
+    down_ = true;
+    ++strokes_;
+    return;
+  }
+  const engine::Vec2 to = dots.front() - finger_;
+  const float d = to.length();
+  finger_ = d <= kFingerStep ? dots.front() : finger_ + to * (kFingerStep / d);
+  last_ = camera->WorldToScreenPoint({finger_, 0}).xy();
+  input_.FingerMove(0, last_);
+}
+
+}  // namespace kavro_app

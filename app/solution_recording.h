@@ -1,0 +1,30 @@
+// SolutionRecording: `kavro --record FILE`. Once the player has tapped play the game manager
+// records the run (GameManager::BeginRecordSolution); when the level is won the recording ends
+// (the manager stores it in the local database) and the solution text is written to FILE, in
+// the form assets/solutions holds, so a level designer can put it beside the level's scene.
+#pragma once
+
+#include <filesystem>
+
+namespace Kavro {
+class GameManager;
+}
+
+namespace kavro_app {
+
+class SolutionRecording {
+ public:
+  explicit SolutionRecording(std::filesystem::path file) : file_(std::move(file)) {}
+  // After every frame: starts the recording after the play tap, writes the file on a win.
+  void AfterFrame();
+  bool started() const { return started_; }
+  bool written() const { return written_; }
+
+ private:
+  std::filesystem::path file_;
+  const Kavro::GameManager* manager_ = nullptr;
+  bool started_ = false;
+  bool written_ = false;
+};
+
+}  // namespace kavro_app
