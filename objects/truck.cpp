@@ -11,8 +11,8 @@
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 #include "game/hooks/coin_amount.h"
-#include "game/session/session_state.h"
 #include "game/level/level_sounds.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -106,6 +106,18 @@ void Truck::MakeCounterDisplay() {
   }
 }
 
+void Truck::StartDust() {
+  auto& eng = Engine::Get();
+  const GameObject* tpl = eng.resources().LoadTemplate(kDustResource);
+  if (!tpl) {
+    engine::Log::Warning("[TRUCk] no dust template \"{}\"", kDustResource);
+    return;
+  }
+  // A child, so the dust stays at the wheels while the truck drives off the screen with it.
+  GameObject* dust = eng.Instantiate(*tpl, &transform());
+  dust->transform().SetLocalPosition(kDustAt);
+}
+
 void Truck::ShowCounter(const std::string& text) {
   counterText = text;
   if (text_BallCount) text_BallCount->text = text;
@@ -190,6 +202,7 @@ void Truck::Update() {
     transform().SetPosition(p);
     if (auto* base = transform().Find("BASE")) base->SetParent(nullptr);
     if (timer > 2.0f) {
+      if (!moveforward) StartDust();
       moveforward = true;
       PlayCanvas* hud = Hud();
       if (i == 1 && !(hud && hud->fadeShowing())) {
