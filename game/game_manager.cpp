@@ -104,6 +104,7 @@ void GameManager::Start() {
   LoadThemePack();
   screen_flow::StateDidChange(GameState::mainView);
   SetAllCountDataSc();
+  ShowSoilBeforePlay();
 }
 
 void GameManager::LoadThemePack() {
@@ -155,14 +156,14 @@ void GameManager::PlayButtonTapped() {
 
 void GameManager::StartLevel(int level_id) {
   if (!playerData) return;
-  if (levelData) CleanupLevel();
+  CleanupLevel();  // also the soil shown before the first tap, made without a level record
   playerData->EnterNewLevel(level_id);
   SetupLevel(level_id, nullptr, 0);
 }
 
 void GameManager::SwitchToLevel(int level_id, const LevelData* levelDataIn, bool /*levelEditor*/) {
   if (!playerData) return;
-  if (levelData) CleanupLevel();
+  CleanupLevel();
   levelData = levelDataIn ? std::make_unique<LevelData>(*levelDataIn)
                           : std::make_unique<LevelData>(level_id, level_id);
   playerData->EnterNewLevel(level_id);
@@ -173,6 +174,15 @@ void GameManager::SwitchToLevel(int level_id, const LevelData* levelDataIn, bool
 void GameManager::SetupMainMenu() {
   if (lastLevel_id != mainMenuLevelID && levelData) CleanupLevel();
   ResumePhysics();
+}
+
+void GameManager::ShowSoilBeforePlay() {
+  // Only the look: the tap rebuilds the soil through the set-up, which fixes the goal, counts the
+  // balls and changes the screen state as it always has. Nothing here moves, so nothing steps.
+  soilParent = Engine::Get().Find("GameLevel/Soil");
+  levelObjects.emplace();
+  BuildSoilGrid();
+  CutLevelHoles();
 }
 
 void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int /*themeIndex*/) {

@@ -13,9 +13,9 @@
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
 #include "game/hooks/coin_amount.h"
-#include "game/session/session_state.h"
 #include "game/level/level_sounds.h"
 #include "objects/ball_survey.h"
+#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -107,6 +107,18 @@ void Truck::MakeCounterDisplay() {
     text_Coin->text.clear();
     if (auto* parent = text_Coin->gameObject().parent()) parent->SetActive(false);
   }
+}
+
+void Truck::StartDust() {
+  auto& eng = Engine::Get();
+  const GameObject* tpl = eng.resources().LoadTemplate(kDustResource);
+  if (!tpl) {
+    engine::Log::Warning("[TRUCk] no dust template \"{}\"", kDustResource);
+    return;
+  }
+  // A child, so the dust stays at the wheels while the truck drives off the screen with it.
+  GameObject* dust = eng.Instantiate(*tpl, &transform());
+  dust->transform().SetLocalPosition(kDustAt);
 }
 
 void Truck::ShowCounter(const std::string& text) {
@@ -234,6 +246,7 @@ void Truck::Update() {
     transform().SetPosition(p);
     if (auto* base = transform().Find("BASE")) base->SetParent(nullptr);
     if (timer > 2.0f) {
+      if (!moveforward) StartDust();
       moveforward = true;
       PlayCanvas* hud = Hud();
       if (i == 1 && !(hud && hud->fadeShowing())) {

@@ -45,6 +45,9 @@ class Truck : public TruckLink {
   // rest in front), and the win confetti it makes sure the camera carries.
   static constexpr const char* kArtResource = "TruckArt";
   static constexpr const char* kConfetti = "Confetti Cannon Ribbon - Diamonds";
+  // The dust the wheels kick up once the full truck drives off, behind its rear wheels.
+  static constexpr const char* kDustResource = "TruckDust";
+  static constexpr engine::Vec3 kDustAt{-5.0f, -2.0f, -0.3f};
   // Where the counter display sits on the truck: the plate of the picture's front wall.
   static constexpr engine::Vec3 kCounterAt{0, -0.02f, -1.2f};
   static constexpr float kParkHeight = -10.0f;
@@ -100,6 +103,7 @@ class Truck : public TruckLink {
   bool counterReadsNice() const { return counterText == kNice; }
   // The level's balls in play (the goal's base once it is fixed); 0 without a level context.
   int ballsInPlay() const;
+  void StartDust();
 
  private:
   void WatchForFailure(float dt);

@@ -13,7 +13,15 @@ namespace {
 
 using Kavro::Truck;
 
-class TruckTest : public RunTest {};
+class TruckTest : public RunTest {
+ protected:
+  int DustCount() const {
+    int n = 0;
+    for (const auto& child : truckObj_->children())
+      if (child->name() == Truck::kDustResource) ++n;
+    return n;
+  }
+};
 
 TEST_F(TruckTest, GoalIsSixtyFivePercentOfTheBallsInPlayPlusTwo) {
   struct Case {
@@ -261,9 +269,16 @@ TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   EXPECT_FLOAT_EQ(truckObj_->transform().position().y, Truck::kParkHeight - 0.1f);
   EXPECT_FALSE(truck_->moveforward);
   EXPECT_EQ(truckObj_->transform().Find("BASE"), nullptr) << "the base stays behind";
+  EXPECT_EQ(DustCount(), 0) << "no dust while the truck stands";
   Seconds(2.1f);
   EXPECT_TRUE(truck_->moveforward);
   EXPECT_TRUE(effect->isPlaying());
+  ASSERT_EQ(DustCount(), 1);
+  auto* dust = truckObj_->transform().Find(Truck::kDustResource);
+  ASSERT_NE(dust, nullptr);
+  auto* puffs = dust->gameObject().GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(puffs, nullptr);
+  EXPECT_TRUE(puffs->isPlaying());
   EXPECT_EQ(hud()->lc, 0);
   Seconds(0.6f);
   EXPECT_EQ(hud()->lc, 1);
@@ -271,6 +286,7 @@ TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   EXPECT_EQ(hud()->lc, 1);
   EXPECT_EQ(hud()->oc, 0);
   EXPECT_FLOAT_EQ(truckObj_->transform().position().x, Truck::kDriveOffX);
+  EXPECT_EQ(DustCount(), 1) << "one dust effect for the whole drive";
 }
 
 TEST_F(TruckTest, NoCompleteRequestWhileTheTapToPlayOverlayShows) {

@@ -64,7 +64,9 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->canvas);
-  EXPECT_EQ(Cells(), 0u);
+  // The soil is on screen under "tap to play"; the tap replaces it with the level's own.
+  EXPECT_EQ(Cells(), 100u);
+  const std::vector<engine::Ref<engine::GameObject>> shown = *gm->levelObjects;
 
   auto* hud = static_cast<Kavro::PlayHud*>(gm->canvas.get());
   hud->FadeTapped();
@@ -74,6 +76,7 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   EXPECT_TRUE(Kavro::Truck::instance->ballCountStarted);
   EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
   eng_->RunFrames(1);
+  for (auto& c : shown) EXPECT_FALSE(c);
 
   // gameView again does not start the level a second time.
   std::vector<engine::Ref<engine::GameObject>> cells = *gm->levelObjects;

@@ -49,9 +49,9 @@ TEST_F(ManagerTest, WakeThenStartInOrder) {
   EXPECT_NE(gm->sandTexture, nullptr);
   ASSERT_TRUE(gm->themePack);
   EXPECT_EQ(gm->themePack->themeList.size(), 1u);
-  // Nothing is set up before play.
+  // Before play the soil is only shown: there is no level record yet.
   EXPECT_EQ(gm->levelData, nullptr);
-  EXPECT_TRUE(Cells().empty());
+  EXPECT_FALSE(Cells().empty());
 }
 
 TEST_F(ManagerTest, SecondManagerLeavesTheFirstInCharge) {
