@@ -242,9 +242,9 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
   std::vector<TrialInfo> info;
   auto add = [&](size_t plan, Kind kind, std::string what, Kavro::Solution dig) {
     PooledTrial t;
-    t.spec.level = plans[plan].level;
-    t.spec.dig = std::move(dig);
-    t.spec.rest_seconds = plans[plan].has_bomb ? kRestSecondsWithBomb : kRestSeconds;
+    t.trial.level = plans[plan].level;
+    t.trial.dig = std::move(dig);
+    t.trial.rest_seconds = plans[plan].has_bomb ? kRestSecondsWithBomb : kRestSeconds;
     t.group = static_cast<int>(plan);
     trials.push_back(std::move(t));
     info.push_back({plan, kind, std::move(what)});

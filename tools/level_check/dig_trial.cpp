@@ -90,9 +90,9 @@ std::unique_ptr<PreparedLevel> PrepareLevel(int level, const std::filesystem::pa
 
 PreparedLevel::~PreparedLevel() = default;
 
-TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& spec) {
+TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& trial) {
   TrialResult result;
-  if (!prepared.error.empty() || !prepared.session || spec.level != prepared.level) {
+  if (!prepared.error.empty() || !prepared.session || trial.level != prepared.level) {
     result.ended_by = "error: " + (prepared.error.empty() ? std::string("level not loaded")
                                                           : prepared.error);
     return result;
@@ -100,12 +100,12 @@ TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& spec) {
   try {
     kavro_app::GameSession& session = *prepared.session;
     engine::Engine& eng = session.engine();
-    const kavro_app::PlayScript script = kavro_app::ScriptFromSolution(spec.dig, kFrameTime);
+    const kavro_app::PlayScript script = kavro_app::ScriptFromSolution(trial.dig, kFrameTime);
     kavro_app::ScriptPlayer player(script, session.input(), kavro_app::TapPlayOverlay);
     kavro_app::LevelResultWatcher watcher(session.level());
     const int last_input = script.lastFrame() + 1;
-    const int length = static_cast<int>(std::ceil(spec.seconds / kFrameTime));
-    const int rest_frames = static_cast<int>(std::ceil(spec.rest_seconds / kFrameTime));
+    const int length = static_cast<int>(std::ceil(trial.seconds / kFrameTime));
+    const int rest_frames = static_cast<int>(std::ceil(trial.rest_seconds / kFrameTime));
     const int too_few_frames = static_cast<int>(std::ceil(kTooFewSeconds / kFrameTime));
     int resting = 0, too_few = 0;
     engine::Ref<engine::GameObject> balls = eng.Find("GameLevel/Balls");
@@ -148,10 +148,10 @@ TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& spec) {
   return result;
 }
 
-TrialResult RunTrial(const TrialSpec& spec, const std::filesystem::path& assets,
+TrialResult RunTrial(const TrialSpec& trial, const std::filesystem::path& assets,
                      const std::filesystem::path& userdir) {
-  auto prepared = PrepareLevel(spec.level, assets, userdir);
-  return PlayTrial(*prepared, spec);
+  auto prepared = PrepareLevel(trial.level, assets, userdir);
+  return PlayTrial(*prepared, trial);
 }
 
 }  // namespace kavro_tools

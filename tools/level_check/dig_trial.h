@@ -5,7 +5,7 @@
 //   - won: the truck has received its goal of sand balls;
 //   - lost: the truck asked for the level-failed panel, or, once every dig is done, the balls
 //     could no longer fill the goal (too few left above the truck), or no ball has moved for
-//     the spec's rest time (longer than any piece takes to act on its own: wood goes 1.5 s
+//     the trial's rest time (longer than any piece takes to act on its own: wood goes 1.5 s
 //     after a blast, so levels with a bomb wait longer), or the time limit passed.
 // The game keeps process-wide state between levels, so the checker runs each trial in a child
 // process of its own (TrialPool), forked from a prepared level.
@@ -59,11 +59,11 @@ struct PreparedLevel {
 std::unique_ptr<PreparedLevel> PrepareLevel(int level, const std::filesystem::path& assets,
                                             const std::filesystem::path& userdir);
 
-// Plays `spec` on `prepared` (which it runs on: a prepared level serves one trial).
-TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& spec);
+// Plays `trial` on `prepared` (which it runs on: a prepared level serves one trial).
+TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& trial);
 
 // Both in one: a fresh session for one trial.
-TrialResult RunTrial(const TrialSpec& spec, const std::filesystem::path& assets,
+TrialResult RunTrial(const TrialSpec& trial, const std::filesystem::path& assets,
                      const std::filesystem::path& userdir);
 
 }  // namespace kavro_tools

@@ -78,14 +78,14 @@ void WriteAll(int fd, const std::string& text) {
 void RunBatch(std::vector<PooledTrial>& trials, size_t first, size_t end,
               const std::filesystem::path& assets, const std::filesystem::path& userdir,
               const std::function<bool(const PooledTrial&)>& stop_group, int out) {
-  auto prepared = PrepareLevel(trials[first].spec.level, assets, userdir);
+  auto prepared = PrepareLevel(trials[first].trial.level, assets, userdir);
   for (size_t k = first; k < end; ++k) {
     int fds[2];
     if (pipe(fds) != 0) return;
     const pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
-      WriteAll(fds[1], Encode(PlayTrial(*prepared, trials[k].spec)));
+      WriteAll(fds[1], Encode(PlayTrial(*prepared, trials[k].trial)));
       close(fds[1]);
       _exit(0);
     }

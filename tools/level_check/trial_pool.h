@@ -18,7 +18,7 @@
 namespace kavro_tools {
 
 struct PooledTrial {
-  TrialSpec spec;
+  TrialSpec trial;
   int group = 0;
   std::optional<TrialResult> result;  // empty when skipped
 };
