@@ -47,14 +47,14 @@ def noise(seconds, rng):
 
 def fft_band(x, lo, hi, soft=0.3):
     """Band-pass by FFT with gentle skirts. Circular: a buffer stays seamless when looped."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1 / RATE)
     gain = np.ones_like(f)
     if lo > 0:
         gain *= 1 / (1 + (lo / np.maximum(f, 1e-3)) ** (2 / soft))
     if hi:
         gain *= 1 / (1 + (f / hi) ** (2 / soft))
-    return np.fft.irfft(spec * gain, len(x))
+    return np.fft.irfft(spectrum * gain, len(x))
 
 
 def svf_bandpass(x, centre, q=4.0):
