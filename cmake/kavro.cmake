@@ -11,12 +11,22 @@ endif()
 option(KAVRO_PCH "Precompile the heavy common headers of each target" ON)
 
 # Nearly every file includes the JSON and formatting libraries through the engine's headers;
-# compiling them once per target instead of once per file saves about a sixth of the build.
-function(kavro_precompile target)
-  if(KAVRO_PCH)
+# compiling them once instead of once per file saves about a sixth of the build. Targets built
+# with the same flags share one precompiled header (each one is over 100 MB): kavro_precompile(
+# <target> <group> [extra headers]) makes the group's first target compile it and the rest reuse
+# it, so a group's members must agree on the headers and on every flag that changes them.
+function(kavro_precompile target group)
+  if(NOT KAVRO_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY KAVRO_PCH_OWNER_${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
     target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <fmt/format.h> <algorithm>
                               <cmath> <filesystem> <functional> <map> <memory> <optional>
                               <string> <vector> ${ARGN})
+    set_property(GLOBAL PROPERTY KAVRO_PCH_OWNER_${group} ${target})
   endif()
 endfunction()
 
@@ -37,7 +47,7 @@ function(kavro_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     kavro_warnings(${name})
-    kavro_precompile(${name})
+    kavro_precompile(${name} layers)
     set(KAVRO_LINK_SCOPE PUBLIC PARENT_SCOPE)
   else()
     # A layer with headers only so far.
