@@ -34,8 +34,9 @@ void HintTracer::Feed(int frame) {
   auto* gm = Kavro::GameManager::instance.get();
   const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;
   const engine::Camera* camera = engine::Camera::main();
-  const auto dots = arrow && arrow->showing() ? arrow->DrawnPath() : std::vector<engine::Vec2>{};
-  if (dots.empty() || !camera) {
+  const auto line =
+      arrow && arrow->showing() ? arrow->LinePositions() : std::vector<engine::Vec2>{};
+  if (line.empty() || !camera) {
     if (down_) {
       input_.FingerUp(0, last_);
       down_ = false;
@@ -43,17 +44,19 @@ void HintTracer::Feed(int frame) {
     return;
   }
   if (!down_) {
-    // The finger goes down on the start marker and slides towards the dots from there.
-    finger_ = arrow->startShown() ? arrow->startPosition() : dots.front();
+    finger_ = arrow->startShown() ? arrow->startPosition() : line.front();
     last_ = camera->WorldToScreenPoint({finger_, 0}).xy();
     input_.FingerDown(0, last_);
     down_ = true;
     ++strokes_;
     return;
   }
-  const engine::Vec2 to = dots.front() - finger_;
+  // The first line point is where the trace stands; the one after it is the point the trace
+  // waits for the finger to come near.
+  const engine::Vec2 target = line.size() > 1 ? line[1] : line.front();
+  const engine::Vec2 to = target - finger_;
   const float d = to.length();
-  finger_ = d <= kFingerStep ? dots.front() : finger_ + to * (kFingerStep / d);
+  finger_ = d <= kFingerStep ? target : finger_ + to * (kFingerStep / d);
   last_ = camera->WorldToScreenPoint({finger_, 0}).xy();
   input_.FingerMove(0, last_);
 }

@@ -1,8 +1,12 @@
 // HintTracer: plays a level through its hint, as a player would: taps play, taps the HUD's hint
-// button, then follows the dotted path the hint draws with one finger. It reads only what is on
-// screen (the dots of the level's SolutionScript), never the solution itself: the finger goes
-// down on the start marker, slides towards the first dot ahead at kFingerStep world units a
-// frame (the drawing eats the dots behind the trace) and lifts once the drawing is gone.
+// button, then follows the path the hint draws with one finger. It reads only what is on screen
+// (the level's SolutionScript), never the solution itself: the finger goes down on the start
+// marker, slides along the drawn line towards the next recorded point at kFingerStep world units
+// a frame (the drawing moves on behind the trace) and lifts once the drawing is gone.
+//
+// It keeps to the line rather than heading straight for the next dot: dots stand 2 to 3 units
+// apart and skip the corners, so on a sharp bend a finger aiming at the dot past it ends more
+// than the trace's reach from the next recorded point, and the trace (rightly) digs nothing.
 #pragma once
 
 #include "app/play_script.h"

@@ -7,6 +7,7 @@
 // step here". Played back, an empty frame lets the physics run for that step, which is what the
 // reference digs need for the balls to get where the next dig expects them.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/engine.h"
@@ -26,6 +27,16 @@ using engine::Log;
 using engine::Vec2;
 using engine::Vec3;
 
+namespace {
+
+// Positions whose hundredths fit the stored integers; anything else is no finger on the level.
+bool OnStorableGrid(Vec2 p) {
+  constexpr float kLimit = 2.0e7f;
+  return p.finite() && std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit;
+}
+
+}  // namespace
+
 TutHand GameManager::TutHandChoice() {
   const int v = engine::PlayerPrefs::GetInt(kTutHandKey, 0);
   return v > 0 && v < kTutHandCount ? static_cast<TutHand>(v) : TutHand::off;
@@ -34,9 +45,21 @@ TutHand GameManager::TutHandChoice() {
 void GameManager::InstallSolutionHooks() {
   DigHooks& h = digger_.hooks;
   h.tutHand = [] { return TutHandChoice(); };
+  // While recording, the finger digs on the grid its positions are stored on (hundredths of a
+  // unit), so a trace of the recording cuts exactly what the finger cut.
+  h.screenToWorld = [this](Vec2 screen) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return Vec2{NAN, NAN};
+    const Vec2 world = cam->ScreenToWorldPoint(screen).xy();
+    return isRecordingSolution && OnStorableGrid(world) ? DragPos(world).ToVector2() : world;
+  };
+  // The touch and the held pointer both report the finger every frame; a dig keeps each
+  // position once.
   h.appendDrag = [this](Vec2 world) {
-    if (solution && !solution->sectionList.empty())
-      solution->sectionList.back().dragList.emplace_back(world);
+    if (!solution || solution->sectionList.empty() || !OnStorableGrid(world)) return;
+    std::vector<DragPos>& dig = solution->sectionList.back().dragList;
+    const DragPos at = DragPos::OnGrid(world);
+    if (dig.empty() || dig.back() != at) dig.push_back(at);
   };
   h.tracePlayback = [this](Vec2 world) { TraceSolution(world); };
   h.nextSection = [this] { NextSolutionSection(); };
@@ -255,13 +278,21 @@ void GameManager::TraceSolution(Vec2 finger) {
   const size_t n = dragList.size();
   if (n == 0 || static_cast<size_t>(solutionDragIndex) >= n) return;
   const Vec2 start = dragList[static_cast<size_t>(solutionDragIndex)].ToVector2();
+  const float r = GameGlobals::cutRadius;
   for (int guard = 0; guard < 10000 && static_cast<size_t>(solutionDragIndex) < n; ++guard) {
     const size_t k = static_cast<size_t>(solutionDragIndex);
     const Vec2 from = dragList[k].ToVector2();
     const Vec2 to = k + 1 < n ? dragList[k + 1].ToVector2() : from;
     if (std::max(Vec2::Distance(from, start), Vec2::Distance(to, finger)) >= kTraceReach) break;
     solutionDragIndex = static_cast<int>(std::min(k + 1, n));
-    digger_.hooks.setPressed(CutRoundedLine(from, to, GameGlobals::cutRadius));
+    // The same cuts the recorded finger made: a round hole where it came down, then for every
+    // move the stroke from the last position and the round hole the held finger digs where it
+    // stands. A repeated position (recordings once held each one twice) adds nothing.
+    if (k == 0) digger_.hooks.setPressed(CutRoundedLine(from, from, r));
+    if (to == from) continue;
+    const bool stroke = CutRoundedLine(from, to, r);
+    const bool hole = CutRoundedLine(to, to, r);
+    digger_.hooks.setPressed(stroke || hole);
   }
 }
 

@@ -86,9 +86,9 @@ std::vector<Vec2> SolutionScript::DotPositions() const {
   return out;
 }
 
-std::vector<Vec2> SolutionScript::DrawnPath() const {
-  std::vector<Vec2> out = DotPositions();
-  if (!out.empty() || !line) return out;
+std::vector<Vec2> SolutionScript::LinePositions() const {
+  std::vector<Vec2> out;
+  if (!line) return out;
   for (const auto& obj : objects)
     if (obj && obj->live() && obj->transform().parent() == &line->transform())
       out.push_back(obj->transform().position().xy());

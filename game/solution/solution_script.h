@@ -43,8 +43,9 @@ class SolutionScript : public engine::Component {
 
   // What is on screen: the dots in drawing order (the path a finger follows) and the markers.
   std::vector<engine::Vec2> DotPositions() const;
-  // The dots, or the line points when no dot is left; empty while nothing is drawn.
-  std::vector<engine::Vec2> DrawnPath() const;
+  // The line points in order: every recorded finger position still to be traced, the first
+  // under the start marker.
+  std::vector<engine::Vec2> LinePositions() const;
   engine::Vec2 startPosition() const;
   bool showing() const { return lastDragIndex >= 0 && !objects.empty(); }
   bool startShown() const;

@@ -85,18 +85,9 @@ TEST_P(LevelReplay, ReferenceDigWinsWithinFortySeconds) {
   EXPECT_EQ(out.value("level", -1), level);
 }
 
-// Levels whose traced hint does not win yet: the trace follows the drawn dots, which on these
-// levels' long or sharply turning digs leave the recorded path by more than the balls forgive.
-bool HintKnownToLose(int level) {
-  for (int known : {14, 27, 32, 40, 47, 58, 72, 95})
-    if (level == known) return true;
-  return false;
-}
-
 // The hint as a player gets it: play, the HUD's hint button, the drawn path traced by a finger.
 TEST_P(LevelReplay, TracedHintWins) {
   const int level = GetParam();
-  if (HintKnownToLose(level)) GTEST_SKIP() << "the traced hint of this level is known to lose";
   const auto out =
       RunGame("--level " + std::to_string(level) + " --hint", "hint-" + std::to_string(level));
   ASSERT_TRUE(out.is_object()) << "no JSON summary";
@@ -147,7 +138,8 @@ TEST(RecordedSolution, RecordedRunPlaysBackAsAHintToTheSameResult) {
   const auto replayed = run("--hint");
   EXPECT_EQ(replayed.value("result", ""), "won") << replayed.dump();
   // After the last dig the level runs live, so the count of balls may differ by a few.
-  EXPECT_NEAR(replayed.value("delivered", -1), recorded.value("delivered", -2), 3) << replayed.dump();
+  EXPECT_NEAR(replayed.value("delivered", -1), recorded.value("delivered", -2), 3)
+      << replayed.dump();
   std::filesystem::remove_all(userdir);
   std::filesystem::remove(file);
 }
