@@ -17,9 +17,13 @@ void SolutionRecording::AfterFrame() {
     started_ = false;
   }
   if (!started_) {
-    if (gm->playTaps == 0) return;
+    if (gm->playTaps == 0) {
+      gm->recordFromPlay = true;
+      return;
+    }
+    // A level that started play before this saw it is recorded from here on.
     started_ = true;
-    gm->BeginRecordSolution();
+    if (!gm->isRecordingSolution) gm->BeginRecordSolution();
     return;
   }
   const auto* context = Kavro::LevelContext::Current();

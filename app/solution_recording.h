@@ -1,7 +1,8 @@
-// SolutionRecording: `kavro --record FILE`. Once the player has tapped play the game manager
-// records the run (GameManager::BeginRecordSolution); when the level is won the recording ends
-// (the manager stores it in the local database) and the solution text is written to FILE, in
-// the form assets/solutions holds, so a level designer can put it beside the level's scene.
+// SolutionRecording: `kavro --record FILE`. From the player's tap on play the game manager
+// records the run (GameManager::recordFromPlay, BeginRecordSolution); when the level is won the
+// recording ends (the manager stores it in the local database) and the solution text is written to
+// FILE, in the form assets/solutions holds, so a level designer can put it beside the level's
+// scene.
 #pragma once
 
 #include <filesystem>

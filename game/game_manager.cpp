@@ -152,6 +152,7 @@ void GameManager::PlayButtonTapped() {
   if (MYBALL) MYBALL->SetActive(true);
   if (cam)
     if (auto* follow = cam->GetComponent<CameraFollowLink>()) follow->SetEnabled(true);
+  if (recordFromPlay && !isRecordingSolution) BeginRecordSolution();
 }
 
 void GameManager::StartLevel(int level_id) {
@@ -360,6 +361,16 @@ void GameManager::BallIsLost(bool /*force*/) {
 
 void GameManager::IronBallEnteredCup() {
   Log::Info("Animate Restart Button");
+}
+
+bool GameManager::OnMessage(std::string_view name, const engine::MessageArg&) {
+  if (name == "EasterEggReward")
+    EasterEggReward();
+  else if (name == "IronBallEnteredCup")
+    IronBallEnteredCup();
+  else
+    return false;
+  return true;
 }
 
 void GameManager::EasterEggReward() {

@@ -72,6 +72,9 @@ class GameManager : public engine::Component, public OutcomeListener {
   bool isRecordingSolution = false;
   bool isPlayingSolution = false;
   bool isShowingSolution = false;
+  // The recording starts with play itself, before any physics step, which is where a hint starts
+  // its playback: the recorded run and its hint begin from the same state.
+  bool recordFromPlay = false;
   engine::Ref<engine::GameObject> marker;     // scene; parked at kMarkerParking when unused
   engine::Ref<engine::GameObject> tutHand;    // scene; the finger marker (a FingerMarker)
   engine::Ref<SolutionScript> solutionArrow;  // scene; draws the hint path
@@ -180,6 +183,10 @@ class GameManager : public engine::Component, public OutcomeListener {
   static constexpr const char* kTutHandKey = "admin_tut_hand";
   // Fingers may stray this far (world units) from the path ahead while tracing a hint.
   static constexpr float kTraceReach = 3.0f;
+  // A replayed body farther than this (world units) from its recorded pose is put back on it.
+  // A run that follows its recording stays within a few hundredths, and putting bodies back for
+  // less only adds jolts of its own; a solution recorded before its level changed strays by more.
+  static constexpr float kPoseTolerance = 0.25f;
   // The finger marker stands in front of the hint drawing, so the dots never hide it.
   static constexpr float kMarkerDepth = SolutionScript::zPos - 0.6f;
   void BeginRecordSolution();
@@ -199,6 +206,9 @@ class GameManager : public engine::Component, public OutcomeListener {
   const LevelBodies& levelBodies() const { return levelBodies_; }
   void OnLevelOutcome(const LevelOutcome& outcome) override;
   void OnApplicationPause(bool paused) override;
+  // Scene bindings reach the manager by message, as buttons reach the HUD: "EasterEggReward" and
+  // "IronBallEnteredCup" (a button's "onClick": [{"target": "<manager>", "method": ...}]).
+  bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
   static constexpr float kInterstitialRestartAfter = 2.0f;
 
   // Seconds since the start of the run, the clock of the digger's lastActiveTime.
@@ -227,6 +237,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   void SpawnSolutionViews();
   void RecordStep();
   void PlaybackStep();
+  static bool IsEventFrame(const SolutionPlaybackFrame& frame);
+  void ReplayEntries(const SolutionPlaybackFrame& frame);
   void TraceSolution(engine::Vec2 finger);
   void NextSolutionSection();
   void OpenRecordingSection();
@@ -236,9 +248,17 @@ class GameManager : public engine::Component, public OutcomeListener {
                         PlaybackAction action);
   int SandBombIndex(const SandBombLink& bomb) const;
   void ShowMarker(const std::string& state);
+  engine::Vec2 RecordingScreenToWorld(engine::Vec2 screen);
 
   SoilDigger digger_;
   LevelBodies levelBodies_;
+  bool resumeOnFirstRecordedStep_ = false;
+  // Where the recorded finger stood on the soil this frame and the frame before.
+  struct FingerSpot {
+    int64_t frame = -1;
+    engine::Vec2 screen, world;
+  };
+  FingerSpot fingerNow_, fingerBefore_;
   bool woke_as_instance_ = false;
   // The dig's scrape, held while a cut takes soil away; made on the first cut.
   engine::HeldLoop* digSound_ = nullptr;

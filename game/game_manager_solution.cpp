@@ -2,13 +2,17 @@
 // the physics frozen, then each dig drawn and traced by the player), and where a level's
 // solution comes from.
 //
-// A recorded step in which nothing moved is not stored, so a frame without entries never comes
-// from the recorder; the reference digs under assets/solutions use such frames to say "wait one
-// step here". Played back, an empty frame lets the physics run for that step, which is what the
-// reference digs need for the balls to get where the next dig expects them.
+// Every recorded frame is one physics step of the recorded run (a frame without entries: nothing
+// moved; the reference digs under assets/solutions hold only such frames, to say "wait one step
+// here"), and the frames of an event (a bomb going off) follow the step they happened in. A hint
+// runs those steps again with live physics, the bodies held to their recorded poses: the level
+// is deterministic, so a run that starts alike and is dug alike comes out alike, and a body that
+// strays all the same (a solution recorded before the level changed) is put back on its path.
+// Physics stands still only while a dig is shown and traced, as it did while it was recorded.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -45,14 +49,7 @@ TutHand GameManager::TutHandChoice() {
 void GameManager::InstallSolutionHooks() {
   DigHooks& h = digger_.hooks;
   h.tutHand = [] { return TutHandChoice(); };
-  // While recording, the finger digs on the grid its positions are stored on (hundredths of a
-  // unit), so a trace of the recording cuts exactly what the finger cut.
-  h.screenToWorld = [this](Vec2 screen) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return Vec2{NAN, NAN};
-    const Vec2 world = cam->ScreenToWorldPoint(screen).xy();
-    return isRecordingSolution && OnStorableGrid(world) ? DragPos(world).ToVector2() : world;
-  };
+  h.screenToWorld = [this](Vec2 screen) { return RecordingScreenToWorld(screen); };
   // The touch and the held pointer both report the finger every frame; a dig keeps each
   // position once.
   h.appendDrag = [this](Vec2 world) {
@@ -69,6 +66,28 @@ void GameManager::InstallSolutionHooks() {
     if (tutHand)
       if (auto* m = tutHand->GetComponent<FingerMarker>()) m->SetPressed(pressed);
   };
+}
+
+Vec2 GameManager::RecordingScreenToWorld(Vec2 screen) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return Vec2{NAN, NAN};
+  const Vec2 world = cam->ScreenToWorldPoint(screen).xy();
+  if (!isRecordingSolution || !OnStorableGrid(world)) return world;
+  // While recording, the finger digs on the grid its positions are stored on (hundredths of a
+  // unit), and a stroke starts where the finger stood on the soil the frame before, even when the
+  // camera has moved since and that spot of the screen shows other soil now. So the finger digs
+  // exactly its recorded positions, and a trace of the recording cuts what the finger cut.
+  const int64_t frame = Engine::Get().clock().frame_count;
+  if (fingerNow_.frame != frame) {
+    fingerBefore_ = fingerNow_;
+    fingerNow_ = {};
+  }
+  constexpr float kSameSpot = 1e-3f;  // screen pixels
+  if (fingerBefore_.frame >= 0 && Vec2::Distance(screen, fingerBefore_.screen) < kSameSpot)
+    return fingerBefore_.world;
+  const Vec2 onGrid = DragPos(world).ToVector2();
+  if (fingerNow_.frame < 0) fingerNow_ = {frame, screen, onGrid};
+  return onGrid;
 }
 
 void GameManager::ShowMarker(const std::string& state) {
@@ -134,6 +153,10 @@ void GameManager::BeginRecordSolution() {
   Log::Info("recording a solution of level {}", SolutionLevelId());
   // The rebuild opens the recording's first section.
   RestartLevel();
+  // A hint pauses physics when it starts and lets the bodies go on its first step; the recorded
+  // run starts the same way, so both run alike from that step on.
+  PausePhysics();
+  resumeOnFirstRecordedStep_ = true;
 }
 
 void GameManager::EndRecordSolution() {
@@ -168,11 +191,14 @@ void GameManager::OpenRecordingSection() {
 
 void GameManager::RecordStep() {
   if (!solution || solution->sectionList.empty()) return;
+  if (std::exchange(resumeOnFirstRecordedStep_, false) && digger_.touchingFingers == 0)
+    ResumePhysics();
+  // Every step is kept, the ones in which nothing moved as empty frames: a section's frames are
+  // its physics steps, so a hint runs the level for exactly as long between the digs.
   if (digger_.touchingFingers == 0) {
     SolutionPlaybackFrame frame;
     levelBodies_.RecordChanges(frame);
-    if (!frame.pList.empty())
-      solution->sectionList.back().playbackFrames.push_back(std::move(frame));
+    solution->sectionList.back().playbackFrames.push_back(std::move(frame));
   }
   if (marker && engine::Camera::main())
     marker->transform().SetPosition(Vec3(
@@ -201,6 +227,37 @@ void GameManager::SandBombWentOff(SandBombLink& bomb) {
                    bomb.transform().eulerAngles().z, PlaybackAction::Explode);
 }
 
+bool GameManager::IsEventFrame(const SolutionPlaybackFrame& frame) {
+  return !frame.pList.empty() &&
+         std::none_of(frame.pList.begin(), frame.pList.end(), [](const SolutionPlayback& e) {
+           return e.action == PlaybackAction::Default;
+         });
+}
+
+void GameManager::ReplayEntries(const SolutionPlaybackFrame& frame) {
+  for (const SolutionPlayback& entry : frame.pList) {
+    switch (entry.action) {
+      case PlaybackAction::Default:
+        levelBodies_.Follow(entry, kPoseTolerance);
+        break;
+      case PlaybackAction::Explode:
+        // The bomb has gone off by itself when the run follows the recording; this only sets
+        // it off when the run strayed.
+        if (obstaclesParent) {
+          std::vector<SandBombLink*> bombs;
+          obstaclesParent->GetComponentsInChildren<SandBombLink>(bombs, true);
+          if (entry.i >= 0 && static_cast<size_t>(entry.i) < bombs.size())
+            bombs[static_cast<size_t>(entry.i)]->ExplodeNow();
+        }
+        break;
+      case PlaybackAction::EnterBasket:
+      case PlaybackAction::Bump:
+        // Baskets and bumpers belong to the basket levels; no object here answers.
+        break;
+    }
+  }
+}
+
 void GameManager::PlaybackStep() {
   const bool lastSection =
       solution && static_cast<size_t>(solutionSectionIndex) + 1 >= solution->sectionList.size();
@@ -210,32 +267,14 @@ void GameManager::PlaybackStep() {
     FinishPlayback("solution playback done!");
     return;
   }
+  // Events recorded during the step before (a bomb going off) come first; they take no step.
+  while (static_cast<size_t>(solutionPlaybackIndex) < playbackFrames.size() &&
+         IsEventFrame(playbackFrames[static_cast<size_t>(solutionPlaybackIndex)]))
+    ReplayEntries(playbackFrames[static_cast<size_t>(solutionPlaybackIndex++)]);
   if (static_cast<size_t>(solutionPlaybackIndex) < playbackFrames.size()) {
-    const SolutionPlaybackFrame& frame = playbackFrames[static_cast<size_t>(solutionPlaybackIndex)];
-    if (frame.pList.empty()) {
-      levelBodies_.Thaw();
-    } else {
-      levelBodies_.Freeze();
-      for (const SolutionPlayback& entry : frame.pList) {
-        switch (entry.action) {
-          case PlaybackAction::Default:
-            levelBodies_.Apply(entry);
-            break;
-          case PlaybackAction::Explode:
-            if (obstaclesParent) {
-              std::vector<SandBombLink*> bombs;
-              obstaclesParent->GetComponentsInChildren<SandBombLink>(bombs, true);
-              if (entry.i >= 0 && static_cast<size_t>(entry.i) < bombs.size())
-                bombs[static_cast<size_t>(entry.i)]->ExplodeNow();
-            }
-            break;
-          case PlaybackAction::EnterBasket:
-          case PlaybackAction::Bump:
-            // Baskets and bumpers belong to the basket levels; no object here answers.
-            break;
-        }
-      }
-    }
+    // One recorded frame is one step of the recorded run, and this step runs it again.
+    levelBodies_.Thaw();
+    ReplayEntries(playbackFrames[static_cast<size_t>(solutionPlaybackIndex)]);
     solutionPlaybackIndex += 1;
     return;
   }

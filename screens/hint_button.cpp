@@ -16,7 +16,16 @@ void HintButton::Fields(engine::FieldIO& io) {
 
 void HintButton::Start() {
   if (noticePanel) noticePanel->SetActive(false);
+  // A hint asked for before the reload starts with play, before the level's first step, where a
+  // recording starts too; the HUD above has started play by now when the run had begun it.
+  if (auto* gm = GameManager::instance.get(); gm && gm->playTaps > 0) TakePendingHint(*gm);
   RefreshCount();
+}
+
+void HintButton::TakePendingHint(GameManager& gm) {
+  if (pendingChecked_ || !gm.playerData) return;
+  pendingChecked_ = true;
+  if (auto* context = LevelContext::Current(); context && context->TakeHintRequest()) PlayHint(gm);
 }
 
 bool HintButton::OnMessage(std::string_view name, const engine::MessageArg&) {
@@ -26,12 +35,7 @@ bool HintButton::OnMessage(std::string_view name, const engine::MessageArg&) {
 }
 
 void HintButton::Update() {
-  auto* gm = GameManager::instance.get();
-  if (!pendingChecked_ && gm && gm->playerData) {
-    pendingChecked_ = true;
-    if (auto* context = LevelContext::Current(); context && context->TakeHintRequest())
-      PlayHint(*gm);
-  }
+  if (auto* gm = GameManager::instance.get()) TakePendingHint(*gm);
   if (noticeLeft_ > 0) {
     noticeLeft_ -= engine::Time::deltaTime();
     if (noticeLeft_ <= 0 && noticePanel) noticePanel->SetActive(false);

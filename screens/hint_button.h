@@ -44,6 +44,8 @@ class HintButton : public engine::Component {
 
  private:
   void StartHint();
+  // Plays the hint the level was loaded again for, once.
+  void TakePendingHint(GameManager& gm);
   void PlayHint(GameManager& gm);
   void Say(const char* text);
   void RefreshCount();

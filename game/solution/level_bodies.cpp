@@ -66,15 +66,14 @@ void LevelBodies::RecordChanges(SolutionPlaybackFrame& frame) {
   }
 }
 
-bool LevelBodies::Apply(const SolutionPlayback& entry) {
+bool LevelBodies::Follow(const SolutionPlayback& entry, float tolerance) {
   Rigidbody2D* rb = Find(entry.item, entry.i);
   if (!rb) return false;
-  rb->SetPosition(entry.ToVector2());
+  const engine::Vec2 recorded = entry.ToVector2();
+  if (engine::Vec2::Distance(rb->position(), recorded) <= tolerance) return false;
+  rb->SetPosition(recorded);
   rb->SetRotation(entry.ToEulerAngle().z);
-  // A replayed pose is where the body stands, not where it flies: it starts from rest.
-  rb->SetVelocity({});
-  rb->SetAngularVelocity(0);
-  List(entry.item)[static_cast<size_t>(entry.i)].lastPos = rb->position();
+  List(entry.item)[static_cast<size_t>(entry.i)].lastPos = recorded;
   return true;
 }
 

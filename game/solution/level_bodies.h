@@ -8,7 +8,8 @@
 //                  kept and come back on thaw), so nothing moves while a dig is drawn or replayed
 //   record         a frame gets one pose entry for every body that moved 0.01 or more since its
 //                  last recorded pose
-//   pose           a replayed entry moves the body it names; an index naming none is ignored
+//   follow         a replayed entry checks the body it names against its recorded pose and puts
+//                  it back there when it strayed; an index naming none is ignored
 #pragma once
 
 #include <vector>
@@ -33,8 +34,9 @@ class LevelBodies {
   bool frozen() const { return frozen_; }
 
   void RecordChanges(SolutionPlaybackFrame& frame);
-  // True when the entry named a body and it took the pose.
-  bool Apply(const SolutionPlayback& entry);
+  // Puts the body the entry names on the entry's pose when it stands more than `tolerance` away
+  // from it, keeping its velocity. True when the entry named a body and it had to be moved.
+  bool Follow(const SolutionPlayback& entry, float tolerance);
 
   // The body an entry names; null when there is none (or it is gone).
   engine::Rigidbody2D* Find(PlaybackItem item, int index) const;

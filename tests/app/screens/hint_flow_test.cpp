@@ -15,6 +15,8 @@
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "game/game_manager.h"
+#include "game/soil/poly.h"
+#include "game/solution/level_bodies.h"
 #include "screens/hint_button.h"
 #include "screens/ui_manager.h"
 
@@ -78,9 +80,90 @@ class HintFlow : public ::testing::Test {
     eng().Frame(1.0f / 60);
   }
 
+  // Runs frames until the level is decided, feeding `feed` the frame number first.
+  template <class Feed>
+  void PlayOut(Feed feed) {
+    for (int f = 0; f < kMaxFrames && result() == LevelResult::running; ++f) {
+      feed(f);
+      eng().Frame(1.0f / 60);
+    }
+  }
+
   fs::path dir_;
   std::unique_ptr<kavro_app::GameSession> session_;
 };
+
+// Watches one level from an object kept across scene loads: at every physics step with no
+// finger down, a frame of the bodies that moved, taken before the step by the recorder's own
+// rule (steps in which nothing moved leave no frame, the hint's frozen ones among them); and at
+// the start of every solution section, the outlines of the soil, which tell what the digs cut.
+class LevelWatch : public engine::Component {
+  KAVRO_COMPONENT(LevelWatch)
+ public:
+  void FixedUpdate() override {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->soilParent || !gm->ballsParent || (gm_ && gm != gm_)) return;
+    if (!gm_) {
+      gm_ = gm;
+      bodies_.Collect(gm->ballsParent.get(), gm->obstaclesParent.get());
+    }
+    if (gm->solutionSectionIndex != section_) {
+      section_ = gm->solutionSectionIndex;
+      std::vector<ClipperLib::Path> soil;
+      for (const auto& c : gm->soilParent->children())
+        if (c->live() && c->activeInHierarchy())
+          if (const auto* cell = c->GetComponent<Kavro::Poly>()) soil.push_back(cell->path);
+      soilAtSection.push_back(std::move(soil));
+    }
+    if (gm->digger().touchingFingers > 0) return;
+    Kavro::SolutionPlaybackFrame frame;
+    bodies_.RecordChanges(frame);
+    if (!frame.pList.empty()) frames.push_back(std::move(frame));
+  }
+  std::vector<Kavro::SolutionPlaybackFrame> frames;
+  std::vector<std::vector<ClipperLib::Path>> soilAtSection;
+
+ private:
+  GameManager* gm_ = nullptr;
+  int section_ = -1;
+  Kavro::LevelBodies bodies_;
+};
+
+// Watches the level loaded last; the watch outlives it.
+LevelWatch* WatchLevel(engine::Engine& eng) {
+  engine::GameObject* keeper = eng.CreateObject("LevelWatch");
+  eng.DontDestroyOnLoad(keeper);
+  return keeper->AddComponent<LevelWatch>();
+}
+
+// The largest distance, in hundredths, between the poses of the frames two runs have in common;
+// -1 when they name different bodies.
+int WorstPoseOffset(const std::vector<Kavro::SolutionPlaybackFrame>& a,
+                    const std::vector<Kavro::SolutionPlaybackFrame>& b, size_t frames) {
+  int worst = 0;
+  for (size_t k = 0; k < frames && k < a.size() && k < b.size(); ++k) {
+    if (a[k].pList.size() != b[k].pList.size()) return -1;
+    for (size_t e = 0; e < a[k].pList.size(); ++e) {
+      const auto& p = a[k].pList[e];
+      const auto& q = b[k].pList[e];
+      if (p.item != q.item || p.i != q.i) return -1;
+      worst = std::max({worst, std::abs(p.x - q.x), std::abs(p.y - q.y)});
+    }
+  }
+  return worst;
+}
+
+// Level 5's reference dig cut in two strokes with a second and a half between them, long
+// enough for the first stroke to set balls rolling before the second is dug.
+kavro_app::PlayScript TwoStrokeScript(const Kavro::Solution& reference) {
+  const auto& dig = reference.sectionList.front().dragList;
+  Kavro::Solution two;
+  two.sectionList.resize(2);
+  two.sectionList[0].dragList.assign(dig.begin(), dig.begin() + dig.size() / 2);
+  two.sectionList[1].playbackFrames.resize(75);
+  two.sectionList[1].dragList.assign(dig.begin() + dig.size() / 2, dig.end());
+  return kavro_app::ScriptFromSolution(two, 1.0f / 60);
+}
 
 TEST_F(HintFlow, RecordingAcrossARestartKeepsOnlyTheLastAttempt) {
   StartLevel();
@@ -96,8 +179,68 @@ TEST_F(HintFlow, RecordingAcrossARestartKeepsOnlyTheLastAttempt) {
   for (const auto& d : *s.Digs().front()) EXPECT_NEAR(d.ToVector2().x, 30, 0.02f);
 }
 
+// A run recorded with a pause between its digs, played back as a hint on the level loaded again
+// and traced the way the headless hint traces it: every frame the recording holds comes back
+// pose for pose, through the replayed stretches and the live run after the last dig, and the
+// truck receives the same balls.
+TEST_F(HintFlow, RecordedRunReplaysPoseForPoseToTheSameResult) {
+  // Both runs start from play itself, as `kavro --record` and the hint button do.
+  eng().LoadSceneNow(kLevel);
+  LevelWatch* recordedWatch = WatchLevel(eng());
+  eng().RunFrames(2);
+  gm().recordFromPlay = true;
+  kavro_app::TapPlayOverlay();
+  ASSERT_TRUE(gm().isRecordingSolution);
+  const auto script =
+      TwoStrokeScript(kavro_app::LoadReferenceDig(eng().resources(), eng().activeScene().name));
+  kavro_app::ScriptPlayer player(script, session_->input(), nullptr);
+  PlayOut([&](int f) { player.Feed(f); });
+  ASSERT_EQ(result(), LevelResult::won);
+  ASSERT_FALSE(gm().isRecordingSolution);
+  const Kavro::Solution recorded = *gm().solution;
+  const int delivered = session_->level().outcome().tally.delivered;
+  ASSERT_EQ(recorded.Digs().size(), 2u);
+  ASSERT_EQ(recorded.sectionList.size(), 3u);
+  // The recording keeps every step, so the wait between the strokes is all there.
+  EXPECT_GE(recorded.sectionList[1].playbackFrames.size(), 75u);
+
+  // The hint button of the won level: the level is loaded again and the hint starts with play.
+  // The tracer's own taps land on the win panel; the test taps the button itself.
+  kavro_app::HintTracer tracer(session_->input());
+  tracer.Feed(kavro_app::kHintTapFrame);
+  eng().Find(kavro_app::kHintButtonPath)->GetComponent<Kavro::HintButton>()->HintTapped();
+  eng().Frame(1.0f / 60);
+  ASSERT_EQ(result(), LevelResult::running);
+  LevelWatch* hintWatch = WatchLevel(eng());
+  PlayOut([&](int f) { tracer.Feed(kavro_app::kHintTapFrame + 1 + f); });
+  EXPECT_EQ(tracer.strokes(), 2);
+
+  // Each traced stroke cut exactly what the recorded finger cut.
+  ASSERT_EQ(hintWatch->soilAtSection.size(), 3u);
+  EXPECT_EQ(hintWatch->soilAtSection, recordedWatch->soilAtSection);
+
+  // The recorded frames come back pose for pose: the replayed wait between the strokes is held
+  // to the recording, and the live run after the last stroke starts alike. Tiny differences in
+  // a crowd of balls grow as they roll, so the first second of rolling is held to a hundredth or
+  // two, and the run to a lasting difference of a few balls at the truck.
+  std::vector<Kavro::SolutionPlaybackFrame> want;
+  for (const auto& section : recorded.sectionList)
+    for (const auto& frame : section.playbackFrames)
+      if (!frame.pList.empty()) want.push_back(frame);
+  EXPECT_EQ(recordedWatch->frames, want) << "the watch takes frames as the recorder does";
+  const size_t replayed = 40;
+  ASSERT_GT(hintWatch->frames.size(), replayed);
+  const int worst = WorstPoseOffset(want, hintWatch->frames, replayed);
+  EXPECT_GE(worst, 0) << "the frames name the same bodies";
+  EXPECT_LE(worst, 2) << "hundredths of a unit";
+  EXPECT_EQ(result(), LevelResult::won);
+  EXPECT_NEAR(session_->level().outcome().tally.delivered, delivered, 2);
+}
+
 TEST_F(HintFlow, BackButtonDuringAHintClearsTheDrawingAndResumesPhysics) {
-  StartLevel();
+  eng().LoadSceneNow(kLevel);
+  eng().RunFrames(2);
+  kavro_app::TapPlayOverlay();
   ASSERT_TRUE(gm().HintButtonTapped(true));
   for (int f = 0; f < 10 && !gm().solutionArrow->showing(); ++f) eng().Frame(1.0f / 60);
   ASSERT_TRUE(gm().solutionArrow->showing());

@@ -148,13 +148,17 @@ TEST_F(ManagerEventsTest, FlashSitsOverTheBlastAndGoesAfterThreeSeconds) {
   EXPECT_FALSE(ref);
 }
 
-TEST_F(ManagerEventsTest, EasterEggAddsTheConfiguredNothingAndIsRemembered) {
+// The reward comes by the message a scene binding sends to the manager's object; the shipped
+// database configures no hints for it, so only the collection is remembered.
+TEST_F(ManagerEventsTest, EasterEggBindingAddsTheConfiguredNothingAndIsRemembered) {
   GameManager& gm = Play();
   const int before = gm.playerData->solutions;
   gm.localDB = std::make_unique<Kavro::LocalDB>("LocalDB006.db", "0", "");
-  gm.EasterEggReward();
+  ASSERT_EQ(engine::PlayerPrefs::GetInt("easter_egg_collected"), 0);
+  EXPECT_EQ(gm.gameObject().SendMessage("EasterEggReward"), 1);
   EXPECT_EQ(gm.playerData->solutions, before);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("easter_egg_collected"), 1);
+  EXPECT_EQ(gm.gameObject().SendMessage("NoSuchBinding"), 0);
 }
 
 }  // namespace
