@@ -237,6 +237,49 @@ TEST_F(HintFlow, RecordedRunReplaysPoseForPoseToTheSameResult) {
   EXPECT_NEAR(session_->level().outcome().tally.delivered, delivered, 2);
 }
 
+// The touch and the held pointer both report the finger each frame; a recording keeps each
+// position once. Solutions stored before that hold every position twice, and trace to the same
+// soil as the same dig held once.
+TEST_F(HintFlow, RecordingKeepsEachFingerPositionOnceAndDoubledOnesTraceAlike) {
+  StartLevel();
+  gm().BeginRecordSolution();
+  Drag({10, 44}, {14, 36});
+  gm().EndRecordSolution();
+  const auto stored = gm().localDB->GetSolution(gm().SolutionLevelId());
+  ASSERT_TRUE(stored);
+  const Kavro::Solution once = Kavro::Solution::Parse(*stored, "db");
+  ASSERT_EQ(once.Digs().size(), 1u);
+  const auto& dig = *once.Digs().front();
+  EXPECT_EQ(dig.size(), 11u) << "where the finger came down and its ten moves";
+  for (size_t k = 1; k < dig.size(); ++k) EXPECT_NE(dig[k], dig[k - 1]) << k;
+
+  Kavro::Solution twice = once;
+  for (auto& section : twice.sectionList) {
+    std::vector<Kavro::DragPos> doubled;
+    for (const auto& d : section.dragList) doubled.insert(doubled.end(), {d, d});
+    section.dragList = doubled;
+  }
+  auto soilAfterHint = [&](const Kavro::Solution& solution) {
+    eng().LoadSceneNow(kLevel);
+    eng().RunFrames(2);
+    kavro_app::TapPlayOverlay();
+    gm().solution = solution;
+    EXPECT_TRUE(gm().HintButtonTapped(true));
+    kavro_app::HintTracer tracer(session_->input());
+    for (int f = kavro_app::kHintTapFrame + 1; f < 600 && gm().isPlayingSolution; ++f) {
+      tracer.Feed(f);
+      eng().Frame(1.0f / 60);
+    }
+    EXPECT_FALSE(gm().isPlayingSolution);
+    std::vector<ClipperLib::Path> soil;
+    for (const auto& c : gm().soilParent->children())
+      if (c->live() && c->activeInHierarchy())
+        if (const auto* cell = c->GetComponent<Kavro::Poly>()) soil.push_back(cell->path);
+    return soil;
+  };
+  EXPECT_EQ(soilAfterHint(twice), soilAfterHint(once));
+}
+
 TEST_F(HintFlow, BackButtonDuringAHintClearsTheDrawingAndResumesPhysics) {
   eng().LoadSceneNow(kLevel);
   eng().RunFrames(2);
