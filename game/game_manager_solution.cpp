@@ -1,6 +1,6 @@
-// Solutions: recording a way through the level, playing it back as a hint (poses replayed with
-// the physics frozen, then each dig drawn and traced by the player), and where a level's
-// solution comes from.
+// Solutions: recording a way through the level, playing it back as a hint (the recorded run
+// again between the digs, then each dig drawn and traced by the player with the physics
+// standing still), and where a level's solution comes from.
 //
 // Every recorded frame is one physics step of the recorded run (a frame without entries: nothing
 // moved; the reference digs under assets/solutions hold only such frames, to say "wait one step

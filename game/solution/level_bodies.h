@@ -5,7 +5,7 @@
 //
 // The game manager uses it for the three things a solution needs from the level's bodies:
 //   freeze / thaw  pausing physics takes the bodies out of the simulation (their velocities are
-//                  kept and come back on thaw), so nothing moves while a dig is drawn or replayed
+//                  kept and come back on thaw), so nothing moves while a dig is made or traced
 //   record         a frame gets one pose entry for every body that moved 0.01 or more since its
 //                  last recorded pose
 //   follow         a replayed entry checks the body it names against its recorded pose and puts
