@@ -2,17 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "economy/ad_manager.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
+#include "game/hooks/level_gate.h"
 #include "game/hooks/play_canvas.h"
 
 namespace {
@@ -127,6 +133,65 @@ TEST(GameSession, ALevelsBodiesLiveInTheSessionsWorldWhichTheFramesStep) {
     EXPECT_GT(moved, 0);
   }
   std::filesystem::remove_all(dir);
+}
+
+// Every load of a level passes the validator's audit, whoever asks for it, and the screens' gate
+// answers with the same verdict; the verdict follows the file, so a file fixed while the game
+// runs is played without a restart. The start-up scene is no level and always passes.
+TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
+  namespace fs = std::filesystem;
+  const auto dir =
+      fs::temp_directory_path() /
+      ("kavro-session-gate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(dir);
+  const char* shipped = std::getenv("KAVRO_ASSETS");
+  ASSERT_NE(shipped, nullptr);
+  fs::copy(shipped, dir / "assets", fs::copy_options::recursive);
+  const fs::path scene = dir / "assets" / "scenes" / "Level03.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  const std::string good = text.str();
+  const std::string broken =
+      std::regex_replace(good, std::regex("\"Rowno\": *[0-9]+"), "\"Rowno\": 60");
+  ASSERT_NE(broken, good);
+  std::ofstream(scene, std::ios::trunc) << broken;
+  {
+    kavro_app::GameOptions options;
+    options.assets = dir / "assets";
+    options.userdir = dir / "user";
+    kavro_app::GameSession session(options);
+    engine::Engine& eng = session.engine();
+    eng.LoadSceneNow(2);
+    const std::string why = "Level03.json: GameManager.Rowno: soil grid 60 x";
+
+    std::string problem;
+    EXPECT_FALSE(Kavro::LevelGate::Playable(3, &problem));
+    EXPECT_NE(problem.find(why), std::string::npos) << problem;
+    try {
+      eng.LoadSceneNow(3);
+      ADD_FAILURE() << "a refused level was loaded";
+    } catch (const engine::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(eng.activeScene().build_index, 2);
+    {
+      engine::LogCapture log;
+      eng.LoadScene(3);  // at the end of the frame, as the screens ask
+      eng.RunFrames(1);
+      EXPECT_EQ(eng.activeScene().build_index, 2);
+      EXPECT_TRUE(log.Contains(why));
+      ASSERT_TRUE(Kavro::GameManager::instance) << "the running level stays whole";
+    }
+    EXPECT_TRUE(Kavro::LevelGate::Playable(0));
+    EXPECT_FALSE(Kavro::LevelGate::Playable(static_cast<int>(eng.buildList().size())));
+
+    std::ofstream(scene, std::ios::trunc) << good << "\n";
+    EXPECT_TRUE(Kavro::LevelGate::Playable(3, &problem));
+    eng.LoadSceneNow(3);
+    EXPECT_EQ(eng.activeScene().build_index, 3);
+  }
+  EXPECT_TRUE(Kavro::LevelGate::Playable(3)) << "the gate left with its session";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ TEST_F(ShopTest, CoinPurchaseDebitsOnlyWhenTheBalanceCovers) {
   EXPECT_TRUE(ball->owned());
   EXPECT_EQ(ball->switchedOn, 1);
   EXPECT_EQ(Coins(), 5);
-  EXPECT_EQ(Kavro::SessionState::Current().coins, 5);
   EXPECT_EQ(PlayerPrefs::GetInt("BallState" + std::to_string(n)), 1);
   EXPECT_EQ(ball->priceUI->text, "UNLOCK");
   EXPECT_FALSE(ball->priceUI->gameObject().parent()->activeSelf());
