@@ -146,13 +146,15 @@ TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
   fs::remove_all(dir);
   const char* shipped = std::getenv("KAVRO_ASSETS");
   ASSERT_NE(shipped, nullptr);
+  fs::create_directories(dir / "assets");
   fs::copy(shipped, dir / "assets", fs::copy_options::recursive);
   const fs::path scene = dir / "assets" / "scenes" / "Level03.json";
   std::stringstream text;
   text << std::ifstream(scene).rdbuf();
   const std::string good = text.str();
-  const std::string broken =
-      std::regex_replace(good, std::regex("\"Rowno\": *[0-9]+"), "\"Rowno\": 60");
+  const std::string broken = std::regex_replace(
+      std::regex_replace(good, std::regex("\"Rowno\": *[0-9]+"), "\"Rowno\": 60"),
+      std::regex("\"Colno\": *[0-9]+"), "\"Colno\": 60");
   ASSERT_NE(broken, good);
   std::ofstream(scene, std::ios::trunc) << broken;
   {
@@ -162,7 +164,7 @@ TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
     kavro_app::GameSession session(options);
     engine::Engine& eng = session.engine();
     eng.LoadSceneNow(2);
-    const std::string why = "Level03.json: GameManager.Rowno: soil grid 60 x";
+    const std::string why = "Level03.json: GameManager.Rowno: soil grid 60 x 60 has 3600 cells";
 
     std::string problem;
     EXPECT_FALSE(Kavro::LevelGate::Playable(3, &problem));
