@@ -40,8 +40,7 @@ const LevelVerdicts::Verdict* LevelVerdicts::Known(const std::string& file) cons
 
 void LevelVerdicts::Keep(const std::string& file, const std::string& problem) {
   // A file that cannot be looked at is audited again next time rather than trusted.
-  if (const std::optional<Stamp> stamp = StampOf(file))
-    verdicts_[file] = Verdict{*stamp, problem};
+  if (const std::optional<Stamp> stamp = StampOf(file)) verdicts_[file] = Verdict{*stamp, problem};
 }
 
 std::string LevelVerdicts::Problem(int build_index) {

@@ -6,9 +6,9 @@
 // (won at least once: its "Check" child shown). The cell template decides what those children
 // look like; the button colours of the states are scene fields. A tapped selectable level opens its
 // scene (the level number is the scene's build index) and closes the grid, unless the level gate
-// refuses it: then the grid stays open and the player is told why (screens/level_refusal.h). The selection record is
-// the session's (SessionState::levelSelection); without one only level 1 is open. SelectSetButton
-// opens and closes the grid.
+// refuses it: then the grid stays open and the player is told why (screens/level_refusal.h). The
+// selection record is the session's (SessionState::levelSelection); without one only level 1 is
+// open. SelectSetButton opens and closes the grid.
 #pragma once
 
 #include <vector>

@@ -127,7 +127,8 @@ void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k) {
     screenshot_requested_ = true;
   } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
     // The play screen pauses on it; elsewhere it is every screen's back action.
-    if (auto* hud = session_->engine().FindObjectOfType<Kavro::PlayCanvas>(); hud && hud->BackPressed())
+    if (auto* hud = session_->engine().FindObjectOfType<Kavro::PlayCanvas>();
+        hud && hud->BackPressed())
       return;
     int answered = 0;
     for (auto& root : session_->engine().roots())
