@@ -4,6 +4,7 @@
 #include "economy/ad_manager.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
+#include "economy/key_timer.h"
 #include "economy/menu_ad_page.h"
 #include "economy/sdk_demo.h"
 #include "economy/shop_shelf.h"
@@ -122,6 +123,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<AdManager>("AdManager");
   types.Register<BallCommodity>("BallCommodity");
   types.Register<CarCommodity>("CarCommodity");
+  types.Register<KeyTimer>("CurrrentTimeTest");
   types.Register<ShopShelf>("ShopShelf");
   types.Register<SDKDemo>("SDKDemo");
   types.Register<MenuAdPage>("MenuAdPage");

@@ -8,13 +8,18 @@
 #include <filesystem>
 
 #include "economy/key_purse.h"
+#include "economy/key_timer.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/graphic.h"
+#include "game/hooks/ad_services.h"
 
 namespace {
 
 using engine::PlayerPrefs;
 using Kavro::KeyPurse;
+using Kavro::KeyTimer;
 using Spent = KeyPurse::Spent;
 using std::chrono::hours;
 
@@ -124,6 +129,60 @@ TEST(KeyTime, TextRoundTripsAndAnythingElseIsRefused) {
   for (const char* bad : {"", "tomorrow", "2026-13-45 99:99:99", "2026-12-25 07:30:00 junk",
                           "2026-12-25", "2026-02-31 10:00:00"})
     EXPECT_FALSE(KeyPurse::ParseTime(bad)) << bad;
+}
+
+// Every rewarded video is watched to the end at once.
+class WatchedAds final : public Kavro::AdService {
+ public:
+  bool IsRewardedVideoReady() override { return true; }
+  void RequestRewardedVideoAd() override {}
+  bool ShowRewardedVideoAd(Completion done) override {
+    done(true, "");
+    return true;
+  }
+  bool IsInterstitialReady() override { return false; }
+  void RequestInterstitialAd() override {}
+  bool ShowInterstitialAd(Completion) override { return false; }
+};
+
+// The key label on a canvas as a player sees it through a day: three free keys on a first start,
+// a countdown once they are spent, ad keys from a video, the refill noticed by the 30 s tick.
+TEST_F(KeysTest, TheLabelFollowsTheStockThroughADay) {
+  engine::Engine eng;
+  engine::GameObject* canvas = eng.CreateObject("Canvas");
+  auto* label = eng.CreateObject("Keys", &canvas->transform())->AddComponent<engine::Text>();
+  canvas->SetActive(false);
+  auto* timer = canvas->AddComponent<Kavro::KeyTimer>();
+  // Half a second past a whole one: the stored refill moment keeps whole seconds only.
+  KeyPurse::Clock::time_point now = now_ + std::chrono::milliseconds(500);
+  timer->now = [&now] { return now; };
+  timer->free_NeedTime = label;
+  canvas->SetActive(true);
+  eng.RunFrames(1);
+  EXPECT_EQ(label->text, "Free×3");
+
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(timer->SpendForSpin());
+  EXPECT_EQ(label->text, "23:59 ");
+  EXPECT_FALSE(timer->SpendForSpin());
+
+  WatchedAds ads;
+  Kavro::AdService::Set(&ads);
+  timer->GetADSKey();
+  Kavro::AdService::Set(nullptr);
+  EXPECT_EQ(label->text, "Free×3");
+  EXPECT_EQ(KeyPurse::AdKeys(), 3);
+  timer->GetADSKey();  // no video ready: nothing
+  EXPECT_EQ(KeyPurse::AdKeys(), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(timer->SpendForSpin());
+  EXPECT_EQ(PlayerPrefs::GetInt(KeyPurse::kFreeKey), 0) << "ad keys went after the free ones";
+
+  now += hours(2);
+  eng.RunSeconds(KeyTimer::kCountdownSeconds + 0.1f);
+  EXPECT_EQ(label->text, "21:59 ");
+  now += hours(22);
+  eng.RunSeconds(KeyTimer::kCountdownSeconds + 0.1f);
+  EXPECT_EQ(label->text, "Free×3");
+  EXPECT_EQ(KeyPurse::FreeKeys(), 3);
 }
 
 }  // namespace
