@@ -14,6 +14,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/hooks/ad_services.h"
+#include "tests/support/watched_ads.h"
 
 namespace {
 
@@ -131,20 +132,6 @@ TEST(KeyTime, TextRoundTripsAndAnythingElseIsRefused) {
     EXPECT_FALSE(KeyPurse::ParseTime(bad)) << bad;
 }
 
-// Every rewarded video is watched to the end at once.
-class WatchedAds final : public Kavro::AdService {
- public:
-  bool IsRewardedVideoReady() override { return true; }
-  void RequestRewardedVideoAd() override {}
-  bool ShowRewardedVideoAd(Completion done) override {
-    done(true, "");
-    return true;
-  }
-  bool IsInterstitialReady() override { return false; }
-  void RequestInterstitialAd() override {}
-  bool ShowInterstitialAd(Completion) override { return false; }
-};
-
 // The key label on a canvas as a player sees it through a day: three free keys on a first start,
 // a countdown once they are spent, ad keys from a video, the refill noticed by the 30 s tick.
 TEST_F(KeysTest, TheLabelFollowsTheStockThroughADay) {
@@ -165,7 +152,7 @@ TEST_F(KeysTest, TheLabelFollowsTheStockThroughADay) {
   EXPECT_EQ(label->text, "23:59 ");
   EXPECT_FALSE(timer->SpendForSpin());
 
-  WatchedAds ads;
+  testing_support::WatchedAds ads;
   Kavro::AdService::Set(&ads);
   timer->GetADSKey();
   Kavro::AdService::Set(nullptr);

@@ -34,6 +34,7 @@
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
+#include "tests/support/watched_ads.h"
 
 namespace {
 
@@ -289,23 +290,6 @@ TEST_F(LevelEndTest, AfterTheLastLevelNextShowsTheEndOfLevelsScreenAndPaysOnce) 
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 1);
 }
 
-// Every rewarded video is watched to the end at once.
-class WatchedAds final : public Kavro::AdService {
- public:
-  bool IsRewardedVideoReady() override { return true; }
-  void RequestRewardedVideoAd() override {}
-  bool ShowRewardedVideoAd(Completion done) override {
-    done(true, "");
-    return true;
-  }
-  bool IsInterstitialReady() override { return false; }
-  void RequestInterstitialAd() override {}
-  bool ShowInterstitialAd(Completion done) override {
-    done(false, "");
-    return false;
-  }
-};
-
 // Refuses level 4 as the session's audit refuses a broken file.
 class RefuseLevel4 final : public Kavro::LevelGate {
  public:
@@ -333,7 +317,7 @@ TEST_F(LevelEndTest, NoControlReachesALevelTheGateRefuses) {
       {"the back arrow", 5, false, &PlayHud::BackLv},
   };
   RefuseLevel4 gate;
-  WatchedAds ads;
+  testing_support::WatchedAds ads;
   Kavro::AdService::Set(&ads);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
