@@ -1,0 +1,196 @@
+#include "game/soil/soil_cell_index.h"
+
+#include <algorithm>
+
+#include "game/soil/poly.h"
+
+namespace Kavro::soil {
+
+namespace {
+
+int64_t BucketOf(ClipperLib::cInt v) {
+  // Arithmetic shift: floor division, so negative coordinates get their own buckets too.
+  return static_cast<int64_t>(v) >> SoilCellIndex::kBucketShift;
+}
+
+uint64_t Key(int64_t bx, int64_t by) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) |
+         static_cast<uint64_t>(static_cast<uint32_t>(by));
+}
+
+bool Overlap(const PathBounds& a, const PathBounds& b) {
+  return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
+}
+
+}  // namespace
+
+template <class F>
+bool SoilCellIndex::ForEachBucket(const PathBounds& b, F&& f) const {
+  const int64_t x0 = BucketOf(b.minX), x1 = BucketOf(b.maxX);
+  const int64_t y0 = BucketOf(b.minY), y1 = BucketOf(b.maxY);
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxBucketsPerCell) return false;
+  for (int64_t bx = x0; bx <= x1; ++bx)
+    for (int64_t by = y0; by <= y1; ++by) f(Key(bx, by));
+  return true;
+}
+
+void SoilCellIndex::Sync(engine::GameObject& parent) {
+  const auto& children = parent.children();
+  // A child that left shifts every later one down, so the last child indexed is no longer where
+  // it was (or is gone); so does a new parent.
+  const bool sameParent = parent_ == &parent && parentRef_.get() == &parent;
+  const bool onlyAppended =
+      seen_ <= children.size() &&
+      (seen_ == 0 || (lastSeen_.get() != nullptr && children[seen_ - 1].get() == lastSeen_.get()));
+  if (!sameParent || !onlyAppended) {
+    Rebuild(parent);
+    return;
+  }
+  // Children seen without a cell may have been given one since.
+  for (size_t i = 0; i < withoutCell_.size();) {
+    engine::GameObject* child = withoutCell_[i].first.get();
+    if (child && !child->GetComponent<Poly>()) {
+      ++i;
+      continue;
+    }
+    if (child) AddChild(*child, withoutCell_[i].second);
+    withoutCell_[i] = withoutCell_.back();
+    withoutCell_.pop_back();
+  }
+  for (size_t i = seen_; i < children.size(); ++i) AddChild(*children[i], static_cast<uint32_t>(i));
+  seen_ = children.size();
+  lastSeen_ = seen_ > 0 ? children.back().get() : nullptr;
+}
+
+void SoilCellIndex::Unlink(Poly& cell) const {
+  auto& links = cell.indexLinks_;
+  links.erase(std::remove_if(links.begin(), links.end(),
+                             [this](const auto& link) {
+                               const auto index = link.first.lock();
+                               return !index || index.get() == this;
+                             }),
+              links.end());
+}
+
+void SoilCellIndex::Rebuild(engine::GameObject& parent) {
+  for (const Entry& e : entries_)
+    if (Poly* cell = e.used ? e.cell.get() : nullptr) Unlink(*cell);
+  entries_.clear();
+  freeSlots_.clear();
+  wide_.clear();
+  buckets_.clear();
+  withoutCell_.clear();
+  parent_ = &parent;
+  parentRef_ = &parent;
+  seen_ = 0;
+  lastSeen_ = nullptr;
+  Sync(parent);
+}
+
+void SoilCellIndex::AddChild(engine::GameObject& child, uint32_t order) {
+  Poly* cell = child.GetComponent<Poly>();
+  if (!cell) {
+    withoutCell_.emplace_back(&child, order);
+    return;
+  }
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  e = Entry{};
+  e.cell = cell;
+  e.order = order;
+  e.used = true;
+  cell->indexLinks_.emplace_back(weak_from_this(), slot);
+  Place(slot);
+}
+
+void SoilCellIndex::Place(uint32_t slot) {
+  Entry& e = entries_[slot];
+  e.placed = e.cell->bounds;
+  e.wide = !ForEachBucket(e.placed, [&](uint64_t key) { buckets_[key].push_back(slot); });
+  if (e.wide) wide_.push_back(slot);
+}
+
+void SoilCellIndex::Unplace(uint32_t slot) {
+  const auto remove = [slot](std::vector<uint32_t>& list) {
+    auto it = std::find(list.begin(), list.end(), slot);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+  };
+  Entry& e = entries_[slot];
+  if (e.wide) {
+    remove(wide_);
+    return;
+  }
+  ForEachBucket(e.placed, [&](uint64_t key) {
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) return;
+    remove(it->second);
+    if (it->second.empty()) buckets_.erase(it);
+  });
+}
+
+void SoilCellIndex::Drop(uint32_t slot) {
+  if (slot >= entries_.size() || !entries_[slot].used) return;
+  Unplace(slot);
+  if (Poly* cell = entries_[slot].cell.get()) Unlink(*cell);
+  entries_[slot] = Entry{};
+  freeSlots_.push_back(slot);
+}
+
+void SoilCellIndex::Reshaped(Poly& cell, uint32_t slot) {
+  if (slot >= entries_.size() || entries_[slot].cell.get() != &cell) return;
+  Unplace(slot);
+  Place(slot);
+}
+
+void SoilCellIndex::Visit(uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (e.stamp == stamp_) return;
+  e.stamp = stamp_;
+  scratch_.push_back(slot);
+}
+
+void SoilCellIndex::Query(const PathBounds& box, std::vector<Poly*>& out) {
+  out.clear();
+  if (!parent_ || parentRef_.get() != parent_) return;
+  // Stamps restart from zero after a wrap, so an old stamp never matches a new query by chance.
+  if (++stamp_ == 0) {
+    for (Entry& e : entries_) e.stamp = 0;
+    stamp_ = 1;
+  }
+  std::vector<uint32_t>& hits = scratch_;
+  hits.clear();
+  for (uint32_t slot : wide_) Visit(slot);
+  const bool bucketed = ForEachBucket(box, [&](uint64_t key) {
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) return;
+    for (uint32_t slot : it->second) Visit(slot);
+  });
+  if (!bucketed) {
+    // A box wider than any cell may be: every cell is a candidate.
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot)
+      if (entries_[slot].used) Visit(slot);
+  }
+  std::sort(hits.begin(), hits.end(),
+            [this](uint32_t a, uint32_t b) { return entries_[a].order < entries_[b].order; });
+  for (uint32_t slot : hits) {
+    Poly* cell = entries_[slot].cell.get();
+    if (!cell) {
+      Drop(slot);
+      continue;
+    }
+    const engine::GameObject& obj = cell->gameObject();
+    if (!obj.live() || !obj.activeInHierarchy() || obj.parent() != parent_) continue;
+    if (Overlap(cell->bounds, box)) out.push_back(cell);
+  }
+}
+
+}  // namespace Kavro::soil
