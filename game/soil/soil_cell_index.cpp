@@ -151,11 +151,12 @@ void SoilCellIndex::Reshaped(Poly& cell, uint32_t slot) {
   Place(slot);
 }
 
-void SoilCellIndex::Visit(uint32_t slot) {
+void SoilCellIndex::Visit(uint32_t slot, const PathBounds& box) {
   Entry& e = entries_[slot];
   if (e.stamp == stamp_) return;
   e.stamp = stamp_;
-  scratch_.push_back(slot);
+  // The entry's copy of the bounds decides without reading the cell itself.
+  if (Overlap(e.placed, box)) scratch_.push_back(slot);
 }
 
 void SoilCellIndex::Query(const PathBounds& box, std::vector<Poly*>& out) {
@@ -168,16 +169,16 @@ void SoilCellIndex::Query(const PathBounds& box, std::vector<Poly*>& out) {
   }
   std::vector<uint32_t>& hits = scratch_;
   hits.clear();
-  for (uint32_t slot : wide_) Visit(slot);
+  for (uint32_t slot : wide_) Visit(slot, box);
   const bool bucketed = ForEachBucket(box, [&](uint64_t key) {
     auto it = buckets_.find(key);
     if (it == buckets_.end()) return;
-    for (uint32_t slot : it->second) Visit(slot);
+    for (uint32_t slot : it->second) Visit(slot, box);
   });
   if (!bucketed) {
     // A box wider than any cell may be: every cell is a candidate.
     for (uint32_t slot = 0; slot < entries_.size(); ++slot)
-      if (entries_[slot].used) Visit(slot);
+      if (entries_[slot].used) Visit(slot, box);
   }
   std::sort(hits.begin(), hits.end(),
             [this](uint32_t a, uint32_t b) { return entries_[a].order < entries_[b].order; });

@@ -35,8 +35,10 @@ namespace soil {
 
 class SoilCellIndex : public std::enable_shared_from_this<SoilCellIndex> {
  public:
-  // Path units a bucket side (1.28 world units): a cut of the finger's width covers a few.
-  static constexpr int kBucketShift = 7;
+  // Path units a bucket side (5.12 world units, about a grid cell): a grid's cell is listed in one
+  // to four buckets, so indexing a fresh level is cheap, and a cut of the finger's width reads a
+  // handful.
+  static constexpr int kBucketShift = 9;
   static constexpr ClipperLib::cInt kBucketSize = ClipperLib::cInt{1} << kBucketShift;
   static constexpr int64_t kMaxBucketsPerCell = 4096;
 
@@ -55,7 +57,7 @@ class SoilCellIndex : public std::enable_shared_from_this<SoilCellIndex> {
   struct Entry {
     engine::Ref<Poly> cell;
     uint32_t order = 0;  // the cell's index among the parent's children
-    PathBounds placed;   // the bounds its buckets were chosen by
+    PathBounds placed;   // the bounds its buckets were chosen by, the cell's own bounds
     uint32_t stamp = 0;  // the last query that met it, so a cell in many buckets counts once
     bool wide = false;
     bool used = false;
@@ -67,7 +69,7 @@ class SoilCellIndex : public std::enable_shared_from_this<SoilCellIndex> {
   void Place(uint32_t slot);
   void Unplace(uint32_t slot);
   void Drop(uint32_t slot);
-  void Visit(uint32_t slot);
+  void Visit(uint32_t slot, const PathBounds& box);
   template <class F>
   bool ForEachBucket(const PathBounds& b, F&& f) const;
 
