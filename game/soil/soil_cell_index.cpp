@@ -13,25 +13,47 @@ int64_t BucketOf(ClipperLib::cInt v) {
   return static_cast<int64_t>(v) >> SoilCellIndex::kBucketShift;
 }
 
-uint64_t Key(int64_t bx, int64_t by) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) |
-         static_cast<uint64_t>(static_cast<uint32_t>(by));
-}
-
 bool Overlap(const PathBounds& a, const PathBounds& b) {
   return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
 }
 
 }  // namespace
 
-template <class F>
-bool SoilCellIndex::ForEachBucket(const PathBounds& b, F&& f) const {
-  const int64_t x0 = BucketOf(b.minX), x1 = BucketOf(b.maxX);
-  const int64_t y0 = BucketOf(b.minY), y1 = BucketOf(b.maxY);
-  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxBucketsPerCell) return false;
-  for (int64_t bx = x0; bx <= x1; ++bx)
-    for (int64_t by = y0; by <= y1; ++by) f(Key(bx, by));
-  return true;
+bool SoilCellIndex::BucketRange(const PathBounds& b, int64_t& x0, int64_t& y0, int64_t& x1,
+                                int64_t& y1, bool clamp) const {
+  x0 = BucketOf(b.minX) - gridX_;
+  y0 = BucketOf(b.minY) - gridY_;
+  x1 = BucketOf(b.maxX) - gridX_;
+  y1 = BucketOf(b.maxY) - gridY_;
+  const bool inside = x0 >= 0 && y0 >= 0 && x1 < gridWidth_ && y1 < gridHeight_;
+  if (clamp) {
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min(x1, gridWidth_ - 1);
+    y1 = std::min(y1, gridHeight_ - 1);
+  }
+  return inside;
+}
+
+void SoilCellIndex::LayGrid(const engine::GameObject& parent) {
+  bool any = false;
+  PathBounds all;
+  for (const auto& child : parent.children()) {
+    const Poly* cell = child->GetComponent<Poly>();
+    if (!cell) continue;
+    const PathBounds& b = cell->bounds;
+    all = any ? PathBounds{std::min(all.minX, b.minX), std::min(all.minY, b.minY),
+                           std::max(all.maxX, b.maxX), std::max(all.maxY, b.maxY)}
+              : b;
+    any = true;
+  }
+  gridX_ = BucketOf(all.minX);
+  gridY_ = BucketOf(all.minY);
+  gridWidth_ = std::min(BucketOf(all.maxX) - gridX_ + 1, kMaxGridSide);
+  gridHeight_ = std::min(BucketOf(all.maxY) - gridY_ + 1, kMaxGridSide);
+  const size_t count = static_cast<size_t>(gridWidth_ * gridHeight_);
+  if (buckets_.size() < count) buckets_.resize(count);
+  for (auto& bucket : buckets_) bucket.clear();
 }
 
 void SoilCellIndex::Sync(engine::GameObject& parent) {
@@ -46,6 +68,13 @@ void SoilCellIndex::Sync(engine::GameObject& parent) {
     Rebuild(parent);
     return;
   }
+  AddNewChildren(parent);
+  // Many cells beyond the grid (soil built elsewhere under the same parent): a grid over all.
+  if (wide_.size() > 32 + cellCount() / 8 + 2 * wideAfterStart_) Rebuild(parent);
+}
+
+void SoilCellIndex::AddNewChildren(engine::GameObject& parent) {
+  const auto& children = parent.children();
   // Children seen without a cell may have been given one since.
   for (size_t i = 0; i < withoutCell_.size();) {
     engine::GameObject* child = withoutCell_[i].first.get();
@@ -78,13 +107,14 @@ void SoilCellIndex::Rebuild(engine::GameObject& parent) {
   entries_.clear();
   freeSlots_.clear();
   wide_.clear();
-  buckets_.clear();
   withoutCell_.clear();
+  LayGrid(parent);
   parent_ = &parent;
   parentRef_ = &parent;
   seen_ = 0;
   lastSeen_ = nullptr;
-  Sync(parent);
+  AddNewChildren(parent);
+  wideAfterStart_ = wide_.size();
 }
 
 void SoilCellIndex::AddChild(engine::GameObject& child, uint32_t order) {
@@ -113,8 +143,14 @@ void SoilCellIndex::AddChild(engine::GameObject& child, uint32_t order) {
 void SoilCellIndex::Place(uint32_t slot) {
   Entry& e = entries_[slot];
   e.placed = e.cell->bounds;
-  e.wide = !ForEachBucket(e.placed, [&](uint64_t key) { buckets_[key].push_back(slot); });
-  if (e.wide) wide_.push_back(slot);
+  int64_t x0, y0, x1, y1;
+  e.wide = !BucketRange(e.placed, x0, y0, x1, y1, false);
+  if (e.wide) {
+    wide_.push_back(slot);
+    return;
+  }
+  for (int64_t y = y0; y <= y1; ++y)
+    for (int64_t x = x0; x <= x1; ++x) Bucket(x, y).push_back(slot);
 }
 
 void SoilCellIndex::Unplace(uint32_t slot) {
@@ -129,12 +165,10 @@ void SoilCellIndex::Unplace(uint32_t slot) {
     remove(wide_);
     return;
   }
-  ForEachBucket(e.placed, [&](uint64_t key) {
-    auto it = buckets_.find(key);
-    if (it == buckets_.end()) return;
-    remove(it->second);
-    if (it->second.empty()) buckets_.erase(it);
-  });
+  int64_t x0, y0, x1, y1;
+  BucketRange(e.placed, x0, y0, x1, y1, false);
+  for (int64_t y = y0; y <= y1; ++y)
+    for (int64_t x = x0; x <= x1; ++x) remove(Bucket(x, y));
 }
 
 void SoilCellIndex::Drop(uint32_t slot) {
@@ -170,16 +204,11 @@ void SoilCellIndex::Query(const PathBounds& box, std::vector<Poly*>& out) {
   std::vector<uint32_t>& hits = scratch_;
   hits.clear();
   for (uint32_t slot : wide_) Visit(slot, box);
-  const bool bucketed = ForEachBucket(box, [&](uint64_t key) {
-    auto it = buckets_.find(key);
-    if (it == buckets_.end()) return;
-    for (uint32_t slot : it->second) Visit(slot, box);
-  });
-  if (!bucketed) {
-    // A box wider than any cell may be: every cell is a candidate.
-    for (uint32_t slot = 0; slot < entries_.size(); ++slot)
-      if (entries_[slot].used) Visit(slot, box);
-  }
+  int64_t x0, y0, x1, y1;
+  BucketRange(box, x0, y0, x1, y1, true);
+  for (int64_t y = y0; y <= y1; ++y)
+    for (int64_t x = x0; x <= x1; ++x)
+      for (uint32_t slot : Bucket(x, y)) Visit(slot, box);
   std::sort(hits.begin(), hits.end(),
             [this](uint32_t a, uint32_t b) { return entries_[a].order < entries_[b].order; });
   for (uint32_t slot : hits) {

@@ -3,8 +3,11 @@
 // thousands over a level, so the digger asks this index instead of the parent's children.
 //
 // Cells are bucketed by the bounds of their outlines on a uniform grid of square buckets,
-// kBucketSize path units a side; a query visits only the buckets its box covers. A cell whose
-// bounds would span more than kMaxBucketsPerCell buckets goes on a short list every query reads.
+// kBucketSize path units a side, laid over the cells there are when the index (re)starts; a query
+// visits only the buckets its box covers. A cell that reaches outside the grid (one reshaped or
+// added far away later) goes on a short list every query reads; when that list grows long the
+// index starts over with a grid that covers it. The buckets keep their storage from one start to
+// the next, so a level after the first indexes without allocating.
 //
 // Kept up to date without being told of every change:
 // - Sync(parent), before each query, indexes the children appended since the last Sync (pieces a
@@ -20,7 +23,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -40,7 +42,8 @@ class SoilCellIndex : public std::enable_shared_from_this<SoilCellIndex> {
   // handful.
   static constexpr int kBucketShift = 9;
   static constexpr ClipperLib::cInt kBucketSize = ClipperLib::cInt{1} << kBucketShift;
-  static constexpr int64_t kMaxBucketsPerCell = 4096;
+  // Buckets a side at most (1,300 world units); cells beyond go on the short list.
+  static constexpr int64_t kMaxGridSide = 256;
 
   // Brings the index up to date with the children of `parent` (see the header comment).
   void Sync(engine::GameObject& parent);
@@ -64,14 +67,20 @@ class SoilCellIndex : public std::enable_shared_from_this<SoilCellIndex> {
   };
 
   void Rebuild(engine::GameObject& parent);
+  void AddNewChildren(engine::GameObject& parent);
   void AddChild(engine::GameObject& child, uint32_t order);
   void Unlink(Poly& cell) const;
   void Place(uint32_t slot);
   void Unplace(uint32_t slot);
   void Drop(uint32_t slot);
   void Visit(uint32_t slot, const PathBounds& box);
-  template <class F>
-  bool ForEachBucket(const PathBounds& b, F&& f) const;
+  void LayGrid(const engine::GameObject& parent);
+  // The grid's buckets [x0, x1] × [y0, y1] that `b` covers; false when it reaches outside.
+  bool BucketRange(const PathBounds& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1,
+                   bool clamp) const;
+  std::vector<uint32_t>& Bucket(int64_t x, int64_t y) {
+    return buckets_[static_cast<size_t>(y * gridWidth_ + x)];
+  }
 
   const engine::GameObject* parent_ = nullptr;
   engine::Ref<engine::GameObject> parentRef_;
@@ -81,7 +90,10 @@ class SoilCellIndex : public std::enable_shared_from_this<SoilCellIndex> {
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> wide_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> buckets_;
+  // Row after row of gridWidth_ buckets, the first at bucket (gridX_, gridY_).
+  std::vector<std::vector<uint32_t>> buckets_;
+  int64_t gridX_ = 0, gridY_ = 0, gridWidth_ = 0, gridHeight_ = 0;
+  size_t wideAfterStart_ = 0;  // cells beyond the grid when it was laid
   uint32_t stamp_ = 0;
   std::vector<uint32_t> scratch_;
 };

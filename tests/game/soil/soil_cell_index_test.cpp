@@ -113,8 +113,9 @@ TEST_F(CellIndexTest, ChangesMadeBetweenCutsAreSeen) {
   dig_.CutRoundedLine({2, 10}, {30, 10}, 1.0f);
   ExpectSameAsWalk(dig_, "first cut");
 
-  // Cells added after the first cut, by someone other than the digger.
-  Grid(6, 8);
+  // Cells added after the first cut, by someone other than the digger, most of them beyond the
+  // ground the index first covered.
+  Grid(12, 16);
   ExpectSameAsWalk(dig_, "grid built later");
 
   // A cell reshaped elsewhere, grown far beyond the buckets it was listed in; one outside the
