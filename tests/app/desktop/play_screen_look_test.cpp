@@ -3,6 +3,7 @@
 // screen shapes the game supports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,10 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/level/level_context.h"
 #include "game/soil/poly.h"
 #include "objects/truck.h"
 #include "tests/app/desktop/desktop_test_support.h"
@@ -30,7 +34,8 @@ constexpr const char* kHud = "NEWCANVAS/Hud/PlayHud/";
 
 class PlayScreen : public ::testing::Test {
  protected:
-  void Start(int level, int w = 1080, int h = 1920) {
+  // The level as it opens, under "tap to play".
+  void Load(int level, int w = 1080, int h = 1920) {
     kavro_app::GameOptions options;
     options.userdir = desktop_test::FreshDir("play");
     // The old world goes first: an engine made while another runs returns to it when it ends.
@@ -39,6 +44,9 @@ class PlayScreen : public ::testing::Test {
     eng().SetScreenSize(w, h);
     eng().LoadSceneNow(level);
     eng().RunFrames(2);
+  }
+  void Start(int level, int w = 1080, int h = 1920) {
+    Load(level, w, h);
     kavro_app::TapPlayOverlay();
     eng().RunFrames(2);
     start_ = Positions();
@@ -127,6 +135,90 @@ TEST_F(PlayScreen, TheTrucksCounterIsDrawnOnTheTrucksPlate) {
   truck->text_BallCount->text.clear();
   eng().RunFrames(1);
   EXPECT_LT(InkPixelsOnThePlate(off, eng()), with_text / 10);
+}
+
+// The average colour of the 3 x 3 pixels around a world point, as drawn at the offscreen size.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+Rgb ColourAt(const kavro_app::OffscreenRenderer& off, engine::Engine& eng, engine::Vec3 world) {
+  const engine::Camera* cam = engine::Camera::main();
+  const int ow = eng.screenWidth(), oh = eng.screenHeight();
+  eng.SetScreenSize(off.width(), off.height());
+  const engine::Vec3 sp = cam->WorldToScreenPoint(world);
+  eng.SetScreenSize(ow, oh);
+  const int cx = static_cast<int>(std::lround(sp.x));
+  const int cy = off.height() - 1 - static_cast<int>(std::lround(sp.y));
+  Rgb sum;
+  for (int y = cy - 1; y <= cy + 1; ++y)
+    for (int x = cx - 1; x <= cx + 1; ++x) {
+      const uint32_t p = off.PixelRGBA(std::clamp(x, 0, off.width() - 1),
+                                       std::clamp(y, 0, off.height() - 1));
+      sum.r += static_cast<int>(p >> 24);
+      sum.g += static_cast<int>((p >> 16) & 255);
+      sum.b += static_cast<int>((p >> 8) & 255);
+    }
+  return {sum.r / 9, sum.g / 9, sum.b / 9};
+}
+
+// A ball's middle is its material's colour, lit: every channel scaled by about the same factor.
+// The pale sky of an empty pocket is not a lit white ball, nor a lit blue one.
+bool LooksLikeBall(Rgb got, engine::Color want) {
+  const float k[3] = {static_cast<float>(got.r) / (want.r * 255 + 1),
+                      static_cast<float>(got.g) / (want.g * 255 + 1),
+                      static_cast<float>(got.b) / (want.b * 255 + 1)};
+  const auto [lo, hi] = std::minmax({k[0], k[1], k[2]});
+  return lo > 0.7f && hi < 1.15f && hi - lo < 0.12f;
+}
+
+// Level 23 opens with a pocket of blue sand balls and a group of plain ones. Under "tap to play"
+// every one of them is drawn where it rests, while none is switched on: nothing is counted into
+// the goal and nothing moves until the tap, which leaves one picture per ball, the real ball's.
+TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
+  Load(23);
+  Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->MYBALL);
+  ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
+  struct Ball {
+    engine::GameObject* object;
+    engine::Vec3 at;
+    engine::Color colour;
+  };
+  std::vector<Ball> balls;
+  for (const engine::GameObject* group : {gm->MYBALL.get(), gm->GROUPBALLS[0].get()})
+    for (const auto& ball : group->children()) {
+      const auto* look = ball->GetComponent<engine::MeshRenderer>();
+      ASSERT_TRUE(look && look->sharedMaterial()) << ball->path();
+      balls.push_back({ball.get(), ball->transform().position(), look->sharedMaterial()->color()});
+    }
+  ASSERT_GT(balls.size(), 20u);
+
+  kavro_app::OffscreenRenderer off(540, 960);
+  ASSERT_TRUE(off.ok());
+  off.Render(eng(), engine::UiSystem::Current());
+  size_t drawn = 0;
+  for (const Ball& ball : balls) {
+    EXPECT_FALSE(ball.object->activeInHierarchy()) << ball.object->path() << " is in play";
+    if (LooksLikeBall(ColourAt(off, eng(), ball.at), ball.colour)) ++drawn;
+  }
+  // The dust of the opening cuts may drift over a few.
+  EXPECT_GE(drawn, balls.size() * 4 / 5) << drawn << " of " << balls.size() << " balls drawn";
+  const auto* context = Kavro::LevelContext::Current();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->tally().ballsInPlay, 0);
+  EXPECT_TRUE(Bodies().empty()) << "something moves under tap to play";
+
+  kavro_app::TapPlayOverlay();
+  eng().RunFrames(1);
+  for (const Ball& ball : balls) {
+    SCOPED_TRACE(ball.object->path());
+    ASSERT_TRUE(ball.object->activeInHierarchy());
+    int pictures = 0;
+    for (auto* r : eng().FindObjectsOfType<engine::MeshRenderer>())
+      if ((r->transform().position() - ball.at).length() < 0.2f) ++pictures;
+    EXPECT_EQ(pictures, 1);
+  }
 }
 
 TEST_F(PlayScreen, PauseStopsPhysicsAndResumeContinues) {
