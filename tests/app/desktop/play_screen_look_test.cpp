@@ -18,13 +18,15 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/soil/poly.h"
+#include "objects/camera_follow.h"
 #include "objects/truck.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
@@ -152,8 +154,8 @@ Rgb ColourAt(const kavro_app::OffscreenRenderer& off, engine::Engine& eng, engin
   Rgb sum;
   for (int y = cy - 1; y <= cy + 1; ++y)
     for (int x = cx - 1; x <= cx + 1; ++x) {
-      const uint32_t p = off.PixelRGBA(std::clamp(x, 0, off.width() - 1),
-                                       std::clamp(y, 0, off.height() - 1));
+      const uint32_t p =
+          off.PixelRGBA(std::clamp(x, 0, off.width() - 1), std::clamp(y, 0, off.height() - 1));
       sum.r += static_cast<int>(p >> 24);
       sum.g += static_cast<int>((p >> 16) & 255);
       sum.b += static_cast<int>((p >> 8) & 255);
@@ -292,51 +294,112 @@ TEST_F(PlayScreen, RestartDuringPlayStartsTheLevelAgain) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-// At 9:16, 9:19.5 and 3:4 every top-bar button is wholly on screen and above the soil.
-TEST_F(PlayScreen, TheTopBarStaysOnScreenAndOffThePlayField) {
+// A box on screen, pixels from the bottom-left corner.
+struct ScreenBox {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(engine::Vec3 p) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  bool empty() const { return x1 < x0; }
+  bool Overlaps(const engine::Rect& r) const {
+    return r.x < x1 && x0 < r.x + r.width && r.y < y1 && y0 < r.y + r.height;
+  }
+};
+
+// The soil's cells, from their outlines.
+ScreenBox SoilOnScreen(engine::Engine& eng, const engine::Camera& cam) {
+  ScreenBox box;
+  for (auto* cell : eng.FindObjectsOfType<Kavro::Poly>()) {
+    if (!cell->gameObject().activeInHierarchy()) continue;
+    for (const auto& p : cell->path)
+      box.Add(cam.WorldToScreenPoint({static_cast<float>(p.X) / Kavro::Poly::scale,
+                                      static_cast<float>(p.Y) / Kavro::Poly::scale, 0}));
+  }
+  return box;
+}
+
+// The truck's pictures: its body and wheels, and the counter plate on them.
+ScreenBox TruckOnScreen(const Kavro::Truck& truck, const engine::Camera& cam) {
+  ScreenBox box;
+  std::vector<engine::SpriteRenderer*> sprites;
+  truck.gameObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites);
+  for (const auto* r : sprites) {
+    if (!r->enabled() || !r->gameObject().activeInHierarchy() || !r->sprite) continue;
+    const engine::Sprite& s = *r->sprite;
+    const float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
+    const float x0 = -s.pivot.x * w, y0 = -s.pivot.y * h;
+    for (const float x : {x0, x0 + w})
+      for (const float y : {y0, y0 + h})
+        box.Add(cam.WorldToScreenPoint(r->transform().TransformPoint({x, y, 0})));
+  }
+  return box;
+}
+
+// The buttons of the HUD: the top bar's and the hint button, those shown now.
+std::vector<engine::GameObject*> ShownButtons(engine::GameObject* bar, engine::GameObject* hint) {
+  std::vector<engine::GameObject*> all, shown;
+  if (bar)
+    for (auto& child : bar->children()) all.push_back(child.get());
+  all.push_back(hint);
+  for (engine::GameObject* b : all)
+    if (b && b->activeInHierarchy() && b->GetComponent<engine::Button>()) shown.push_back(b);
+  return shown;
+}
+
+// At 9:16, 9:19.5 and 3:4, with the truck at the middle, the right and the left of the level, every
+// button of the HUD is wholly on screen and covers neither the soil nor the truck: as play starts,
+// and once the camera has come down to the truck at the end.
+TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
   struct Shape {
     const char* label;
     int w, h;
   };
-  for (const Shape& s :
-       {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) {
-    SCOPED_TRACE(s.label);
-    Start(1, s.w, s.h);
-    session_->ui().Layout();
-    // The soil's top edge on screen (pixels from the bottom), from its cells' outlines.
-    const engine::Camera* cam = engine::Camera::main();
-    ASSERT_NE(cam, nullptr);
-    float soil_top = -1, soil_left = 1e9f, soil_right = -1e9f;
-    for (auto* cell : eng().FindObjectsOfType<Kavro::Poly>()) {
-      for (const auto& p : cell->path) {
-        if (!cell->gameObject().activeInHierarchy()) continue;
-        const engine::Vec3 w{static_cast<float>(p.X) / Kavro::Poly::scale,
-                             static_cast<float>(p.Y) / Kavro::Poly::scale, 0};
-        const engine::Vec3 sp = cam->WorldToScreenPoint(w);
-        soil_top = std::max(soil_top, sp.y);
-        soil_left = std::min(soil_left, sp.x);
-        soil_right = std::max(soil_right, sp.x);
+  for (const int level : {1, 3, 23})
+    for (const Shape& s :
+         {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) {
+      SCOPED_TRACE(std::string(s.label) + " level " + std::to_string(level));
+      Start(level, s.w, s.h);
+      session_->ui().Layout();
+      engine::Camera* cam = engine::Camera::main();
+      ASSERT_NE(cam, nullptr);
+      const Kavro::Truck* truck = Kavro::Truck::Instance.get();
+      ASSERT_NE(truck, nullptr);
+      const auto buttons = ShownButtons(Hud("TopBar"), Hud("HintButton"));
+      // Level 1 hides only its back arrow.
+      EXPECT_GE(buttons.size(), level == 1 ? 8u : 9u);
+
+      const ScreenBox soil = SoilOnScreen(eng(), *cam);
+      ASSERT_FALSE(soil.empty()) << "no soil on screen";
+      EXPECT_GE(soil.x0, -2.0f) << "the soil runs off the left edge";
+      EXPECT_LE(soil.x1, s.w + 2.0f) << "the soil runs off the right edge";
+      const ScreenBox lorry = TruckOnScreen(*truck, *cam);
+      ASSERT_FALSE(lorry.empty()) << "the truck has no picture";
+      for (engine::GameObject* button : buttons) {
+        SCOPED_TRACE(button->name());
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, s.w);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.height, s.h);
+        EXPECT_FALSE(soil.Overlaps(r)) << "the button covers the soil";
+        EXPECT_FALSE(lorry.Overlaps(r)) << "the button covers the truck";
       }
+
+      engine::Vec3 view = cam->transform().position();
+      view.y = Kavro::CameraFollow::kTruckHeight;
+      cam->transform().SetPosition(view);
+      const ScreenBox parked = TruckOnScreen(*truck, *cam);
+      EXPECT_GT(parked.y0, 0.0f) << "the camera at the truck does not show it";
+      for (engine::GameObject* button : buttons) {
+        SCOPED_TRACE(button->name());
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_FALSE(parked.Overlaps(r)) << "the button covers the truck";
+      }
+      session_.reset();
     }
-    ASSERT_GT(soil_top, 0) << "no soil on screen";
-    EXPECT_GE(soil_left, -2.0f) << "the soil runs off the left edge";
-    EXPECT_LE(soil_right, s.w + 2.0f) << "the soil runs off the right edge";
-    engine::GameObject* bar = Hud("TopBar");
-    ASSERT_NE(bar, nullptr);
-    int buttons = 0;
-    for (auto& child : bar->children()) {
-      if (!child->activeInHierarchy() || !child->GetComponent<engine::Button>()) continue;
-      ++buttons;
-      const engine::Rect r = child->GetComponent<engine::RectTransform>()->screenRect();
-      SCOPED_TRACE(child->name());
-      EXPECT_GE(r.x, 0);
-      EXPECT_LE(r.x + r.width, s.w);
-      EXPECT_LE(r.y + r.height, s.h);
-      EXPECT_GT(r.y, soil_top) << "a button covers the play field";
-    }
-    EXPECT_GE(buttons, 7) << "level 1 hides only its back arrow";
-    session_.reset();
-  }
 }
 
 }  // namespace
