@@ -21,7 +21,7 @@ shot() {  # name level size frames [extra options...]
 for size in 540x960 720x960; do
   shot first 3 "$size" 20
   shot play 3 "$size" 200 --autoplay --script "$here/rolling.json"
-  shot win 3 "$size" 720 --autoplay --script "$here/win.json"
+  shot win 3 "$size" 800 --autoplay --script "$here/win.json"
   shot lose 3 "$size" 1020 --script "$here/lose.json"
   shot pause 3 "$size" 120 --script "$here/pause.json"
   shot settings 3 "$size" 60 --script "$here/settings.json"

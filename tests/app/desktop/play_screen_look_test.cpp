@@ -28,6 +28,7 @@
 #include "game/soil/poly.h"
 #include "objects/camera_follow.h"
 #include "objects/truck.h"
+#include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
 namespace {
@@ -221,6 +222,52 @@ TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
       if ((r->transform().position() - ball.at).length() < 0.2f) ++pictures;
     EXPECT_EQ(pictures, 1);
   }
+}
+
+// Pixels of the confetti's pink, sky blue and red inside the win panel's card, where the card's
+// own art has none of them, as drawn at the engine's screen size.
+int ConfettiPixelsOnTheCard(engine::Engine& eng, engine::GameObject& card) {
+  kavro_app::OffscreenRenderer off(eng.screenWidth(), eng.screenHeight());
+  if (!off.ok()) return -1;
+  off.Render(eng, engine::UiSystem::Current());
+  const engine::Rect r = card.GetComponent<engine::RectTransform>()->screenRect();
+  int n = 0;
+  for (int y = static_cast<int>(off.height() - r.y - r.height); y < off.height() - r.y; ++y)
+    for (int x = static_cast<int>(r.x); x < r.x + r.width; ++x) {
+      if (x < 0 || y < 0 || x >= off.width() || y >= off.height()) continue;
+      const uint32_t p = off.PixelRGBA(x, y);
+      const int cr = static_cast<int>(p >> 24), cg = static_cast<int>((p >> 16) & 255),
+                cb = static_cast<int>((p >> 8) & 255);
+      auto near = [&](int r0, int g0, int b0) {
+        return std::abs(cr - r0) < 25 && std::abs(cg - g0) < 25 && std::abs(cb - b0) < 25;
+      };
+      if (near(255, 128, 230) || near(77, 204, 255) || near(255, 77, 77)) ++n;
+    }
+  return n;
+}
+
+// A win reads as one: confetti flies over the panel as it opens, and again when Next comes up
+// three seconds later, without ever standing between the player and Next.
+TEST_F(PlayScreen, TheWinPanelCelebratesAsItOpensAndAgainWithNext) {
+  Start(1, 540, 960);
+  auto* hud = dynamic_cast<Kavro::PlayHud*>(Kavro::GameManager::instance->canvas.get());
+  ASSERT_NE(hud, nullptr);
+  hud->LC();
+  ASSERT_TRUE(hud->winPanel && hud->winPanel->activeInHierarchy());
+  engine::GameObject* card = Hud("LevelComplete/Panel");
+  ASSERT_NE(card, nullptr);
+  eng().RunFrames(50);
+  EXPECT_GT(ConfettiPixelsOnTheCard(eng(), *card), 60) << "no confetti as the panel opens";
+
+  engine::GameObject* next = hud->winPanel->children()[2].get();
+  ASSERT_EQ(next->name(), "Next");
+  eng().RunFrames(140);
+  ASSERT_TRUE(next->activeInHierarchy());
+  eng().RunFrames(40);
+  EXPECT_GT(ConfettiPixelsOnTheCard(eng(), *card), 60) << "no confetti with Next";
+  session_->ui().Layout();
+  const engine::Rect r = next->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_EQ(session_->ui().Raycast({r.x + r.width / 2, r.y + r.height / 2}), next);
 }
 
 TEST_F(PlayScreen, PauseStopsPhysicsAndResumeContinues) {
