@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the screenshots of the README and docs/: each screen at 9:16 (540 x 960) and at 3:4
-# (720 x 960), played headless on the software renderer from the input scripts in this folder.
+# (720 x 960), played headless on the software renderer from the input scripts in this folder,
+# and the hint picture (docs/hint.png) of level 5 while its hint is being traced.
 # Usage: tools/screenshots/make_screenshots.sh [build dir, default build/release]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -10,13 +11,18 @@ out="$root/docs/screens"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-shot() {  # name level size frames [extra options...]
-  local name="$1" level="$2" size="$3" frames="$4"
+shoot() {  # file level size frames [extra options...]
+  local file="$1" level="$2" size="$3" frames="$4"
   shift 4
   rm -rf "$work/user"
   "$game" --headless --level "$level" --size "$size" --frames "$frames" --userdir "$work/user" \
-    --screenshot "$out/${name}_${size}.png" "$@" >/dev/null 2>&1 || true
-  echo "$out/${name}_${size}.png"
+    --screenshot "$file" "$@" >/dev/null 2>&1 || true
+  echo "$file"
+}
+shot() {  # name level size frames [extra options...]
+  local name="$1" size="$3"
+  shift
+  shoot "$out/${name}_${size}.png" "$@"
 }
 for size in 540x960 720x960; do
   shot first 3 "$size" 20
@@ -28,3 +34,4 @@ for size in 540x960 720x960; do
   shot shop 3 "$size" 60 --script "$here/shop.json"
   shot levels 3 "$size" 60 --script "$here/levels.json"
 done
+shoot "$root/docs/hint.png" 5 540x960 30 --hint
