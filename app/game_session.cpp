@@ -4,8 +4,8 @@
 #include "app/screen_music.h"
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
-#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/audio/audio_system.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input_module.h"
@@ -13,6 +13,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game/hooks/ad_services.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -50,7 +51,10 @@ GameSession::GameSession(const GameOptions& options)
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
+  // The session takes over the start-up scene's resume, and with it filling the level grid's
+  // record from the stored progress; without it the grid would show only level 1 open.
   state_.resumeDone = true;
+  Kavro::LevelResume::FillSelection();
   return requested ? *requested : Kavro::AdManager::ResumeIndex();
 }
 
