@@ -11,11 +11,23 @@ out="$root/docs/screens"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-shoot() {  # file level size frames [extra options...]
+# A player's progress for the level grid: levels 1 to 3 won (each run lets the win panel store
+# it), so the game resumes at level 4.
+progress="$work/progress"
+for level in 1 2 3; do
+  "$game" --headless --level "$level" --autoplay --script "$here/play.json" \
+    --userdir "$progress" >/dev/null 2>&1 || true
+done
+shoot() {  # file level (or "saved": resume from the progress above) size frames [options...]
   local file="$1" level="$2" size="$3" frames="$4"
   shift 4
   rm -rf "$work/user"
-  "$game" --headless --level "$level" --size "$size" --frames "$frames" --userdir "$work/user" \
+  local start=(--level "$level")
+  if [[ "$level" == saved ]]; then
+    cp -r "$progress" "$work/user"
+    start=()
+  fi
+  "$game" --headless "${start[@]}" --size "$size" --frames "$frames" --userdir "$work/user" \
     --screenshot "$file" "$@" >/dev/null 2>&1 || true
   echo "$file"
 }
@@ -32,6 +44,6 @@ for size in 540x960 720x960; do
   shot pause 3 "$size" 120 --script "$here/pause.json"
   shot settings 3 "$size" 60 --script "$here/settings.json"
   shot shop 3 "$size" 60 --script "$here/shop.json"
-  shot levels 3 "$size" 60 --script "$here/levels.json"
+  shot levels saved "$size" 60 --script "$here/levels.json"
 done
 shoot "$root/docs/hint.png" 5 540x960 30 --hint
