@@ -10,27 +10,47 @@ using engine::GameObject;
 
 namespace {
 
-bool HasPicture(const GameObject& ball) {
-  const auto* filter = ball.GetComponent<engine::MeshFilter>();
-  const auto* renderer = ball.GetComponent<engine::MeshRenderer>();
+bool HasPicture(const GameObject& o) {
+  const auto* filter = o.GetComponent<engine::MeshFilter>();
+  const auto* renderer = o.GetComponent<engine::MeshRenderer>();
   return filter && filter->sharedMesh && renderer && renderer->enabled();
 }
 
-void CopyPicture(const GameObject& ball, GameObject& picture) {
-  picture.SetLayer(ball.layer());
-  const engine::Transform& from = ball.transform();
-  engine::Transform& to = picture.transform();
-  to.SetLocalPosition(from.localPosition());
-  to.SetLocalRotation(from.localRotation());
-  to.SetLocalScale(from.localScale());
-  picture.AddComponent<engine::MeshFilter>()->sharedMesh =
-      ball.GetComponent<engine::MeshFilter>()->sharedMesh;
-  const auto* look = ball.GetComponent<engine::MeshRenderer>();
-  auto* drawn = picture.AddComponent<engine::MeshRenderer>();
+// Whether `o` or a child it would show draws anything. Children switched off stay off: a bag's
+// balls show only once it bursts.
+bool Drawn(const GameObject& o) {
+  if (!o.alive() || !o.activeSelf()) return false;
+  if (HasPicture(o)) return true;
+  for (const auto& child : o.children())
+    if (child && Drawn(*child)) return true;
+  return false;
+}
+
+void CopyLocalTransform(const GameObject& from, GameObject& to) {
+  to.SetLayer(from.layer());
+  to.transform().SetLocalPosition(from.transform().localPosition());
+  to.transform().SetLocalRotation(from.transform().localRotation());
+  to.transform().SetLocalScale(from.transform().localScale());
+}
+
+void CopyPicture(const GameObject& from, GameObject& to) {
+  to.AddComponent<engine::MeshFilter>()->sharedMesh =
+      from.GetComponent<engine::MeshFilter>()->sharedMesh;
+  const auto* look = from.GetComponent<engine::MeshRenderer>();
+  auto* drawn = to.AddComponent<engine::MeshRenderer>();
   drawn->sharedMaterials = look->sharedMaterials;
   drawn->sortingLayerName = look->sortingLayerName;
   drawn->sortingOrder = look->sortingOrder;
   drawn->SetPropertyBlock(look->propertyBlock());
+}
+
+// `from` and the drawn part of its subtree, under `parent`.
+void CopyTree(const GameObject& from, engine::Transform& parent) {
+  GameObject* to = engine::Engine::Get().CreateObject(from.name(), &parent);
+  CopyLocalTransform(from, *to);
+  if (HasPicture(from)) CopyPicture(from, *to);
+  for (const auto& child : from.children())
+    if (child && Drawn(*child)) CopyTree(*child, to->transform());
 }
 
 }  // namespace
@@ -38,19 +58,16 @@ void CopyPicture(const GameObject& ball, GameObject& picture) {
 GameObject* Make(const GameObject& group) {
   bool any = false;
   for (const auto& ball : group.children())
-    if (ball && ball->alive() && ball->activeSelf() && HasPicture(*ball)) any = true;
+    if (ball && Drawn(*ball)) any = true;
   if (!any) return nullptr;
 
-  auto& eng = engine::Engine::Get();
-  GameObject* root = eng.CreateObject(group.name() + " (before play)");
+  GameObject* root = engine::Engine::Get().CreateObject(group.name() + " (before play)");
   root->SetLayer(group.layer());
   root->transform().SetPosition(group.transform().position());
   root->transform().SetRotation(group.transform().rotation());
   root->transform().SetLocalScale(group.transform().lossyScale());
-  for (const auto& ball : group.children()) {
-    if (!ball || !ball->alive() || !ball->activeSelf() || !HasPicture(*ball)) continue;
-    CopyPicture(*ball, *eng.CreateObject(ball->name(), &root->transform()));
-  }
+  for (const auto& ball : group.children())
+    if (ball && Drawn(*ball)) CopyTree(*ball, root->transform());
   return root;
 }
 

@@ -9,10 +9,11 @@
 
 namespace Kavro::ball_stand_ins {
 
-// A new root object that mirrors `group`'s transform, with one child per ball of the group that
-// has a mesh and a mesh renderer: the same mesh, materials, property block and sort order, at the
-// ball's local position, rotation and scale. Null (and nothing made) when no ball has a picture.
-// Draws nothing from the random source, so runs and replays stay as they were.
+// A new root object that mirrors `group`'s transform, with a copy of each ball of the group that
+// draws anything (its own mesh, or one on a child it shows, such as a bag's skin): the same mesh,
+// materials, property block and sort order at the same local position, rotation and scale. Null
+// (and nothing made) when nothing in the group is drawn. Draws nothing from the random source,
+// so runs and replays stay as they were.
 engine::GameObject* Make(const engine::GameObject& group);
 
 }  // namespace Kavro::ball_stand_ins

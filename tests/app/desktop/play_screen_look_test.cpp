@@ -18,6 +18,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
@@ -222,6 +223,45 @@ TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
       if ((r->transform().position() - ball.at).length() < 0.2f) ++pictures;
     EXPECT_EQ(pictures, 1);
   }
+}
+
+// Pictures of `look`'s kind drawn now at its place: active mesh renderers there with its mesh
+// and material (the debris of the opening cuts, also there, is neither).
+int PicturesLike(engine::Engine& eng, const engine::GameObject& look) {
+  const auto* filter = look.GetComponent<engine::MeshFilter>();
+  const auto* renderer = look.GetComponent<engine::MeshRenderer>();
+  if (!filter || !renderer) return -1;
+  int n = 0;
+  for (auto* r : eng.FindObjectsOfType<engine::MeshRenderer>()) {
+    const auto* f = r->gameObject().GetComponent<engine::MeshFilter>();
+    if (f && f->sharedMesh == filter->sharedMesh &&
+        r->sharedMaterial() == renderer->sharedMaterial() &&
+        (r->transform().position() - look.transform().position()).length() < 0.2f)
+      ++n;
+  }
+  return n;
+}
+
+// Level 41's second group is a bag of balls: under "tap to play" the bag is drawn, its skin being
+// a child of its own, and the balls inside it are not, as in play until it bursts.
+TEST_F(PlayScreen, ABagIsDrawnBeforeTheTapWithoutTheBallsInside) {
+  Load(41);
+  Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
+  engine::Transform* skin = gm->GROUPBALLS[0]->transform().Find("Bag/Skin");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(PicturesLike(eng(), skin->gameObject()), 1) << "the bag is not drawn before the tap";
+  int inside = 0;
+  for (const auto& ball : skin->parent()->gameObject().children()) {
+    if (ball.get() == &skin->gameObject()) continue;
+    ++inside;
+    EXPECT_EQ(PicturesLike(eng(), *ball), 0) << ball->path();
+  }
+  EXPECT_GT(inside, 0);
+  kavro_app::TapPlayOverlay();
+  eng().RunFrames(1);
+  EXPECT_EQ(PicturesLike(eng(), skin->gameObject()), 1) << "the bag is drawn twice or not at all";
 }
 
 // Pixels of the confetti's pink, sky blue and red inside the win panel's card, where the card's
