@@ -12,6 +12,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game/hooks/ad_services.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -49,7 +50,10 @@ GameSession::GameSession(const GameOptions& options)
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
+  // The session takes over the start-up scene's resume, and with it filling the level grid's
+  // record from the stored progress; without it the grid would show only level 1 open.
   state_.resumeDone = true;
+  Kavro::LevelResume::FillSelection();
   return requested ? *requested : Kavro::AdManager::ResumeIndex();
 }
 

@@ -48,6 +48,7 @@
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
 #include "screens/view_script.h"
+#include "screens/win_confetti.h"
 
 namespace kavro_app {
 
@@ -101,6 +102,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<UIManager>("UIManager");
   types.Register<PlayHud>("UIMANager");
   types.Register<HintButton>("HintButton");
+  types.Register<WinConfetti>("WinConfetti");
   types.Register<CoinUIShow>("CoinUIShow");
   types.Register<SharedText>("ShowManage");
   types.Register<Spinner>("SS_move");

@@ -13,6 +13,7 @@
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
 #include "screens/level_refusal.h"
+#include "screens/win_confetti.h"
 
 namespace Kavro {
 
@@ -236,6 +237,9 @@ void PlayHud::LC() {
 
 void PlayHud::SetNextShow() {
   if (winPanel && winPanel->children().size() > 2) winPanel->children()[2]->SetActive(true);
+  // The player looks up at the panel again when Next comes: the celebration goes off again.
+  if (winPanel && winPanel->activeInHierarchy())
+    if (auto* confetti = winPanel->GetComponentInChildren<WinConfetti>()) confetti->Burst();
 }
 
 void PlayHud::OC() {

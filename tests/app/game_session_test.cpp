@@ -1,9 +1,11 @@
 // The game session starts the same world the player gets: every layer's types, physics, input.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,9 +19,13 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/button.h"
 #include "game/game_manager.h"
 #include "game/hooks/level_gate.h"
+#include "game/hooks/ad_services.h"
 #include "game/hooks/play_canvas.h"
+#include "game/level/level_range.h"
+#include "screens/select_level.h"
 
 namespace {
 
@@ -86,6 +92,53 @@ TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
 // Every body of a level's rigidbodies and colliders is in the session's world and nowhere else,
 // and the frames the session runs step that world: a second, unstepped world would leave the
 // session's one empty and the level frozen.
+// A player coming back to the game finds the levels they reached open in the level grid, however
+// the first level was chosen; a damaged store that claims more levels than ship opens them all.
+TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
+  struct Case {
+    const char* what;
+    int data, furthest;
+    std::optional<int> requested;
+    int open;  // 0: every shipped level
+  };
+  for (const Case& c : {Case{"resumed", 6, 6, std::nullopt, 6},
+                        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7},
+                        Case{"a level asked for", 6, 6, 2, 6},
+                        Case{"a damaged store", INT32_MAX, 0, std::nullopt, 0}}) {
+    SCOPED_TRACE(c.what);
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("kavro-session-grid-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    {
+      kavro_app::GameOptions options;
+      options.userdir = dir;
+      kavro_app::GameSession session(options);
+      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
+      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
+      const int first = session.FirstLevel(c.requested);
+      const int open = c.open ? c.open : Kavro::LevelRange::Count();
+      ASSERT_GE(Kavro::LevelRange::Count(), 8);
+      session.engine().LoadSceneNow(first);
+      session.engine().RunFrames(2);
+      engine::GameObject* button =
+          session.engine().Find("NEWCANVAS/Hud/PlayHud/TopBar/LevelsButton");
+      ASSERT_NE(button, nullptr);
+      button->GetComponent<engine::Button>()->Click();
+      session.engine().RunFrames(1);
+      auto* grid = session.engine().FindObjectOfType<Kavro::SelectLevel>();
+      ASSERT_NE(grid, nullptr);
+      ASSERT_EQ(static_cast<int>(grid->levelButtton.size()), Kavro::LevelRange::Count());
+      for (int level = 1; level <= Kavro::LevelRange::Count(); ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(grid->levelButtton[level - 1]);
+        EXPECT_EQ(grid->levelButtton[level - 1]->interactable, level <= open);
+      }
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(GameSession, ALevelsBodiesLiveInTheSessionsWorldWhichTheFramesStep) {
   const auto dir =
       std::filesystem::temp_directory_path() /
