@@ -2,6 +2,7 @@
 // counter drawn on the truck, pause and resume, restart during play, and the layout at the three
 // screen shapes the game supports.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,16 +14,19 @@
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
+#include "app/save_problem_notice.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
@@ -490,3 +494,32 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
 }
 
 }  // namespace
+
+// A save that cannot reach the file is told on the play screen, in the HUD's own message box.
+TEST_F(PlayScreen, AFailedSaveIsToldInTheHudsMessageBox) {
+  Start(1);
+  ASSERT_FALSE(Shown("MessageBox")) << "the box stays hidden until there is something to say";
+  const auto file = engine::PlayerPrefs::OpenPath();
+  ASSERT_FALSE(file.empty());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('held', 'int', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  engine::PlayerPrefs::SetInt("CoinNuber", 7);
+  kavro_app::SaveProblemNotice notice;
+  notice.AfterFrame();
+  eng().RunFrames(1);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  ASSERT_TRUE(Shown("MessageBox"));
+  auto* text = Hud("MessageBox/Text")->GetComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->text.find("Progress cannot be saved: "), std::string::npos) << text->text;
+  EXPECT_NE(text->text.find("database is locked"), std::string::npos) << text->text;
+  EXPECT_TRUE(engine::PlayerPrefs::Flush());
+  // The notice fades on its own and the play screen goes on.
+  eng().RunFrames(150);
+  EXPECT_FALSE(Shown("MessageBox"));
+}
