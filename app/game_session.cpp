@@ -1,18 +1,18 @@
 #include "app/game_session.h"
 
-#include "app/level_audit.h"
+#include "app/level_verdicts.h"
 #include "app/screen_music.h"
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
-#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/audio/audio_system.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game/hooks/ad_services.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -30,7 +30,6 @@ GameSession::GameSession(const GameOptions& options)
   engine::EngineConfig config;
   config.assets = options.assets;
   config.seed = options.seed;
-  seed_ = options.seed;
   config.user_data = userdir_;
   engine_ = std::make_unique<engine::Engine>(config);
   engine::InstallSdlImageDecoder(*engine_);
@@ -44,43 +43,47 @@ GameSession::GameSession(const GameOptions& options)
   level_ = std::make_unique<Kavro::LevelContext>(haptics_, *sounds_);
   level_->Install();
   RegisterAllTypes(engine_->types());
+  verdicts_ = std::make_unique<LevelVerdicts>(*engine_);
   Kavro::UIManager::InstallScreenFlow();
   Kavro::AdService::Set(&ads_);
   Kavro::LevelResume::SetMaker(&resumeMaker_);
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
+  // The session takes over the start-up scene's resume, and with it filling the level grid's
+  // record from the stored progress; without it the grid would show only level 1 open.
   state_.resumeDone = true;
+  Kavro::LevelResume::FillSelection();
   return requested ? *requested : Kavro::AdManager::ResumeIndex();
 }
 
-std::optional<int> GameSession::PlayableFirstLevel(const std::optional<int>& requested,
-                                                   std::string& error) {
+std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& requested,
+                                               std::string& error) {
   const int first = FirstLevel(requested);
-  if (first < 1) return first;
-  // The audits load scenes; the run that follows starts from the seed as if they had not.
-  struct Reseed {
-    engine::Engine& eng;
-    uint32_t seed;
-    ~Reseed() { eng.random() = engine::Random(seed); }
-  } reseed{*engine_, seed_};
-  const LevelReport report = AuditLevel(*this, first);
-  if (report.ok()) return first;
-  error = FirstProblem(report);
-  if (requested) return std::nullopt;
+  try {
+    engine_->LoadSceneNow(first);
+    return first;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (requested || first < 1) return std::nullopt;
   engine::Log::Warning("resume: level {} cannot be played: {}", first, error);
   const int count = static_cast<int>(engine_->buildList().size());
   for (int d = 1; first - d >= 1 || first + d < count; ++d) {
     for (const int candidate : {first - d, first + d}) {
       if (candidate < 1 || candidate >= count) continue;
-      const LevelReport other = AuditLevel(*this, candidate);
-      if (!other.ok()) {
-        engine::Log::Warning("resume: level {} cannot be played either: {}", candidate,
-                             FirstProblem(other));
+      if (const std::string problem = verdicts_->Problem(candidate); !problem.empty()) {
+        engine::Log::Warning("resume: level {} cannot be played either: {}", candidate, problem);
+        continue;
+      }
+      try {
+        engine_->LoadSceneNow(candidate);
+      } catch (const std::exception& e) {
+        engine::Log::Warning("resume: level {} cannot be played either: {}", candidate, e.what());
         continue;
       }
       engine::Log::Warning("resume: playing level {} ({}) instead of level {}", candidate,
-                           other.scene, first);
+                           engine_->activeScene().name, first);
       error.clear();
       return candidate;
     }
@@ -91,6 +94,7 @@ std::optional<int> GameSession::PlayableFirstLevel(const std::optional<int>& req
 // Scene objects go first, while the modules they talk to still exist; the store closes last.
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
+  verdicts_.reset();
   Kavro::LevelResume::SetMaker(nullptr);
   Kavro::AdService::Set(nullptr);
   level_.reset();

@@ -27,6 +27,7 @@ class UiSystem;
 
 namespace kavro_app {
 
+class LevelVerdicts;
 class ScreenMusic;
 
 class GameSession {
@@ -55,16 +56,16 @@ class GameSession {
   // the scene is not loaded a second time.
   int FirstLevel(const std::optional<int>& requested);
 
-  // The first level, checked with the validator's audit (app/level_audit.h) before it is played.
-  // A requested level that fails it is refused: nothing, with `error` naming file and field. A
-  // resumed level that fails it is logged (the file and the problem) and the nearest level that
-  // passes is played instead, the earlier one first; the stored progress is left as it is. Scene 0
-  // (the demo) is not a level and is not audited.
-  std::optional<int> PlayableFirstLevel(const std::optional<int>& requested, std::string& error);
+  // Loads the first level (FirstLevel) and returns its build index. Every level load passes the
+  // validator's audit (app/level_verdicts.h). A requested level that fails it, or any scene that
+  // cannot be loaded, is refused: nothing, with `error` naming file and field. A resumed level
+  // that fails it is logged (the file and the problem) and the nearest level that passes is loaded
+  // instead, the earlier one first; the stored progress is left as it is. Scene 0 (the demo) is
+  // not a level and is not audited.
+  std::optional<int> LoadFirstLevel(const std::optional<int>& requested, std::string& error);
 
  private:
   std::filesystem::path userdir_;
-  uint32_t seed_ = 1;
   Kavro::SessionState state_;
   Kavro::NullAdService ads_;  // no ad network on the desktop
   Kavro::AdManagerMaker resumeMaker_;
@@ -77,6 +78,7 @@ class GameSession {
   std::unique_ptr<MixerSoundEffects> sounds_;
   std::unique_ptr<ScreenMusic> music_;
   std::unique_ptr<Kavro::LevelContext> level_;
+  std::unique_ptr<LevelVerdicts> verdicts_;
 };
 
 }  // namespace kavro_app

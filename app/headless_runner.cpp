@@ -38,8 +38,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   engine::Engine& eng = session.engine();
 
   std::string refused;
-  const std::optional<int> playable = session.PlayableFirstLevel(options.level, refused);
-  const int level = playable.value_or(session.FirstLevel(options.level));
+  const std::optional<int> loaded = session.LoadFirstLevel(options.level, refused);
+  const int level = loaded.value_or(session.FirstLevel(options.level));
   summary = {
       {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   auto fail = [&](const std::string& what) {
@@ -48,12 +48,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["error"] = what;
     return 1;
   };
-  if (!playable) return fail(refused);
-  try {
-    eng.LoadSceneNow(level);
-  } catch (const std::exception& e) {
-    return fail(e.what());
-  }
+  if (!loaded) return fail(refused);
   summary["scene"] = eng.activeScene().name;
 
   if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxRunSeconds)

@@ -67,6 +67,15 @@ void CountBalls(const GameObject& root, int& free_balls, int& bag_balls, bool in
   }
 }
 
+// The object at `child_path` under the scene root named `root_name`, active or not.
+const GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view root_name,
+                           std::string_view child_path) {
+  for (const GameObject* root : roots)
+    if (root->alive() && root->name() == root_name)
+      if (const engine::Transform* t = root->transform().Find(child_path)) return &t->gameObject();
+  return nullptr;
+}
+
 void Walk(const GameObject& o, const std::function<void(const GameObject&)>& visit) {
   visit(o);
   for (const auto& child : o.children())
@@ -91,32 +100,45 @@ std::string LevelReport::PiecesText() const {
 
 LevelReport AuditLevel(GameSession& session, int build_index) {
   engine::Engine& eng = session.engine();
-  LevelReport r;
-  r.build_index = build_index;
   const auto& list = eng.buildList();
   if (build_index < 0 || build_index >= static_cast<int>(list.size())) {
+    LevelReport r;
+    r.build_index = build_index;
     r.problems.push_back(
         fmt::format("project.json: scenes: no scene with build index {}", build_index));
     return r;
   }
-  r.scene = list[static_cast<size_t>(build_index)];
+  const std::string& scene = list[static_cast<size_t>(build_index)];
+  LevelReport r;
+  try {
+    eng.InspectScene(scene, [&](const engine::SceneCandidate& built) {
+      r = AuditScene(built, eng.resources());
+    });
+  } catch (const std::exception& e) {
+    r = LevelReport{};
+    r.build_index = build_index;
+    r.scene = scene;
+    r.problems.push_back(e.what());
+  }
+  return r;
+}
+
+LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& resources) {
+  LevelReport r;
+  r.build_index = scene.build_index;
+  r.scene = scene.name;
   const std::string file = r.scene + ".json";
   auto problem = [&](const std::string& field, const std::string& what) {
     r.problems.push_back(file + ": " + field + ": " + what);
   };
-  try {
-    eng.LoadSceneNow(build_index);
-  } catch (const std::exception& e) {
-    r.problems.push_back(e.what());
-    return r;
-  }
 
   // Resources the game manager and the truck load by name while the level runs.
   for (const char* name : {"Poly", "NEWCANVAS", "BallCount"})
-    if (!eng.resources().LoadTemplate(name))
+    if (!resources.LoadTemplate(name))
       problem("(resources)", fmt::format("template \"{}\" is missing", name));
 
-  const auto managers = eng.FindObjectsOfType<Kavro::GameManager>(true);
+  std::vector<Kavro::GameManager*> managers;
+  for (GameObject* root : scene.roots) root->GetComponentsInChildren(managers, true);
   if (managers.size() != 1) {
     problem("GameManager", fmt::format("expected one game manager, found {}", managers.size()));
     return r;
@@ -141,7 +163,8 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
     if (gm.width[k] <= 0 || gm.height[k] <= 0)
       problem(fmt::format("GameManager.width[{}]", k), "a clearing needs a positive size");
   }
-  if (const GameObject* soil = eng.Find("GameLevel/Soil"); soil && gm.Rowno > 0 && gm.Colno > 0) {
+  const GameObject* soil = FindPath(scene.roots, "GameLevel", "Soil");
+  if (soil && gm.Rowno > 0 && gm.Colno > 0) {
     // A clearing that holds the whole grid leaves no soil to dig: the level is won untouched.
     const engine::Vec2 o = soil->transform().position().xy();
     const float left = o.x + kCell, right = o.x + kCell * (gm.Rowno + 1);
@@ -161,7 +184,7 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
 
   // The soil's extent in world space (the soil parent may be moved).
   engine::Vec2 soil_origin;
-  if (const GameObject* soil = eng.Find("GameLevel/Soil"))
+  if (soil)
     soil_origin = soil->transform().position().xy();
   else
     problem("GameLevel/Soil", "missing");
@@ -172,7 +195,7 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
 
   // The truck stands below the soil, under a column a tunnel can open, with its catch area.
   std::vector<const GameObject*> trucks;
-  for (const auto& root : eng.roots())
+  for (const GameObject* root : scene.roots)
     if (root->alive())
       Walk(*root, [&](const GameObject& o) {
         if (HasBehaviour(o, "TRUCk")) trucks.push_back(&o);
@@ -218,7 +241,7 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
             fmt::format("{} balls can never fill a goal of {}", free_balls + bag_balls, r.goal));
 
   // Pieces, and the references each one needs.
-  for (const auto& root : eng.roots()) {
+  for (const GameObject* root : scene.roots) {
     if (!root->alive()) continue;
     Walk(*root, [&](const GameObject& o) {
       for (const auto& [tag, piece] : PieceTags())
@@ -240,7 +263,7 @@ LevelReport AuditLevel(GameSession& session, int build_index) {
 
   // The reference dig.
   try {
-    const Kavro::Solution dig = LoadReferenceDig(eng.resources(), r.scene);
+    const Kavro::Solution dig = LoadReferenceDig(resources, r.scene);
     r.digs = static_cast<int>(dig.Digs().size());
     r.dig_points = static_cast<int>(dig.DragPointCount());
     r.dig_length = dig.DigLength();

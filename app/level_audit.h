@@ -1,5 +1,5 @@
 // LevelAudit: checks a sand-ball level scene the way the game will use it, without playing it:
-// the scene loads (schema, references, every template found), the game manager's scene fields
+// the scene builds (schema, references, every template found), the game manager's scene fields
 // fit together, the truck stands below the soil where a tunnel can reach it, every piece has what
 // it needs, and the level's reference dig reads and stays on the play field. It also measures
 // the level for the designers' table: balls in play, goal, pieces used, length of the dig.
@@ -11,6 +11,11 @@
 #include <map>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Resources;
+struct SceneCandidate;
+}  // namespace engine
 
 namespace kavro_app {
 
@@ -39,10 +44,13 @@ struct LevelReport {
   std::string PiecesText() const;
 };
 
-// Loads level `build_index` in `session` and audits it. A level that cannot be loaded is a
-// report with that problem. The game runs the same audit before it plays a level, so a level the
-// validator refuses is never played.
+// Builds level `build_index` in `session` (without waking it or touching the running scene) and
+// audits it. A level that cannot be built is a report with that problem. The game runs the same
+// audit before it plays a level (app/level_verdicts.h), so a level the validator refuses is never
+// played.
 LevelReport AuditLevel(GameSession& session, int build_index);
+// Audits a scene already built from its file, as a load hands it to the engine's scene check.
+LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& resources);
 
 // The first problem of `report` as one line for a player-facing error or a log:
 // "Level05.json: GameManager.Rowno: ...", or "" for a sound level.

@@ -4,6 +4,7 @@
 #include "economy/ad_manager.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
+#include "economy/key_timer.h"
 #include "economy/menu_ad_page.h"
 #include "economy/sdk_demo.h"
 #include "economy/shop_shelf.h"
@@ -47,6 +48,7 @@
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
 #include "screens/view_script.h"
+#include "screens/win_confetti.h"
 
 namespace kavro_app {
 
@@ -100,6 +102,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<UIManager>("UIManager");
   types.Register<PlayHud>("UIMANager");
   types.Register<HintButton>("HintButton");
+  types.Register<WinConfetti>("WinConfetti");
   types.Register<CoinUIShow>("CoinUIShow");
   types.Register<SharedText>("ShowManage");
   types.Register<Spinner>("SS_move");
@@ -122,6 +125,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<AdManager>("AdManager");
   types.Register<BallCommodity>("BallCommodity");
   types.Register<CarCommodity>("CarCommodity");
+  types.Register<KeyTimer>("CurrrentTimeTest");
   types.Register<ShopShelf>("ShopShelf");
   types.Register<SDKDemo>("SDKDemo");
   types.Register<MenuAdPage>("MenuAdPage");

@@ -40,6 +40,13 @@ inline void ShowPriceTag(engine::Text* priceUI, bool on) {
   if (auto* tag = priceUI->gameObject().parent()) tag->SetActive(on);
 }
 
+// The coin beside the price, named "Coin" in the price tag: only a price in coins wears it.
+inline void ShowPriceCoin(engine::Text* priceUI, bool on) {
+  if (!priceUI) return;
+  if (auto* tag = priceUI->gameObject().parent())
+    if (auto* coin = tag->transform().Find("Coin")) coin->gameObject().SetActive(on);
+}
+
 inline const engine::Color kLockedTint{0.72f, 0.7f, 0.76f, 1.0f};
 inline const engine::Color kOwnedTint{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -90,6 +97,7 @@ inline void ShowLock(engine::GameObject& entry, bool owned, const LockInfo& lock
     return;
   }
   SetBackground(entry, buy_sprite, &kLockedTint);
+  ShowPriceCoin(priceUI, !lock.rare && lock.videos <= 0 && lock.level_label.empty());
   if (lock.rare) {
     SetPrice(priceUI, "Rare");
   } else if (lock.videos > 0) {

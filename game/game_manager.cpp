@@ -12,6 +12,7 @@
 #include "engine/render/sand_textures.h"
 #include "game/explosion.h"
 #include "game/hooks/screen_flow.h"
+#include "game/level/ball_stand_ins.h"
 #include "game/prefabs/prefab_manager.h"
 #include "game/records/game_globals.h"
 #include "game/solution/finger_marker.h"
@@ -104,7 +105,7 @@ void GameManager::Start() {
   LoadThemePack();
   screen_flow::StateDidChange(GameState::mainView);
   SetAllCountDataSc();
-  ShowSoilBeforePlay();
+  ShowLevelBeforePlay();
 }
 
 void GameManager::LoadThemePack() {
@@ -157,7 +158,7 @@ void GameManager::PlayButtonTapped() {
 
 void GameManager::StartLevel(int level_id) {
   if (!playerData) return;
-  CleanupLevel();  // also the soil shown before the first tap, made without a level record
+  CleanupLevel();  // also the level shown before the first tap, made without a level record
   playerData->EnterNewLevel(level_id);
   SetupLevel(level_id, nullptr, 0);
 }
@@ -177,13 +178,19 @@ void GameManager::SetupMainMenu() {
   ResumePhysics();
 }
 
-void GameManager::ShowSoilBeforePlay() {
-  // Only the look: the tap rebuilds the soil through the set-up, which fixes the goal, counts the
-  // balls and changes the screen state as it always has. Nothing here moves, so nothing steps.
+void GameManager::ShowLevelBeforePlay() {
+  // Only the look: the tap rebuilds the soil through the set-up, switches the balls on (which
+  // counts them into the goal) and changes the screen state as it always has. Nothing shown here
+  // has a body or a behaviour, so the level stays still until then.
   soilParent = Engine::Get().Find("GameLevel/Soil");
   levelObjects.emplace();
   BuildSoilGrid();
   CutLevelHoles();
+  if (MYBALL)
+    if (GameObject* shown = ball_stand_ins::Make(*MYBALL)) levelObjects->emplace_back(shown);
+  for (const auto& group : GROUPBALLS)
+    if (group)
+      if (GameObject* shown = ball_stand_ins::Make(*group)) levelObjects->emplace_back(shown);
 }
 
 void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int /*themeIndex*/) {

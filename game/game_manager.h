@@ -216,8 +216,8 @@ class GameManager : public engine::Component, public OutcomeListener {
 
  private:
   void SetupLevel(int level_id, const LevelData* levelDataIn, int themeIndex);
-  // The level's soil and clearings drawn under "tap to play", before any set-up.
-  void ShowSoilBeforePlay();
+  // The level's soil, clearings and balls drawn under "tap to play", before any set-up.
+  void ShowLevelBeforePlay();
   void BuildSoilGrid();
   void CutLevelHoles();
   // The radius of the circle collider on a basket (0, logged, when it has none).

@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/session/session_state.h"
 #include "screens/coin_ui_show.h"
 
 namespace Kavro {
@@ -14,7 +13,6 @@ using engine::PlayerPrefs;
 namespace {
 
 void Store(int32_t balance) {
-  SessionState::Current().coins = balance;
   PlayerPrefs::SetInt(CoinPurse::kCoinKey, balance);
   CoinPurse::Refresh();
 }
@@ -33,10 +31,7 @@ int32_t CoinPurse::Balance() {
 }
 
 void CoinPurse::Refresh() {
-  if (auto* shown = CoinUIShow::Instance.get())
-    shown->UpdateUI();
-  else
-    SessionState::Current().coins = Balance();
+  if (auto* shown = CoinUIShow::Instance.get()) shown->UpdateUI();
 }
 
 bool CoinPurse::Credit(int64_t n) {
@@ -48,10 +43,7 @@ bool CoinPurse::Credit(int64_t n) {
 
 bool CoinPurse::Debit(int64_t n) {
   const int32_t balance = Balance();
-  if (n < 0 || balance < n) {
-    SessionState::Current().coins = balance;
-    return false;
-  }
+  if (n < 0 || balance < n) return false;
   Store(static_cast<int32_t>(balance - n));
   return true;
 }

@@ -1,7 +1,7 @@
 // CoinPurse: the one place the coin balance changes. Every earner and spender goes through it:
 // the level-end awards of the play HUD, the shop, daily and timed rewards. The balance is the
-// preference "CoinNuber", mirrored in CoinUIShow::coin_Nuber; each change is written at once and
-// the coin display refreshed (CoinUIShow::UpdateUI).
+// preference "CoinNuber", which is the only copy: each change is written at once and the coin
+// display refreshed (CoinUIShow::UpdateUI), and every reader asks Balance().
 //
 // The balance always lies in [0, kMaxBalance]. Arithmetic saturates there instead of wrapping: a
 // credit that would pass the cap stops at the cap, and an award is computed in double precision
@@ -31,7 +31,7 @@ class CoinPurse {
   // Adds `n` coins, saturating at kMaxBalance; false (nothing changes) for a negative `n`.
   static bool Credit(int64_t n);
   static bool Debit(int64_t n);
-  // Reads the stored balance into the mirror and refreshes the live coin display, if any.
+  // Refreshes the live coin display, if any, from the stored balance.
   static void Refresh();
 };
 

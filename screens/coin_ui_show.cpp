@@ -3,7 +3,6 @@
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "screens/coin_purse.h"
-#include "game/session/session_state.h"
 
 namespace Kavro {
 
@@ -24,10 +23,8 @@ void CoinUIShow::Awake() {
 }
 
 void CoinUIShow::UpdateUI() {
-  SessionState& session = SessionState::Current();
-  session.coins = CoinPurse::Balance();
-  session.gems = PlayerPrefs::GetInt("GemNuber");
-  const std::string coins = std::to_string(session.coins), gems = std::to_string(session.gems);
+  const std::string coins = std::to_string(CoinPurse::Balance());
+  const std::string gems = std::to_string(PlayerPrefs::GetInt("GemNuber"));
   if (coin_UI) coin_UI->text = coins;
   if (shopCoin_UI) shopCoin_UI->text = coins;
   if (gem_UI) gem_UI->text = gems;

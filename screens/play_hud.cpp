@@ -5,12 +5,15 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/hooks/ad_services.h"
+#include "game/hooks/level_gate.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
 #include "game/level/level_sounds.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
+#include "screens/level_refusal.h"
+#include "screens/win_confetti.h"
 
 namespace Kavro {
 
@@ -219,8 +222,14 @@ void PlayHud::LC() {
     level_sounds::Play(level_sounds::kWin, transform().position());
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
-  // Stored at once, so a relaunch continues at the next level even without the next control.
-  LevelResume::Save();
+  // Stored at once, so a relaunch continues at the next level even without the next control; a
+  // next level the gate refuses is not stored, so the progress never points at it.
+  std::string refused;
+  const int next = BuildIndex() + 1;
+  if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
+    LevelResume::Save();
+  else
+    Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next, refused);
   LevelResume::MarkFinished(no);
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
@@ -228,6 +237,9 @@ void PlayHud::LC() {
 
 void PlayHud::SetNextShow() {
   if (winPanel && winPanel->children().size() > 2) winPanel->children()[2]->SetActive(true);
+  // The player looks up at the panel again when Next comes: the celebration goes off again.
+  if (winPanel && winPanel->activeInHierarchy())
+    if (auto* confetti = winPanel->GetComponentInChildren<WinConfetti>()) confetti->Burst();
 }
 
 void PlayHud::OC() {
@@ -302,6 +314,11 @@ void PlayHud::PayOnce(int coins) {
   AddCoins(coins);
 }
 
+bool PlayHud::NextIsPlayable() const {
+  const int next = BuildIndex() + 1;
+  return !LevelRange::Contains(next) || MayPlayLevel(next, "[UIMANager]");
+}
+
 void PlayHud::GoPastLevel() {
   const int next = BuildIndex() + 1;
   if (LevelRange::Contains(next))
@@ -328,12 +345,14 @@ void PlayHud::ShowAllLevelsComplete() {
   if (engine::Transform* t = allLevelsComplete_->transform().Find("FirstLevel"))
     if (auto* button = t->gameObject().GetComponent<engine::Button>())
       button->AddListener([this] {
+        if (!MayPlayLevel(1, "[UIMANager]")) return;
         LevelResume::Store(1);
         LoadLevel(1);
       });
 }
 
 void PlayHud::next() {
+  if (!NextIsPlayable()) return;
   PayOnce(NextCoins(BonusBalls(), SessionState::Current().vehicleReward));
   GoPastLevel();
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
@@ -342,6 +361,8 @@ void PlayHud::next() {
 }
 
 void PlayHud::AdsNext() {
+  // Asked before the video, so no video is watched for a level that cannot be played.
+  if (!NextIsPlayable()) return;
   ApplicationManager::GameEvent("level_next", Type(), 1);
   Log::Info("Show RewardvideoAd ...");
   engine::Ref<PlayHud> self = this;
@@ -374,6 +395,7 @@ void PlayHud::retry() {
 void PlayHud::AdsGet() {
   // The award is read when the video ends, from the truck and the degree as they stand then.
   // A completion after the scene was left pays nothing: that level's HUD is gone.
+  if (!NextIsPlayable()) return;
   const int degree = AdCoin_degree;
   engine::Ref<PlayHud> self = this;
   if (!AdService::Current().ShowRewardedVideoAd([self, degree](bool result, const std::string&) {
@@ -447,13 +469,15 @@ bool PlayHud::ShowVideoFor(VideoUnlockItem& item) {
 }
 
 void PlayHud::NextLv() {
-  if (!LevelRange::Contains(BuildIndex() + 1)) return;
+  if (!LevelRange::Contains(BuildIndex() + 1) || !MayPlayLevel(BuildIndex() + 1, "[UIMANager]"))
+    return;
   LevelResume::Save();
   LoadLevel(BuildIndex() + 1);
 }
 
 void PlayHud::BackLv() {
-  if (!LevelRange::Contains(BuildIndex() - 1)) return;
+  if (!LevelRange::Contains(BuildIndex() - 1) || !MayPlayLevel(BuildIndex() - 1, "[UIMANager]"))
+    return;
   LevelResume::Store(BuildIndex() - 1);
   LoadLevel(BuildIndex() - 1);
 }

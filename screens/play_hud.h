@@ -10,7 +10,9 @@
 // level at once (so a kill right after a win keeps it); next, retry and the arrows only load.
 // Next and the arrows stay within the shipped levels (LevelRange): an arrow with nowhere to go
 // does nothing and cannot be pressed, and next after the last level shows the end-of-levels
-// screen. A level's coins are paid once, by next or by the coins video, never twice.
+// screen. A level's coins are paid once, by next or by the coins video, never twice. Every control
+// that moves to another level asks the level gate first (screens/level_refusal.h): a level it
+// refuses is never stored as progress, paid for or loaded, and the player stays on this screen.
 // Ads go through AdService and events through ApplicationManager::GameEvent; without either the
 // failure paths run and nothing is granted.
 //
@@ -125,6 +127,9 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void LoadLevel(int build_index);
   // After a win: the next level, or the end-of-levels screen after the last one.
   void GoPastLevel();
+  // The next level may be played, or there is none; a refused one is told (MayPlayLevel), and
+  // the controls that would reach it then do nothing: no coins, no video, no progress.
+  bool NextIsPlayable() const;
   // Pays the level's coins once, however often the controls that pay are used.
   void PayOnce(int coins);
   void UpdateArrows();

@@ -10,6 +10,7 @@
 #include "game/hooks/ad_services.h"
 #include "game/level/level_range.h"
 #include "game/session/session_state.h"
+#include "screens/level_refusal.h"
 
 namespace Kavro {
 
@@ -96,6 +97,7 @@ void SelectLevel::ClickButton(int i) {
   if (!level) return;
   const auto it = level->isSelect.find(k);
   if (it == level->isSelect.end() || !it->second) return;
+  if (!MayPlayLevel(k, "[SelectLevel]")) return;
   if (!engine::Engine::Get().LoadScene(k)) return;
   engine::Log::Info("LoadScene:{}Success!", k);
   if (levelUI) levelUI->SetActive(false);

@@ -5,9 +5,10 @@
 // Each cell shows its state: locked (dimmed, its "Lock" child shown), open (bright) or finished
 // (won at least once: its "Check" child shown). The cell template decides what those children
 // look like; the button colours of the states are scene fields. A tapped selectable level opens its
-// scene (the level number is the scene's build index) and closes the grid. The selection record is
-// the session's (SessionState::levelSelection); without one only level 1 is open. SelectSetButton
-// opens and closes the grid.
+// scene (the level number is the scene's build index) and closes the grid, unless the level gate
+// refuses it: then the grid stays open and the player is told why (screens/level_refusal.h). The
+// selection record is the session's (SessionState::levelSelection); without one only level 1 is
+// open. SelectSetButton opens and closes the grid.
 #pragma once
 
 #include <vector>

@@ -67,7 +67,6 @@ void UIManager::LevelCompleted(int level_id, bool firstTime) {
   const int total = db ? db->GetNumberOfStageLevels() : 0;
   const int solved = db ? db->GetNumberOfSolvedLevels() : 0;
   engine::Log::Info("solved {} of {}", solved, total);
-  SessionState::Current().firstSession = false;
   StateDidChange(GameState::levelCompletedView);
 }
 

@@ -127,7 +127,8 @@ void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k) {
     screenshot_requested_ = true;
   } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
     // The play screen pauses on it; elsewhere it is every screen's back action.
-    if (auto* hud = session_->engine().FindObjectOfType<Kavro::PlayCanvas>(); hud && hud->BackPressed())
+    if (auto* hud = session_->engine().FindObjectOfType<Kavro::PlayCanvas>();
+        hud && hud->BackPressed())
       return;
     int answered = 0;
     for (auto& root : session_->engine().roots())
@@ -246,9 +247,9 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
 int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   DesktopWindow window(options);
   std::string refused;
-  const std::optional<int> playable =
-      window.ok() ? window.session().PlayableFirstLevel(options.level, refused) : std::nullopt;
-  const int level = playable.value_or(window.session().FirstLevel(options.level));
+  const std::optional<int> loaded =
+      window.ok() ? window.session().LoadFirstLevel(options.level, refused) : std::nullopt;
+  const int level = loaded.value_or(window.session().FirstLevel(options.level));
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
   if (!window.ok()) {
     summary["result"] = "error";
@@ -256,18 +257,10 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
     return 1;
   }
   engine::Engine& eng = window.session().engine();
-  if (!playable) {
+  if (!loaded) {
     engine::Log::Error("cannot start level {}: {}", level, refused);
     summary["result"] = "error";
     summary["error"] = refused;
-    return 1;
-  }
-  try {
-    eng.LoadSceneNow(level);
-  } catch (const std::exception& e) {
-    engine::Log::Error("cannot start level {}: {}", level, e.what());
-    summary["result"] = "error";
-    summary["error"] = e.what();
     return 1;
   }
   // --script and --autoplay play in the window as they do headless, alongside the player's own

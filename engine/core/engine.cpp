@@ -703,23 +703,41 @@ void Engine::LoadSceneNow(int build_index) {
   LoadSceneNow(build_list_[build_index]);
 }
 
-void Engine::LoadSceneNow(const std::string& name) {
+Engine::BuiltScene Engine::BuildScene(const std::string& name) {
   const std::string file = "scenes/" + name + ".json";
   Json doc = resources_->LoadJson(file);
   JsonFile::RequireHeader(doc, resources_->PathFor(file)->string(), "kavro-scene", 1);
   if (!doc.contains("objects") || !doc["objects"].is_array())
     throw LoadError(file + ": objects: expected a list of objects");
 
-  // Build the whole new scene before the old one goes, so a broken file changes nothing.
-  SceneBuilder builder(resources_->PathFor(file)->string(), SceneBuilder::RefBase::SceneRoots,
-                       types_, resources_.get());
-  std::vector<std::unique_ptr<GameObject>> built;
-  for (auto& oj : doc["objects"]) built.push_back(builder.Build(oj));
-  std::vector<GameObject*> new_roots;
-  for (auto& b : built) new_roots.push_back(b.get());
+  BuiltScene scene;
+  scene.candidate.name = name;
+  auto it = std::find(build_list_.begin(), build_list_.end(), name);
+  scene.candidate.build_index =
+      it == build_list_.end() ? -1 : static_cast<int>(it - build_list_.begin());
+  scene.candidate.file = resources_->PathFor(file)->string();
+  SceneBuilder builder(scene.candidate.file, SceneBuilder::RefBase::SceneRoots, types_,
+                       resources_.get());
+  for (auto& oj : doc["objects"]) scene.objects.push_back(builder.Build(oj));
+  for (auto& b : scene.objects) scene.candidate.roots.push_back(b.get());
+  std::vector<GameObject*> resolve_in = scene.candidate.roots;
   for (auto& r : roots_)
-    if (r->alive() && r->kept_) new_roots.push_back(r.get());
-  builder.ResolveAll(new_roots);
+    if (r->alive() && r->kept_) resolve_in.push_back(r.get());
+  builder.ResolveAll(resolve_in);
+  return scene;
+}
+
+void Engine::InspectScene(const std::string& name,
+                          const std::function<void(const SceneCandidate&)>& inspect) {
+  const BuiltScene scene = BuildScene(name);
+  inspect(scene.candidate);
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  // Build the whole new scene before the old one goes, so a broken file changes nothing.
+  BuiltScene scene = BuildScene(name);
+  if (scene_check_) scene_check_(scene.candidate);
+  std::vector<std::unique_ptr<GameObject>>& built = scene.objects;
 
   std::vector<GameObject*> old;
   for (auto& r : roots_)
@@ -729,9 +747,7 @@ void Engine::LoadSceneNow(const std::string& name) {
   CollectGarbage();
 
   active_scene_.name = name;
-  auto it = std::find(build_list_.begin(), build_list_.end(), name);
-  active_scene_.build_index =
-      it == build_list_.end() ? -1 : static_cast<int>(it - build_list_.begin());
+  active_scene_.build_index = scene.candidate.build_index;
 
   std::vector<GameObject*> adopted;
   for (auto& b : built) {

@@ -50,6 +50,16 @@ struct SceneInfo {
   int build_index = -1;
 };
 
+// A scene built from its file with its references resolved, but not live: none of its behaviours
+// woke and the running scene is untouched. `roots` are the scene file's own objects (not the
+// objects kept across loads); they live only as long as the call that hands them over.
+struct SceneCandidate {
+  std::string name;
+  int build_index = -1;  // -1 for a scene outside the build list
+  std::string file;      // the scene file's path
+  std::vector<GameObject*> roots;
+};
+
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -129,6 +139,15 @@ class Engine {
   void LoadSceneNow(int build_index);
   const SceneInfo& activeScene() const { return active_scene_; }
   bool sceneLoadPending() const { return pending_scene_.has_value(); }
+  // Runs on every scene load once the new scene is built and before it replaces the running one;
+  // a check that throws LoadError refuses the scene, which then changes nothing (LoadSceneNow
+  // throws, a load at the end of the frame logs and keeps the current scene). Empty: no check.
+  using SceneCheck = std::function<void(const SceneCandidate&)>;
+  void SetSceneCheck(SceneCheck check) { scene_check_ = std::move(check); }
+  // Builds scene `name` as a load would, hands it to `inspect` without making it live or running
+  // the scene check, and discards it. Throws LoadError for a scene that cannot be built.
+  void InspectScene(const std::string& name,
+                    const std::function<void(const SceneCandidate&)>& inspect);
 
   // Services.
   Resources& resources() { return *resources_; }
@@ -211,6 +230,12 @@ class Engine {
   bool ResumeRoutine(RoutineEntry& e, bool end_of_frame);
   void CollectGarbage();
   void ApplyPendingSceneLoad();
+  // The objects of scene `name`, built and resolved against the kept roots, not yet live.
+  struct BuiltScene {
+    SceneCandidate candidate;
+    std::vector<std::unique_ptr<GameObject>> objects;
+  };
+  BuiltScene BuildScene(const std::string& name);
   void LoadProjectFile();
 
   EngineConfig config_;
@@ -240,6 +265,7 @@ class Engine {
   std::vector<std::string> build_list_;
   SceneInfo active_scene_;
   std::optional<std::string> pending_scene_;
+  SceneCheck scene_check_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/level/level_range.h"
 #include "game/session/session_state.h"
 
 namespace Kavro {
@@ -60,8 +61,11 @@ void LevelResume::Save() {
 }
 
 void LevelResume::FillSelection() {
-  const int furthest =
-      std::max({1, engine::PlayerPrefs::GetInt(kKey), engine::PlayerPrefs::GetInt(kFurthestKey)});
+  // The grid has one cell per shipped level: a stored figure past them (a damaged store) opens
+  // them all and no more.
+  const int stored =
+      std::max(engine::PlayerPrefs::GetInt(kKey), engine::PlayerPrefs::GetInt(kFurthestKey));
+  const int furthest = std::clamp(stored, 1, std::max(1, LevelRange::Count()));
   std::optional<LevelSelection>& level = SessionState::Current().levelSelection;
   if (!level) level.emplace();
   level->lastPlayLevel = std::max(level->lastPlayLevel, furthest);

@@ -1,7 +1,8 @@
 // SessionState: what the game keeps for the whole run of the process, across scene loads, and
 // never stores: the screen in front, whether play has started once (later level scenes then start
-// play by themselves), the retries, the reward factor of the equipped vehicle, the mirror of the
-// coin and gem balances, and the level-resume step and the level grid's selection record.
+// play by themselves), the retries, the reward factor of the equipped vehicle, and the
+// level-resume step and the level grid's selection record. The coin and gem balances are not
+// kept here: the preference store is their record, and every reader asks it (CoinPurse).
 //
 // The game session owns one and installs it before the first scene loads; a level scene's objects
 // reach it through Current(). Without a session (a test or tool that starts a bare engine)
@@ -31,8 +32,6 @@ class SessionState {
 
   // The screen in front; the screen layer changes it, the game reads it.
   GameState screen = GameState::loading;
-  // No level was completed yet in this process.
-  bool firstSession = true;
   // The first play of the process happened (the tap-to-play overlay was passed once).
   bool playStarted = false;
   // Retries of the process; every second one shows an interstitial.
@@ -40,10 +39,6 @@ class SessionState {
   // Reward factor of the vehicle on the truck; the vehicle shop sets it whenever a vehicle is
   // equipped, the truck and the level-end award multiply the bonus coins by it.
   float vehicleReward = 1.0f;
-  // The balances as last read from or written to the preference store ("CoinNuber",
-  // "GemNuber"), which stays the record.
-  int coins = 0;
-  int gems = 0;
   // The resume step ran (or a front end started at a chosen level instead).
   bool resumeDone = false;
   // The level grid's selection record; empty until the resume service fills it.

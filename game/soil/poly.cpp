@@ -5,6 +5,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/records/game_globals.h"
+#include "game/soil/soil_cell_index.h"
 
 namespace Kavro {
 
@@ -52,6 +53,15 @@ bool Poly::CreateMesh(const ClipperLib::Path& outline) {
   PolyGeometry geo = soil::BuildPolyGeometry(outline, size);
   path = std::move(geo.path);
   bounds = soil::BoundsOf(path);
+  // Indexes that went away are forgotten here.
+  for (size_t i = 0; i < indexLinks_.size();) {
+    if (auto index = indexLinks_[i].first.lock()) {
+      index->Reshaped(*this, indexLinks_[i].second);
+      ++i;
+    } else {
+      indexLinks_.erase(indexLinks_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
   area = geo.area;
   // A cell that has never been built takes its texture square from this outline.
   size = geo.size;

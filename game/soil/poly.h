@@ -13,7 +13,9 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,6 +26,10 @@
 #include "game/soil/soil_path.h"
 
 namespace Kavro {
+
+namespace soil {
+class SoilCellIndex;
+}
 
 class Poly : public engine::Component {
   KAVRO_COMPONENT(Poly)
@@ -55,7 +61,8 @@ class Poly : public engine::Component {
 
   ClipperLib::Path path;
   // The bounds of `path`, kept with it by CreateMesh (the only writer of the path), so a cut
-  // passes over the cells it misses without reading their outlines.
+  // passes over the cells it misses without reading their outlines; every index listing the
+  // cell is told when they change.
   soil::PathBounds bounds;
   int px = 0, py = 0;
   float area = 0;
@@ -67,10 +74,13 @@ class Poly : public engine::Component {
   int XPOS = 0, YPOS = 0;
 
  private:
+  friend class soil::SoilCellIndex;
   void ApplyCollider();
   void ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
   std::vector<std::vector<engine::Vec2>> colliderPaths_;
+  // The indexes that list this cell, each with the cell's slot there (see soil_cell_index.h).
+  std::vector<std::pair<std::weak_ptr<soil::SoilCellIndex>, uint32_t>> indexLinks_;
 };
 
 }  // namespace Kavro

@@ -155,17 +155,11 @@ void SoilDigger::CutExplosionHoleAt(engine::Vec3 pos, float outerRadius, float i
 std::vector<Poly*> SoilDigger::CellsTouching(const ClipperLib::Path& cutterPath) const {
   std::vector<Poly*> hits;
   if (!soilParent || cutterPath.size() < 3) return hits;
-  const soil::PathBounds cb = soil::BoundsOf(cutterPath);
-  // Children are walked in place: a level keeps every cell it ever made, emptied ones inactive,
-  // and split-off pieces add up over a level, so a miss is told from the bounds alone.
-  for (const auto& child : soilParent->gameObject().children()) {
-    if (!child->live() || !child->activeInHierarchy()) continue;
-    Poly* cell = child->GetComponent<Poly>();
-    if (!cell) continue;
-    const soil::PathBounds& b = cell->bounds;
-    if (b.maxX < cb.minX || cb.maxX < b.minX || b.maxY < cb.minY || cb.maxY < b.minY) continue;
+  if (!cellIndex_) cellIndex_ = std::make_shared<soil::SoilCellIndex>();
+  cellIndex_->Sync(soilParent->gameObject());
+  cellIndex_->Query(soil::BoundsOf(cutterPath), candidates_);
+  for (Poly* cell : candidates_)
     if (soil::OutlinesOverlap(cell->path, cutterPath)) hits.push_back(cell);
-  }
   return hits;
 }
 

@@ -20,6 +20,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "engine/core/math.h"
 #include "engine/input/touch.h"
 #include "game/records/tut_hand.h"
+#include "game/soil/soil_cell_index.h"
 
 namespace Kavro {
 
@@ -98,6 +100,7 @@ class SoilDigger {
                bool animated, float radius);
 
   // The active cells under the soil parent whose outlines `cutterPath` overlaps, in child order.
+  // Only the cells whose bounds meet the cutter's are read (soil_cell_index.h).
   std::vector<Poly*> CellsTouching(const ClipperLib::Path& cutterPath) const;
 
  private:
@@ -110,6 +113,9 @@ class SoilDigger {
   // Fingers whose touch-down was counted, so a finger first seen over the interface is not
   // counted off when it lifts.
   std::set<int> countedFingers_;
+  // Made on the first cut; shared so the cells it lists can tell it of their new outlines.
+  mutable std::shared_ptr<soil::SoilCellIndex> cellIndex_;
+  mutable std::vector<Poly*> candidates_;
 };
 
 }  // namespace Kavro

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Kavro::soil {
 
@@ -153,11 +155,31 @@ bool OutlinesOverlap(const ClipperLib::Path& a, const ClipperLib::Path& b) {
   }
   if (ClipperLib::PointInPolygon(a.front(), b) != 0) return true;
   if (ClipperLib::PointInPolygon(b.front(), a) != 0) return true;
-  for (size_t i = 0, n = a.size(); i < n; ++i) {
+  // Two edges can only meet inside both outlines' bounds, so edges whose own bounds miss that
+  // common box are passed over: a cutter a finger wide against a cell's long outline tests only
+  // the edges near where the two cross.
+  const PathBounds common{std::max(ba.minX, bb.minX), std::max(ba.minY, bb.minY),
+                          std::min(ba.maxX, bb.maxX), std::min(ba.maxY, bb.maxY)};
+  const auto edgeBounds = [](const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q) {
+    return PathBounds{std::min(p.X, q.X), std::min(p.Y, q.Y), std::max(p.X, q.X),
+                      std::max(p.Y, q.Y)};
+  };
+  const auto meets = [](const PathBounds& e, const PathBounds& f) {
+    return !(e.maxX < f.minX || f.maxX < e.minX || e.maxY < f.minY || f.maxY < e.minY);
+  };
+  thread_local std::vector<std::pair<size_t, PathBounds>> nearB;
+  nearB.clear();
+  for (size_t j = 0, m = b.size(); j < m; ++j) {
+    const PathBounds e = edgeBounds(b[j], b[(j + 1) % m]);
+    if (meets(e, common)) nearB.emplace_back(j, e);
+  }
+  for (size_t i = 0, n = a.size(); i < n && !nearB.empty(); ++i) {
     const auto& p = a[i];
     const auto& q = a[(i + 1) % n];
-    for (size_t j = 0, m = b.size(); j < m; ++j) {
-      if (SegmentsMeet(p, q, b[j], b[(j + 1) % m])) return true;
+    const PathBounds e = edgeBounds(p, q);
+    if (!meets(e, common)) continue;
+    for (const auto& [j, f] : nearB) {
+      if (meets(e, f) && SegmentsMeet(p, q, b[j], b[(j + 1) % b.size()])) return true;
     }
   }
   return false;

@@ -1,19 +1,31 @@
 // The game session starts the same world the player gets: every layer's types, physics, input.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <optional>
 #include <set>
+#include <sstream>
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "economy/ad_manager.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/button.h"
 #include "game/game_manager.h"
+#include "game/hooks/level_gate.h"
+#include "game/hooks/ad_services.h"
 #include "game/hooks/play_canvas.h"
+#include "game/level/level_range.h"
+#include "screens/select_level.h"
 
 namespace {
 
@@ -80,6 +92,53 @@ TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
 // Every body of a level's rigidbodies and colliders is in the session's world and nowhere else,
 // and the frames the session runs step that world: a second, unstepped world would leave the
 // session's one empty and the level frozen.
+// A player coming back to the game finds the levels they reached open in the level grid, however
+// the first level was chosen; a damaged store that claims more levels than ship opens them all.
+TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
+  struct Case {
+    const char* what;
+    int data, furthest;
+    std::optional<int> requested;
+    int open;  // 0: every shipped level
+  };
+  for (const Case& c : {Case{"resumed", 6, 6, std::nullopt, 6},
+                        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7},
+                        Case{"a level asked for", 6, 6, 2, 6},
+                        Case{"a damaged store", INT32_MAX, 0, std::nullopt, 0}}) {
+    SCOPED_TRACE(c.what);
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("kavro-session-grid-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    {
+      kavro_app::GameOptions options;
+      options.userdir = dir;
+      kavro_app::GameSession session(options);
+      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
+      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
+      const int first = session.FirstLevel(c.requested);
+      const int open = c.open ? c.open : Kavro::LevelRange::Count();
+      ASSERT_GE(Kavro::LevelRange::Count(), 8);
+      session.engine().LoadSceneNow(first);
+      session.engine().RunFrames(2);
+      engine::GameObject* button =
+          session.engine().Find("NEWCANVAS/Hud/PlayHud/TopBar/LevelsButton");
+      ASSERT_NE(button, nullptr);
+      button->GetComponent<engine::Button>()->Click();
+      session.engine().RunFrames(1);
+      auto* grid = session.engine().FindObjectOfType<Kavro::SelectLevel>();
+      ASSERT_NE(grid, nullptr);
+      ASSERT_EQ(static_cast<int>(grid->levelButtton.size()), Kavro::LevelRange::Count());
+      for (int level = 1; level <= Kavro::LevelRange::Count(); ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(grid->levelButtton[level - 1]);
+        EXPECT_EQ(grid->levelButtton[level - 1]->interactable, level <= open);
+      }
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(GameSession, ALevelsBodiesLiveInTheSessionsWorldWhichTheFramesStep) {
   const auto dir =
       std::filesystem::temp_directory_path() /
@@ -127,6 +186,67 @@ TEST(GameSession, ALevelsBodiesLiveInTheSessionsWorldWhichTheFramesStep) {
     EXPECT_GT(moved, 0);
   }
   std::filesystem::remove_all(dir);
+}
+
+// Every load of a level passes the validator's audit, whoever asks for it, and the screens' gate
+// answers with the same verdict; the verdict follows the file, so a file fixed while the game
+// runs is played without a restart. The start-up scene is no level and always passes.
+TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
+  namespace fs = std::filesystem;
+  const auto dir =
+      fs::temp_directory_path() /
+      ("kavro-session-gate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(dir);
+  const char* shipped = std::getenv("KAVRO_ASSETS");
+  ASSERT_NE(shipped, nullptr);
+  fs::create_directories(dir / "assets");
+  fs::copy(shipped, dir / "assets", fs::copy_options::recursive);
+  const fs::path scene = dir / "assets" / "scenes" / "Level03.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  const std::string good = text.str();
+  const std::string broken = std::regex_replace(
+      std::regex_replace(good, std::regex("\"Rowno\": *[0-9]+"), "\"Rowno\": 60"),
+      std::regex("\"Colno\": *[0-9]+"), "\"Colno\": 60");
+  ASSERT_NE(broken, good);
+  std::ofstream(scene, std::ios::trunc) << broken;
+  {
+    kavro_app::GameOptions options;
+    options.assets = dir / "assets";
+    options.userdir = dir / "user";
+    kavro_app::GameSession session(options);
+    engine::Engine& eng = session.engine();
+    eng.LoadSceneNow(2);
+    const std::string why = "Level03.json: GameManager.Rowno: soil grid 60 x 60 has 3600 cells";
+
+    std::string problem;
+    EXPECT_FALSE(Kavro::LevelGate::Playable(3, &problem));
+    EXPECT_NE(problem.find(why), std::string::npos) << problem;
+    try {
+      eng.LoadSceneNow(3);
+      ADD_FAILURE() << "a refused level was loaded";
+    } catch (const engine::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(eng.activeScene().build_index, 2);
+    {
+      engine::LogCapture log;
+      eng.LoadScene(3);  // at the end of the frame, as the screens ask
+      eng.RunFrames(1);
+      EXPECT_EQ(eng.activeScene().build_index, 2);
+      EXPECT_TRUE(log.Contains(why));
+      ASSERT_TRUE(Kavro::GameManager::instance) << "the running level stays whole";
+    }
+    EXPECT_TRUE(Kavro::LevelGate::Playable(0));
+    EXPECT_FALSE(Kavro::LevelGate::Playable(static_cast<int>(eng.buildList().size())));
+
+    std::ofstream(scene, std::ios::trunc) << good << "\n";
+    EXPECT_TRUE(Kavro::LevelGate::Playable(3, &problem));
+    eng.LoadSceneNow(3);
+    EXPECT_EQ(eng.activeScene().build_index, 3);
+  }
+  EXPECT_TRUE(Kavro::LevelGate::Playable(3)) << "the gate left with its session";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "economy/shop_catalogue.h"
 #include "engine/core/random.h"
-#include "game/session/session_state.h"
 #include "tests/economy/shop_fixture.h"
 
 namespace shop_test {
@@ -21,7 +20,6 @@ TEST_F(ShopTest, DebitAboveTheBalanceChangesNothing) {
   EXPECT_EQ(Coins(), 99);
   EXPECT_TRUE(CoinPurse::Debit(99));
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(Kavro::SessionState::Current().coins, 0);
 }
 
 // Credits saturate at the cap, a negative credit or debit changes nothing, and a saved balance
@@ -50,7 +48,6 @@ TEST_F(ShopTest, PurseArithmeticSaturatesAndNeverWraps) {
     EXPECT_EQ(CoinPurse::Credit(c.credit), c.credited);
     EXPECT_EQ(CoinPurse::Debit(c.debit), c.debited);
     EXPECT_EQ(Coins(), c.after);
-    EXPECT_EQ(Kavro::SessionState::Current().coins, c.after);
   }
 }
 
@@ -61,7 +58,6 @@ TEST_F(ShopTest, CoinsWrittenStraightIntoTheStoreAreNotOverwritten) {
   EXPECT_EQ(Coins(), 10);
   CoinPurse::Credit(40);
   EXPECT_EQ(Coins(), 50);
-  EXPECT_EQ(Kavro::SessionState::Current().coins, 50);
 }
 
 TEST_F(ShopTest, RandomShoppingAcrossRestartsKeepsEveryCoin) {

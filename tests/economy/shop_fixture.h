@@ -65,7 +65,6 @@ class ShopTest : public ::testing::Test {
   void Restart(uint32_t seed = 3) {
     eng_.reset();
     Kavro::SessionState::Current().vehicleReward = 1.0f;
-    Kavro::SessionState::Current().coins = 0;
     engine::PlayerPrefs::Close();
     ASSERT_TRUE(engine::PlayerPrefs::Open(prefsFile_));
     engine::EngineConfig config;

@@ -111,7 +111,6 @@ TEST_F(ShopTest, CoinPurchaseDebitsOnlyWhenTheBalanceCovers) {
   EXPECT_TRUE(ball->owned());
   EXPECT_EQ(ball->switchedOn, 1);
   EXPECT_EQ(Coins(), 5);
-  EXPECT_EQ(Kavro::SessionState::Current().coins, 5);
   EXPECT_EQ(PlayerPrefs::GetInt("BallState" + std::to_string(n)), 1);
   EXPECT_EQ(ball->priceUI->text, "UNLOCK");
   EXPECT_FALSE(ball->priceUI->gameObject().parent()->activeSelf());
@@ -135,6 +134,41 @@ TEST_F(ShopTest, ItemsThatCoinsCannotBuy) {
   Car(rareCar)->BuyTheCar();
   EXPECT_FALSE(Car(rareCar)->owned());
   EXPECT_EQ(Coins(), 100000);
+}
+
+// The coin beside a locked entry's figure says the figure is coins: a rare entry, the videos
+// still to watch and the level to reach show none.
+TEST_F(ShopTest, OnlyAPriceInCoinsWearsTheCoin) {
+  StartLevel();
+  auto coin_shown = [](const engine::Ref<engine::Text>& price) {
+    engine::GameObject* tag = price ? price->gameObject().parent() : nullptr;
+    engine::Transform* coin = tag ? tag->transform().Find("Coin") : nullptr;
+    return coin && coin->gameObject().activeSelf();
+  };
+  struct Case {
+    const char* what;
+    int ball;
+    bool coin;
+  } cases[] = {
+      {"coins", FindBall([](auto& b) { return b.price > 1 && !b.is_Rare && b.needADSCount == 0; }),
+       true},
+      {"rare", FindBall([](auto& b) { return b.is_Rare; }), false},
+      {"videos", FindBall([](auto& b) { return b.needADSCount > 0; }), false},
+      {"a level", FindBall([](auto& b) { return b.price == 1; }), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(c.ball, 0);
+    ASSERT_FALSE(Ball(c.ball)->owned());
+    EXPECT_EQ(coin_shown(Ball(c.ball)->priceUI), c.coin);
+  }
+  const int videoCar = FindCar([](auto& c) { return c.needADSCount > 0; });
+  const int coinCar =
+      FindCar([](auto& c) { return c.price > 0 && !c.is_Rare && c.needADSCount == 0; });
+  ASSERT_GE(videoCar, 0);
+  ASSERT_GE(coinCar, 0);
+  EXPECT_FALSE(coin_shown(Car(videoCar)->priceUI));
+  EXPECT_TRUE(coin_shown(Car(coinCar)->priceUI));
 }
 
 TEST_F(ShopTest, APriceZeroSkinIsBoughtAtOnceForNothing) {

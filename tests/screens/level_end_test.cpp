@@ -20,18 +20,21 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
+#include "game/hooks/ad_services.h"
 #include "game/hooks/app_paths.h"
 #include "game/hooks/coin_amount.h"
-#include "game/level/level_range.h"
-#include "objects/truck.h"
+#include "game/hooks/level_gate.h"
 #include "game/level/level_context.h"
+#include "game/level/level_range.h"
 #include "game/session/session_state.h"
+#include "objects/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_ui_show.h"
 #include "screens/localization_manager.h"
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
+#include "tests/support/watched_ads.h"
 
 namespace {
 
@@ -208,7 +211,6 @@ TEST_F(LevelEndTest, NextNeverWrapsTheBalance) {
     engine::LogCapture log;
     hud.next();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), c.expected);
-    EXPECT_EQ(Kavro::SessionState::Current().coins, c.expected);
     EXPECT_EQ(log.Contains("the saved balance"), c.logged);
     Kavro::SessionState::Current().vehicleReward = 1.0f;
     eng_->RunFrames(1);
@@ -286,6 +288,60 @@ TEST_F(LevelEndTest, AfterTheLastLevelNextShowsTheEndOfLevelsScreenAndPaysOnce) 
   eng_->RunFrames(1);
   EXPECT_EQ(eng_->activeScene().build_index, 1);
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 1);
+}
+
+// Refuses level 4 as the session's audit refuses a broken file.
+class RefuseLevel4 final : public Kavro::LevelGate {
+ public:
+  static constexpr const char* kWhy = "Level04.json: GameManager.Rowno: soil grid 60 x 60";
+  RefuseLevel4() { Set(this); }
+  ~RefuseLevel4() override { Set(nullptr); }
+  std::string Problem(int build_index) override { return build_index == 4 ? kWhy : ""; }
+};
+
+// No control reaches a level the gate refuses: the player stays on this level's screen, nothing
+// is paid, no video is shown for it, the stored progress (the win's included) never points at
+// it, and the log names the file and the field.
+TEST_F(LevelEndTest, NoControlReachesALevelTheGateRefuses) {
+  struct Case {
+    const char* what;
+    int from;
+    bool won;
+    void (PlayHud::*press)();
+  };
+  const Case cases[] = {
+      {"next on the win panel", 3, true, &PlayHud::next},
+      {"the coins video", 3, true, &PlayHud::AdsGet},
+      {"the skip video on the lose panel", 3, false, &PlayHud::AdsNext},
+      {"the next arrow", 3, false, &PlayHud::NextLv},
+      {"the back arrow", 5, false, &PlayHud::BackLv},
+  };
+  RefuseLevel4 gate;
+  testing_support::WatchedAds ads;
+  Kavro::AdService::Set(&ads);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHud& hud = Load(c.from);
+    PlayerPrefs::SetInt("data", c.from);
+    PlayerPrefs::SetInt("CoinNuber", 100);
+    ThreeBonusBalls();
+    engine::LogCapture log;
+    if (c.won) hud.LC();
+    (hud.*c.press)();
+    eng_->RunFrames(1);
+    EXPECT_EQ(eng_->activeScene().build_index, c.from);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 100);
+    EXPECT_EQ(PlayerPrefs::GetInt("data"), c.from);
+    EXPECT_LT(PlayerPrefs::GetInt("data_furthest"), 4);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "Re_Ads_watch"), 0);
+    EXPECT_TRUE(log.Contains(std::string("level 4 cannot be played: ") + RefuseLevel4::kWhy));
+  }
+  // The same controls go on where the gate lets them.
+  PlayHud& hud = Load(5);
+  hud.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 6);
+  Kavro::AdService::Set(nullptr);
 }
 
 TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {

@@ -106,7 +106,6 @@ TEST_F(ScreenFlowTest, LevelCompletedOpensTheCompleteScreenAndBackGoesHome) {
   ASSERT_TRUE(UIManager::instance);
   UIManager::instance->LevelCompleted(1, false);
   EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::levelCompletedView);
-  EXPECT_FALSE(Kavro::SessionState::Current().firstSession);
   UIManager::instance->BackButtonTapped();
   EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::mainView);
 }

@@ -41,14 +41,17 @@ def wrapped_circles(size, circles):
 
 def soil(base, rng, darkness=1.0):
     base = np.array(base, np.float32) * darkness
-    n = fbm(TILE, rng)
-    col = base[None, None, :] * (0.86 + 0.28 * n[..., None])
+    # Each soil cell wears the texture at its own scale, so neighbouring cells meet at different
+    # points of the tile: broad light and dark patches would show every cell's square. Only fine
+    # grain, which reads the same on both sides of a seam.
+    n = fbm(TILE, rng, periods=(16, 32), weights=(0.6, 0.4))
+    col = base[None, None, :] * (0.94 + 0.12 * n[..., None])
     out = np.concatenate([col, np.full((TILE, TILE, 1), 255, np.float32)], axis=-1)
     # pebbles: a darker underside and a lit top make them sit in the soil
-    for tone, count in ((0.84, 14), (1.06, 12)):
+    for tone, count in ((0.9, 14), (1.05, 12)):
         pebbles = [(rng.uniform(0, TILE), rng.uniform(0, TILE), rng.uniform(2.5, 6)) for _ in range(count)]
         under = wrapped_circles(TILE, [(x + 1.0, y + 1.5, r + 0.5) for x, y, r in pebbles])
-        out = over(out, layer(blur_alpha(under, 0.8), tuple(base * 0.6), 0.55))
+        out = over(out, layer(blur_alpha(under, 0.8), tuple(base * 0.7), 0.35))
         body = wrapped_circles(TILE, pebbles)
         out = over(out, layer(body, tuple(np.clip(base * tone, 0, 255)), 0.95))
         tops = wrapped_circles(TILE, [(x - r * 0.25, y - r * 0.3, r * 0.55) for x, y, r in pebbles])

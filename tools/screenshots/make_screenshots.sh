@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the screenshots of the README and docs/: each screen at 9:16 (540 x 960) and at 3:4
-# (720 x 960), played headless on the software renderer from the input scripts in this folder.
+# (720 x 960), played headless on the software renderer from the input scripts in this folder,
+# and the hint picture (docs/hint.png) of level 5 while its hint is being traced.
 # Usage: tools/screenshots/make_screenshots.sh [build dir, default build/release]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -10,21 +11,39 @@ out="$root/docs/screens"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-shot() {  # name level size frames [extra options...]
-  local name="$1" level="$2" size="$3" frames="$4"
+# A player's progress for the level grid: levels 1 to 3 won (each run lets the win panel store
+# it), so the game resumes at level 4.
+progress="$work/progress"
+for level in 1 2 3; do
+  "$game" --headless --level "$level" --autoplay --script "$here/play.json" \
+    --userdir "$progress" >/dev/null 2>&1 || true
+done
+shoot() {  # file level (or "saved": resume from the progress above) size frames [options...]
+  local file="$1" level="$2" size="$3" frames="$4"
   shift 4
   rm -rf "$work/user"
-  "$game" --headless --level "$level" --size "$size" --frames "$frames" --userdir "$work/user" \
-    --screenshot "$out/${name}_${size}.png" "$@" >/dev/null 2>&1 || true
-  echo "$out/${name}_${size}.png"
+  local start=(--level "$level")
+  if [[ "$level" == saved ]]; then
+    cp -r "$progress" "$work/user"
+    start=()
+  fi
+  "$game" --headless "${start[@]}" --size "$size" --frames "$frames" --userdir "$work/user" \
+    --screenshot "$file" "$@" >/dev/null 2>&1 || true
+  echo "$file"
+}
+shot() {  # name level size frames [extra options...]
+  local name="$1" size="$3"
+  shift
+  shoot "$out/${name}_${size}.png" "$@"
 }
 for size in 540x960 720x960; do
   shot first 3 "$size" 20
   shot play 3 "$size" 200 --autoplay --script "$here/rolling.json"
-  shot win 3 "$size" 720 --autoplay --script "$here/win.json"
+  shot win 3 "$size" 800 --autoplay --script "$here/win.json"
   shot lose 3 "$size" 1020 --script "$here/lose.json"
   shot pause 3 "$size" 120 --script "$here/pause.json"
   shot settings 3 "$size" 60 --script "$here/settings.json"
   shot shop 3 "$size" 60 --script "$here/shop.json"
-  shot levels 3 "$size" 60 --script "$here/levels.json"
+  shot levels saved "$size" 60 --script "$here/levels.json"
 done
+shoot "$root/docs/hint.png" 5 540x960 30 --hint

@@ -2,7 +2,9 @@
 // counter drawn on the truck, pause and resume, restart during play, and the layout at the three
 // screen shapes the game supports.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,16 +14,26 @@
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
+#include "app/save_problem_notice.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/level/level_context.h"
 #include "game/soil/poly.h"
+#include "objects/camera_follow.h"
 #include "objects/truck.h"
+#include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
 namespace {
@@ -30,7 +42,8 @@ constexpr const char* kHud = "NEWCANVAS/Hud/PlayHud/";
 
 class PlayScreen : public ::testing::Test {
  protected:
-  void Start(int level, int w = 1080, int h = 1920) {
+  // The level as it opens, under "tap to play".
+  void Load(int level, int w = 1080, int h = 1920) {
     kavro_app::GameOptions options;
     options.userdir = desktop_test::FreshDir("play");
     // The old world goes first: an engine made while another runs returns to it when it ends.
@@ -39,6 +52,9 @@ class PlayScreen : public ::testing::Test {
     eng().SetScreenSize(w, h);
     eng().LoadSceneNow(level);
     eng().RunFrames(2);
+  }
+  void Start(int level, int w = 1080, int h = 1920) {
+    Load(level, w, h);
     kavro_app::TapPlayOverlay();
     eng().RunFrames(2);
     start_ = Positions();
@@ -129,6 +145,175 @@ TEST_F(PlayScreen, TheTrucksCounterIsDrawnOnTheTrucksPlate) {
   EXPECT_LT(InkPixelsOnThePlate(off, eng()), with_text / 10);
 }
 
+// The average colour of the 3 x 3 pixels around a world point, as drawn at the offscreen size.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+Rgb ColourAt(const kavro_app::OffscreenRenderer& off, engine::Engine& eng, engine::Vec3 world) {
+  const engine::Camera* cam = engine::Camera::main();
+  const int ow = eng.screenWidth(), oh = eng.screenHeight();
+  eng.SetScreenSize(off.width(), off.height());
+  const engine::Vec3 sp = cam->WorldToScreenPoint(world);
+  eng.SetScreenSize(ow, oh);
+  const int cx = static_cast<int>(std::lround(sp.x));
+  const int cy = off.height() - 1 - static_cast<int>(std::lround(sp.y));
+  Rgb sum;
+  for (int y = cy - 1; y <= cy + 1; ++y)
+    for (int x = cx - 1; x <= cx + 1; ++x) {
+      const uint32_t p =
+          off.PixelRGBA(std::clamp(x, 0, off.width() - 1), std::clamp(y, 0, off.height() - 1));
+      sum.r += static_cast<int>(p >> 24);
+      sum.g += static_cast<int>((p >> 16) & 255);
+      sum.b += static_cast<int>((p >> 8) & 255);
+    }
+  return {sum.r / 9, sum.g / 9, sum.b / 9};
+}
+
+// A ball's middle is its material's colour, lit: every channel scaled by about the same factor.
+// The pale sky of an empty pocket is not a lit white ball, nor a lit blue one.
+bool LooksLikeBall(Rgb got, engine::Color want) {
+  const float k[3] = {static_cast<float>(got.r) / (want.r * 255 + 1),
+                      static_cast<float>(got.g) / (want.g * 255 + 1),
+                      static_cast<float>(got.b) / (want.b * 255 + 1)};
+  const auto [lo, hi] = std::minmax({k[0], k[1], k[2]});
+  return lo > 0.7f && hi < 1.15f && hi - lo < 0.12f;
+}
+
+// Level 23 opens with a pocket of blue sand balls and a group of plain ones. Under "tap to play"
+// every one of them is drawn where it rests, while none is switched on: nothing is counted into
+// the goal and nothing moves until the tap, which leaves one picture per ball, the real ball's.
+TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
+  Load(23);
+  Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->MYBALL);
+  ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
+  struct Ball {
+    engine::GameObject* object;
+    engine::Vec3 at;
+    engine::Color colour;
+  };
+  std::vector<Ball> balls;
+  for (const engine::GameObject* group : {gm->MYBALL.get(), gm->GROUPBALLS[0].get()})
+    for (const auto& ball : group->children()) {
+      const auto* look = ball->GetComponent<engine::MeshRenderer>();
+      ASSERT_TRUE(look && look->sharedMaterial()) << ball->path();
+      balls.push_back({ball.get(), ball->transform().position(), look->sharedMaterial()->color()});
+    }
+  ASSERT_GT(balls.size(), 20u);
+
+  kavro_app::OffscreenRenderer off(540, 960);
+  ASSERT_TRUE(off.ok());
+  off.Render(eng(), engine::UiSystem::Current());
+  size_t drawn = 0;
+  for (const Ball& ball : balls) {
+    EXPECT_FALSE(ball.object->activeInHierarchy()) << ball.object->path() << " is in play";
+    if (LooksLikeBall(ColourAt(off, eng(), ball.at), ball.colour)) ++drawn;
+  }
+  // The dust of the opening cuts may drift over a few.
+  EXPECT_GE(drawn, balls.size() * 4 / 5) << drawn << " of " << balls.size() << " balls drawn";
+  const auto* context = Kavro::LevelContext::Current();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->tally().ballsInPlay, 0);
+  EXPECT_TRUE(Bodies().empty()) << "something moves under tap to play";
+
+  kavro_app::TapPlayOverlay();
+  eng().RunFrames(1);
+  for (const Ball& ball : balls) {
+    SCOPED_TRACE(ball.object->path());
+    ASSERT_TRUE(ball.object->activeInHierarchy());
+    int pictures = 0;
+    for (auto* r : eng().FindObjectsOfType<engine::MeshRenderer>())
+      if ((r->transform().position() - ball.at).length() < 0.2f) ++pictures;
+    EXPECT_EQ(pictures, 1);
+  }
+}
+
+// Pictures of `look`'s kind drawn now at its place: active mesh renderers there with its mesh
+// and material (the debris of the opening cuts, also there, is neither).
+int PicturesLike(engine::Engine& eng, const engine::GameObject& look) {
+  const auto* filter = look.GetComponent<engine::MeshFilter>();
+  const auto* renderer = look.GetComponent<engine::MeshRenderer>();
+  if (!filter || !renderer) return -1;
+  int n = 0;
+  for (auto* r : eng.FindObjectsOfType<engine::MeshRenderer>()) {
+    const auto* f = r->gameObject().GetComponent<engine::MeshFilter>();
+    if (f && f->sharedMesh == filter->sharedMesh &&
+        r->sharedMaterial() == renderer->sharedMaterial() &&
+        (r->transform().position() - look.transform().position()).length() < 0.2f)
+      ++n;
+  }
+  return n;
+}
+
+// Level 41's second group is a bag of balls: under "tap to play" the bag is drawn, its skin being
+// a child of its own, and the balls inside it are not, as in play until it bursts.
+TEST_F(PlayScreen, ABagIsDrawnBeforeTheTapWithoutTheBallsInside) {
+  Load(41);
+  Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
+  engine::Transform* skin = gm->GROUPBALLS[0]->transform().Find("Bag/Skin");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(PicturesLike(eng(), skin->gameObject()), 1) << "the bag is not drawn before the tap";
+  int inside = 0;
+  for (const auto& ball : skin->parent()->gameObject().children()) {
+    if (ball.get() == &skin->gameObject()) continue;
+    ++inside;
+    EXPECT_EQ(PicturesLike(eng(), *ball), 0) << ball->path();
+  }
+  EXPECT_GT(inside, 0);
+  kavro_app::TapPlayOverlay();
+  eng().RunFrames(1);
+  EXPECT_EQ(PicturesLike(eng(), skin->gameObject()), 1) << "the bag is drawn twice or not at all";
+}
+
+// Pixels of the confetti's pink, sky blue and red inside the win panel's card, where the card's
+// own art has none of them, as drawn at the engine's screen size.
+int ConfettiPixelsOnTheCard(engine::Engine& eng, engine::GameObject& card) {
+  kavro_app::OffscreenRenderer off(eng.screenWidth(), eng.screenHeight());
+  if (!off.ok()) return -1;
+  off.Render(eng, engine::UiSystem::Current());
+  const engine::Rect r = card.GetComponent<engine::RectTransform>()->screenRect();
+  int n = 0;
+  for (int y = static_cast<int>(off.height() - r.y - r.height); y < off.height() - r.y; ++y)
+    for (int x = static_cast<int>(r.x); x < r.x + r.width; ++x) {
+      if (x < 0 || y < 0 || x >= off.width() || y >= off.height()) continue;
+      const uint32_t p = off.PixelRGBA(x, y);
+      const int cr = static_cast<int>(p >> 24), cg = static_cast<int>((p >> 16) & 255),
+                cb = static_cast<int>((p >> 8) & 255);
+      auto near = [&](int r0, int g0, int b0) {
+        return std::abs(cr - r0) < 25 && std::abs(cg - g0) < 25 && std::abs(cb - b0) < 25;
+      };
+      if (near(255, 128, 230) || near(77, 204, 255) || near(255, 77, 77)) ++n;
+    }
+  return n;
+}
+
+// A win reads as one: confetti flies over the panel as it opens, and again when Next comes up
+// three seconds later, without ever standing between the player and Next.
+TEST_F(PlayScreen, TheWinPanelCelebratesAsItOpensAndAgainWithNext) {
+  Start(1, 540, 960);
+  auto* hud = dynamic_cast<Kavro::PlayHud*>(Kavro::GameManager::instance->canvas.get());
+  ASSERT_NE(hud, nullptr);
+  hud->LC();
+  ASSERT_TRUE(hud->winPanel && hud->winPanel->activeInHierarchy());
+  engine::GameObject* card = Hud("LevelComplete/Panel");
+  ASSERT_NE(card, nullptr);
+  eng().RunFrames(50);
+  EXPECT_GT(ConfettiPixelsOnTheCard(eng(), *card), 60) << "no confetti as the panel opens";
+
+  engine::GameObject* next = hud->winPanel->children()[2].get();
+  ASSERT_EQ(next->name(), "Next");
+  eng().RunFrames(140);
+  ASSERT_TRUE(next->activeInHierarchy());
+  eng().RunFrames(40);
+  EXPECT_GT(ConfettiPixelsOnTheCard(eng(), *card), 60) << "no confetti with Next";
+  session_->ui().Layout();
+  const engine::Rect r = next->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_EQ(session_->ui().Raycast({r.x + r.width / 2, r.y + r.height / 2}), next);
+}
+
 TEST_F(PlayScreen, PauseStopsPhysicsAndResumeContinues) {
   Start(1);
   engine::Physics2D& world = session_->physics();
@@ -200,51 +385,141 @@ TEST_F(PlayScreen, RestartDuringPlayStartsTheLevelAgain) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-// At 9:16, 9:19.5 and 3:4 every top-bar button is wholly on screen and above the soil.
-TEST_F(PlayScreen, TheTopBarStaysOnScreenAndOffThePlayField) {
+// A box on screen, pixels from the bottom-left corner.
+struct ScreenBox {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(engine::Vec3 p) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  bool empty() const { return x1 < x0; }
+  bool Overlaps(const engine::Rect& r) const {
+    return r.x < x1 && x0 < r.x + r.width && r.y < y1 && y0 < r.y + r.height;
+  }
+};
+
+// The soil's cells, from their outlines.
+ScreenBox SoilOnScreen(engine::Engine& eng, const engine::Camera& cam) {
+  ScreenBox box;
+  for (auto* cell : eng.FindObjectsOfType<Kavro::Poly>()) {
+    if (!cell->gameObject().activeInHierarchy()) continue;
+    for (const auto& p : cell->path)
+      box.Add(cam.WorldToScreenPoint({static_cast<float>(p.X) / Kavro::Poly::scale,
+                                      static_cast<float>(p.Y) / Kavro::Poly::scale, 0}));
+  }
+  return box;
+}
+
+// The truck's pictures: its body and wheels, and the counter plate on them.
+ScreenBox TruckOnScreen(const Kavro::Truck& truck, const engine::Camera& cam) {
+  ScreenBox box;
+  std::vector<engine::SpriteRenderer*> sprites;
+  truck.gameObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites);
+  for (const auto* r : sprites) {
+    if (!r->enabled() || !r->gameObject().activeInHierarchy() || !r->sprite) continue;
+    const engine::Sprite& s = *r->sprite;
+    const float w = s.rect.width / s.pixelsPerUnit, h = s.rect.height / s.pixelsPerUnit;
+    const float x0 = -s.pivot.x * w, y0 = -s.pivot.y * h;
+    for (const float x : {x0, x0 + w})
+      for (const float y : {y0, y0 + h})
+        box.Add(cam.WorldToScreenPoint(r->transform().TransformPoint({x, y, 0})));
+  }
+  return box;
+}
+
+// The buttons of the HUD: the top bar's and the hint button, those shown now.
+std::vector<engine::GameObject*> ShownButtons(engine::GameObject* bar, engine::GameObject* hint) {
+  std::vector<engine::GameObject*> all, shown;
+  if (bar)
+    for (auto& child : bar->children()) all.push_back(child.get());
+  all.push_back(hint);
+  for (engine::GameObject* b : all)
+    if (b && b->activeInHierarchy() && b->GetComponent<engine::Button>()) shown.push_back(b);
+  return shown;
+}
+
+// At 9:16, 9:19.5 and 3:4, with the truck at the middle, the right and the left of the level, every
+// button of the HUD is wholly on screen and covers neither the soil nor the truck: as play starts,
+// and once the camera has come down to the truck at the end.
+TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
   struct Shape {
     const char* label;
     int w, h;
   };
-  for (const Shape& s :
-       {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) {
-    SCOPED_TRACE(s.label);
-    Start(1, s.w, s.h);
-    session_->ui().Layout();
-    // The soil's top edge on screen (pixels from the bottom), from its cells' outlines.
-    const engine::Camera* cam = engine::Camera::main();
-    ASSERT_NE(cam, nullptr);
-    float soil_top = -1, soil_left = 1e9f, soil_right = -1e9f;
-    for (auto* cell : eng().FindObjectsOfType<Kavro::Poly>()) {
-      for (const auto& p : cell->path) {
-        if (!cell->gameObject().activeInHierarchy()) continue;
-        const engine::Vec3 w{static_cast<float>(p.X) / Kavro::Poly::scale,
-                             static_cast<float>(p.Y) / Kavro::Poly::scale, 0};
-        const engine::Vec3 sp = cam->WorldToScreenPoint(w);
-        soil_top = std::max(soil_top, sp.y);
-        soil_left = std::min(soil_left, sp.x);
-        soil_right = std::max(soil_right, sp.x);
+  for (const int level : {1, 3, 23})
+    for (const Shape& s :
+         {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) {
+      SCOPED_TRACE(std::string(s.label) + " level " + std::to_string(level));
+      Start(level, s.w, s.h);
+      session_->ui().Layout();
+      engine::Camera* cam = engine::Camera::main();
+      ASSERT_NE(cam, nullptr);
+      const Kavro::Truck* truck = Kavro::Truck::Instance.get();
+      ASSERT_NE(truck, nullptr);
+      const auto buttons = ShownButtons(Hud("TopBar"), Hud("HintButton"));
+      // Level 1 hides only its back arrow.
+      EXPECT_GE(buttons.size(), level == 1 ? 8u : 9u);
+
+      const ScreenBox soil = SoilOnScreen(eng(), *cam);
+      ASSERT_FALSE(soil.empty()) << "no soil on screen";
+      EXPECT_GE(soil.x0, -2.0f) << "the soil runs off the left edge";
+      EXPECT_LE(soil.x1, s.w + 2.0f) << "the soil runs off the right edge";
+      const ScreenBox lorry = TruckOnScreen(*truck, *cam);
+      ASSERT_FALSE(lorry.empty()) << "the truck has no picture";
+      for (engine::GameObject* button : buttons) {
+        SCOPED_TRACE(button->name());
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, s.w);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.height, s.h);
+        EXPECT_FALSE(soil.Overlaps(r)) << "the button covers the soil";
+        EXPECT_FALSE(lorry.Overlaps(r)) << "the button covers the truck";
       }
+
+      engine::Vec3 view = cam->transform().position();
+      view.y = Kavro::CameraFollow::kTruckHeight;
+      cam->transform().SetPosition(view);
+      const ScreenBox parked = TruckOnScreen(*truck, *cam);
+      EXPECT_GT(parked.y0, 0.0f) << "the camera at the truck does not show it";
+      for (engine::GameObject* button : buttons) {
+        SCOPED_TRACE(button->name());
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_FALSE(parked.Overlaps(r)) << "the button covers the truck";
+      }
+      session_.reset();
     }
-    ASSERT_GT(soil_top, 0) << "no soil on screen";
-    EXPECT_GE(soil_left, -2.0f) << "the soil runs off the left edge";
-    EXPECT_LE(soil_right, s.w + 2.0f) << "the soil runs off the right edge";
-    engine::GameObject* bar = Hud("TopBar");
-    ASSERT_NE(bar, nullptr);
-    int buttons = 0;
-    for (auto& child : bar->children()) {
-      if (!child->activeInHierarchy() || !child->GetComponent<engine::Button>()) continue;
-      ++buttons;
-      const engine::Rect r = child->GetComponent<engine::RectTransform>()->screenRect();
-      SCOPED_TRACE(child->name());
-      EXPECT_GE(r.x, 0);
-      EXPECT_LE(r.x + r.width, s.w);
-      EXPECT_LE(r.y + r.height, s.h);
-      EXPECT_GT(r.y, soil_top) << "a button covers the play field";
-    }
-    EXPECT_GE(buttons, 7) << "level 1 hides only its back arrow";
-    session_.reset();
-  }
 }
 
 }  // namespace
+
+// A save that cannot reach the file is told on the play screen, in the HUD's own message box.
+TEST_F(PlayScreen, AFailedSaveIsToldInTheHudsMessageBox) {
+  Start(1);
+  ASSERT_FALSE(Shown("MessageBox")) << "the box stays hidden until there is something to say";
+  const auto file = engine::PlayerPrefs::OpenPath();
+  ASSERT_FALSE(file.empty());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('held', 'int', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  engine::PlayerPrefs::SetInt("CoinNuber", 7);
+  kavro_app::SaveProblemNotice notice;
+  notice.AfterFrame();
+  eng().RunFrames(1);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  ASSERT_TRUE(Shown("MessageBox"));
+  auto* text = Hud("MessageBox/Text")->GetComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->text.find("Progress cannot be saved: "), std::string::npos) << text->text;
+  EXPECT_NE(text->text.find("database is locked"), std::string::npos) << text->text;
+  EXPECT_TRUE(engine::PlayerPrefs::Flush());
+  // The notice fades on its own and the play screen goes on.
+  eng().RunFrames(150);
+  EXPECT_FALSE(Shown("MessageBox"));
+}

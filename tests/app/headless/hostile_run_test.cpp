@@ -72,8 +72,8 @@ class HostileRunTest : public ::testing::Test {
     return data;
   }
 
-  RunResult Run(const std::string& args) const {
-    const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless --frames 2 " + args +
+  RunResult Run(const std::string& args, const std::string& length = "--frames 2") const {
+    const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless " + length + " " + args +
                             " --assets " + (root_ / "assets").string() + " --userdir " +
                             (root_ / "user").string() + " 2>&1";
     RunResult r;
@@ -177,6 +177,32 @@ TEST_F(HostileRunTest, ResumeAtABrokenLevelPlaysTheNearestPlayableOne) {
     EXPECT_NE(r.out.find("Level05.json"), std::string::npos) << r.out;
     EXPECT_EQ(SavedLevel(), 5);
   }
+}
+
+// A broken level reached through next, not at launch: the win on the level before it is kept,
+// the click on next leaves the player on the win panel with the file and field in the log, no
+// coins are paid for moving on and the stored progress does not point at the broken level.
+TEST_F(HostileRunTest, BrokenLevelReachedThroughNextIsRefusedAndThePlayerStays) {
+  SetGrid(2, "60", "60");
+  const std::string script = std::string(KAVRO_TEST_FIXTURES) + "/app/screens/win_then_next.json";
+  const RunResult r = Run("--level 1 --autoplay --script " + script, "");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(r.summary.is_object()) << r.out;
+  EXPECT_EQ(r.summary["result"], "won") << r.out;
+  EXPECT_EQ(r.summary["level"], 1) << r.out;
+  EXPECT_EQ(r.summary["coins"], 0) << r.out;
+  EXPECT_NE(r.summary["data"], 2) << r.out;
+  EXPECT_NE(r.out.find("level 2 cannot be played: Level02.json: GameManager.Rowno: soil grid 60 x "
+                       "60 has 3600 cells"),
+            std::string::npos)
+      << r.out;
+  const int saved = SavedLevel();
+  EXPECT_NE(saved, 2);
+  // The next launch resumes where the player was, not at the broken level.
+  const RunResult again = Run("");
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_EQ(again.summary["level"], 1) << again.out;
+  EXPECT_EQ(again.out.find("resume: level 2 cannot be played"), std::string::npos) << again.out;
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "game/hooks/level_gate.h"
+
+namespace Kavro {
+
+namespace {
+
+LevelGate*& Installed() {
+  static LevelGate* gate = nullptr;
+  return gate;
+}
+
+}  // namespace
+
+bool LevelGate::Playable(int build_index, std::string* problem) {
+  if (!Installed()) return true;
+  std::string why = Installed()->Problem(build_index);
+  if (why.empty()) return true;
+  if (problem) *problem = std::move(why);
+  return false;
+}
+
+void LevelGate::Set(LevelGate* gate) {
+  Installed() = gate;
+}
+
+}  // namespace Kavro
