@@ -294,7 +294,7 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     return kind == Kind::Robust ? !res.won : res.won;
   };
   pool.Run(trials, [&](const PooledTrial& t) {
-    return breach(info[static_cast<size_t>(&t - trials.data())].kind, *t.result);
+    return settings.stop_at_breach && breach(info[static_cast<size_t>(&t - trials.data())].kind, *t.result);
   });
 
   std::vector<DigCheckResult> out(plans.size());

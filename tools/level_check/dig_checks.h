@@ -35,6 +35,9 @@ struct DigCheckSettings {
   int jitter_seeds = 3;
   bool trivial = true;
   bool robustness = true;
+  // Stop playing a level's trials at its first breach (one already fails it); off when a level
+  // is being redesigned and every losing variant is wanted.
+  bool stop_at_breach = true;
 };
 
 // The soil and dig of one level as the checker needs them, read from the scene and reference dig

@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
                  "World units between the x positions of the pairs of straight digs tried")
       ->check(CLI::Range(0.25f, 40.0f));
   cli.add_flag("!--no-play", play, "Only the static audit: play no trial");
+  cli.add_flag("!--all-trials", settings.stop_at_breach,
+               "Play and report every trial of a level, not only up to its first breach");
   std::vector<int> fragile;
   cli.add_option("--known-fragile", fragile,
                  "Levels whose reference dig is known to lose some robustness trials: those "

@@ -20,33 +20,33 @@ TABLE = [
     (2, "dig at a slant to reach the truck", [], {"width": 10, "height": 10}),
     (3, "turn the tunnel once on the way", ["bend"], {"height": 11}),
     (4, "the truck waits on the far side", ["bend"], {"height": 12, "far": True}),
-    (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13}),
+    (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13, "drop": 18}),
     (6, "the soil's top steps down over the truck", ["bend", "notch"], {"height": 12}),
     (7, "join a crowd: sand colours the plain balls", ["crowd"], {"height": 12}),
-    (8, "dig to the crowd first, then on to the truck", ["crowd"], {"height": 13, "far": True}),
+    (8, "dig to the crowd first, then on to the truck", ["crowd"], {"height": 13, "far": True, "drop": 16}),
     (9, "a crowd deep down", ["bend", "crowd"], {"height": 14}),
     (10, "two crowds, one after the other", ["crowd", "crowd"], {"height": 15}),
-    (11, "an obstacle destroys the balls that touch it", ["obstacle", "bend"], {"height": 12}),
+    (11, "an obstacle destroys the balls that touch it", ["obstacle", "bend"], {"height": 12, "drop": 16}),
     (12, "go round the obstacle", ["obstacle", "bend", "bend"], {"height": 14}),
     (13, "an obstacle under the crowd", ["crowd", "obstacle", "bend"], {"height": 14}),
     (14, "obstacles twice", ["obstacle", "bend", "obstacle", "bend"], {"height": 15}),
     (15, "a narrow shaft leads to the truck", ["bend", "shaft"], {"height": 12}),
-    (16, "a sloping cave carries the balls across", ["slide"], {"height": 12}),
-    (17, "dig into the top of the cave, out at its foot", ["slide", "bend"], {"height": 13}),
+    (16, "a sloping cave carries the balls across", ["slide"], {"height": 12, "drop": 16}),
+    (17, "dig into the top of the cave, out at its foot", ["slide", "bend"], {"height": 13, "drop": 16}),
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
-    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12}),
-    (22, "dig on under the wood before the blast", ["bend", "bomb"], {"height": 13}),
+    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
+    (22, "dig on under the wood before the blast", ["bend", "bomb"], {"height": 13, "drop": 16}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
     (24, "a bomb beside an obstacle", ["obstacle", "bomb"], {"height": 14}),
-    (25, "a bomb at the foot of a cave", ["slide", "bomb"], {"height": 15}),
+    (25, "a bomb at the foot of a cave", ["slide", "bomb"], {"height": 15, "drop": 16}),
     (26, "two bombs", ["bomb", "bend", "bomb"], {"height": 16}),
     (27, "a gate opens only for sand balls", ["gate"], {"height": 12}),
     (28, "a gate under a crowd: colour it first", ["crowd", "gate"], {"height": 15}),
     (29, "a gate past an obstacle", ["obstacle", "gate"], {"height": 14}),
     (30, "a gate at the foot of a cave", ["slide", "gate"], {"height": 15}),
-    (31, "a gate, then a bomb", ["gate", "bomb"], {"height": 15}),
+    (31, "a gate, then a bomb", ["gate", "bomb"], {"height": 15, "drop": 16}),
     (32, "two gates", ["gate", "gate"], {"height": 15}),
     (33, "a portal moves sand balls to its exit", ["portal"], {"height": 12}),
     (34, "from the portal's exit, dig on", ["portal", "bend"], {"height": 13}),
@@ -54,7 +54,7 @@ TABLE = [
     (36, "a portal past an obstacle", ["obstacle", "portal"], {"height": 14}),
     (37, "a portal to a gate", ["portal", "gate"], {"height": 15}),
     (38, "a portal to a bomb", ["portal", "bend", "bomb"], {"height": 16}),
-    (39, "a cave to a portal", ["slide", "portal"], {"height": 15}),
+    (39, "a cave to a portal", ["slide", "portal"], {"height": 15, "drop": 16}),
     (40, "two portals", ["portal", "portal"], {"height": 15}),
     (41, "a ball bag bursts on its stone", ["bag"], {"height": 12}),
     (42, "lead the bag down to the stone", ["bend", "bag"], {"height": 13}),
@@ -85,6 +85,13 @@ LATER = [
     "slide crowd bag gate", "crowd gate portal bomb", "portal obstacle crowd bomb",
     "bomb crowd gate portal", "crowd slide portal gate", "gate crowd portal bomb",
 ]
+
+# Layout options of single later levels (as in TABLE's last column).
+LATER_OPTIONS = {
+    55: {"drop": 16},
+    94: {"drop": 16},
+    98: {"drop": 16},
+}
 
 
 def describe(route):
@@ -121,7 +128,8 @@ def compose(number, idea, route, options):
     if straight:
         return lv.into_truck(from_y=y - 4)
     stages = [k for k in route if k not in ("shaft", "notch")]
-    bottom = 16  # the route's last chamber sits above this; the tunnel then turns to the truck
+    # The route's last chamber sits above this; the tunnel then turns to the truck.
+    bottom = options.get("bottom", 16)
     band = (y - bottom) / (len(stages) + 1)
     cur = (x, y)
     for k, kind in enumerate(stages):
@@ -168,6 +176,11 @@ def compose(number, idea, route, options):
     if "notch" in route:
         nxc = columns[truck_col]
         lv.clearing(nxc, top, 12, 6)
+    if "drop" in options:
+        # A long straight shaft over the truck: the balls lose their sideways run on its walls
+        # before they leave the soil, so none flies past the truck's sides.
+        lv.go((truck_x, options["drop"]))
+        return lv.into_truck(from_y=options["drop"] - 2)
     lv.go((truck_x, min(cur[1] - 4, 12)))
     return lv.into_truck(from_y=min(cur[1] - 6, 10))
 
@@ -178,7 +191,8 @@ def levels(variants=None):
     rows = list(TABLE)
     for k, text in enumerate(LATER):
         route = text.split()
-        rows.append((len(TABLE) + 1 + k, describe(route), route, {}))
+        number = len(TABLE) + 1 + k
+        rows.append((number, describe(route), route, LATER_OPTIONS.get(number, {})))
     out = []
     for number, idea, route, options in rows:
         options = dict(options, variant=variants.get(number, 0))
