@@ -70,6 +70,11 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   cli.add_option("--userdir", options.userdir, "Folder for the run's scratch progress");
   cli.add_option("--level", only, "Check only this build index")->check(CLI::PositiveNumber);
+  int first = 1, last = -1;
+  cli.add_option("--first", first, "Check the levels from this build index on")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--last", last, "Check the levels up to this build index")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--jobs", jobs, "Trials played at once (default: four per core it may use)")
       ->check(CLI::Range(1, 256));
   cli.add_option("--single-step", settings.single_step,
@@ -99,7 +104,13 @@ int main(int argc, char** argv) {
   for (int index = 1;; ++index) {
     kavro_tools::LevelPlan p = kavro_tools::PlanLevel(assets, index);
     if (p.scene.empty()) break;
-    if (only < 0 || index == only) plans.push_back(std::move(p));
+    const bool in_range = index >= first && (last < 0 || index <= last);
+    if (only < 0 ? in_range : index == only) plans.push_back(std::move(p));
+  }
+  // A range past the last level would otherwise pass as "all 0 levels ok".
+  if (plans.empty()) {
+    std::cout << "no level scene with the requested build index\n";
+    return 1;
   }
   std::vector<kavro_tools::DigCheckResult> digs(plans.size());
   if (play) {

@@ -37,7 +37,8 @@ TABLE = [
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
     (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
-    (22, "dig on under the wood before the blast", ["bend", "bomb"], {"height": 13, "drop": 16}),
+    (22, "dig on under the wood before the blast", ["bend", "bomb"],
+     {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
     (24, "a bomb beside an obstacle", ["obstacle", "bomb"], {"height": 14}),
     (25, "a bomb at the foot of a cave", ["slide", "bomb"], {"height": 15, "drop": 16}),
@@ -125,6 +126,8 @@ def compose(number, idea, route, options):
     x = round(columns[col] + wobble(), 1) if not straight else truck_x
     y = top - 6
     lv.pocket(x, y, n=start_n, cols=5)
+    if options.get("island"):
+        island(lv, x, y)
     if straight:
         return lv.into_truck(from_y=y - 4)
     stages = [k for k in route if k not in ("shaft", "notch")]
@@ -176,13 +179,61 @@ def compose(number, idea, route, options):
     if "notch" in route:
         nxc = columns[truck_col]
         lv.clearing(nxc, top, 12, 6)
+    if options.get("overhang"):
+        # The soil's foot is cut away on the truck's side: the truck stands under an overhang,
+        # and the last shaft opens in its ceiling.
+        edge = 4 if truck_x < 2 * width + 4 else 4 * width + 4
+        inner = truck_x + (8 if edge == 4 else -8)
+        lv.clearing((edge + inner) / 2, 8, abs(inner - edge) + 4, 12)
     if "drop" in options:
         # A long straight shaft over the truck: the balls lose their sideways run on its walls
         # before they leave the soil, so none flies past the truck's sides.
-        lv.go((truck_x, options["drop"]))
-        return lv.into_truck(from_y=options["drop"] - 2)
-    lv.go((truck_x, min(cur[1] - 4, 12)))
-    return lv.into_truck(from_y=min(cur[1] - 6, 10))
+        lv.go((truck_x, options["drop"])).into_truck(from_y=options["drop"] - 2)
+    else:
+        lv.go((truck_x, min(cur[1] - 4, 12))).into_truck(from_y=min(cur[1] - 6, 10))
+    if options.get("island"):
+        lv.dig(*lv.release)
+    return lv
+
+
+def island(lv, x, y):
+    """Hangs the starting pocket on an island: soil is cut away round its cup, and under it a
+    cavern whose floor slopes in from both sides to the way on below the cup."""
+    lv.clearing(x - 8.5, y - 1, 5, 14).clearing(x + 8.5, y - 1, 5, 14)
+    lv.clearing(x - 5.5, y - 7, 12, 4, -20).clearing(x + 5.5, y - 7, 12, 4, 20)
+    # The route starts on the cavern floor before the cup's floor is opened (the last stroke).
+    lv.pen = [(x, y - 8)]
+    lv.release = [(x, y), (x, y - 6)]
+
+
+def split(number, idea, variant=0):
+    """The sand from the pocket must be split between two crowds, one on each side of the
+    truck's column: the goal needs both. The player digs both branches from a fork under the
+    pocket before opening it, so the falling stream parts on the soil between them."""
+    rng = random.Random(number * 7717 + variant * 131)
+    width, height = 13, 16
+    mid = 2 * width + 4
+    top = 4 * height + 4
+    lv = Level(number, idea, rows=width, cols=height, truck_x=mid)
+    y = top - 6
+    lv.pocket(mid, y, n=12, cols=4)
+    fork = (mid, y - 10)
+    crowd_y = round(y - 24 + rng.uniform(-1, 1), 1)
+    left, right = mid - 16, mid + 16
+    lv.crowd(left, crowd_y, n=16, cols=4).crowd(right, crowd_y, n=16, cols=4)
+    lv.begin(*fork)
+    lv.go((left, crowd_y + 1.5)).lift(fork)
+    lv.go((right, crowd_y + 1.5)).lift((mid, y))
+    lv.go(fork).lift((left, crowd_y), wait=int(50 * 3.5))
+    lv.go((mid, 20), (mid, 0)).lift((right, crowd_y), wait=int(50 * 0.5))
+    lv.go((mid, 22)).lift()
+    return lv
+
+
+# Later levels laid out by a builder of their own rather than by compose.
+SPECIAL = {
+    53: ("split the stream: each crowd needs part of the sand", split),
+}
 
 
 def levels(variants=None):
@@ -195,6 +246,10 @@ def levels(variants=None):
         rows.append((number, describe(route), route, LATER_OPTIONS.get(number, {})))
     out = []
     for number, idea, route, options in rows:
+        if number in SPECIAL:
+            idea, build = SPECIAL[number]
+            out.append(build(number, idea, variants.get(number, 0)))
+            continue
         options = dict(options, variant=variants.get(number, 0))
         out.append(compose(number, idea, route, options))
     return out
