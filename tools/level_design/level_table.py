@@ -37,7 +37,7 @@ TABLE = [
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
     (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
-    (22, "dig on under the wood before the blast", ["bend", "bomb"],
+    (22, "dig on under the wood before the blast; the pocket hangs on an island", ["bend", "bomb"],
      {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
     (24, "a bomb beside an obstacle", ["obstacle", "bomb"], {"height": 14}),
