@@ -23,7 +23,8 @@ TABLE = [
     (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13, "drop": 18}),
     (6, "the soil's top steps down over the truck", ["bend", "notch"], {"height": 12}),
     (7, "join a crowd: sand colours the plain balls", ["crowd"], {"height": 12}),
-    (8, "dig to the crowd first, then on to the truck", ["crowd"], {"height": 13, "far": True, "drop": 16}),
+    (8, "dig to the crowd first, then on to the truck under the overhang", ["crowd"],
+     {"height": 13, "far": True, "drop": 22, "overhang": True}),
     (9, "a crowd deep down", ["bend", "crowd"], {"height": 14}),
     (10, "two crowds, one after the other", ["crowd", "crowd"], {"height": 15}),
     (11, "an obstacle destroys the balls that touch it", ["obstacle", "bend"], {"height": 12, "drop": 16}),
@@ -31,7 +32,8 @@ TABLE = [
     (13, "an obstacle under the crowd", ["crowd", "obstacle", "bend"], {"height": 14}),
     (14, "obstacles twice", ["obstacle", "bend", "obstacle", "bend"], {"height": 15}),
     (15, "a narrow shaft leads to the truck", ["bend", "shaft"], {"height": 12}),
-    (16, "a sloping cave carries the balls across", ["slide"], {"height": 12, "drop": 16}),
+    (16, "a sloping cave carries the balls across", ["slide"],
+     {"height": 14, "bottom": 22, "drop": 22, "overhang": True}),
     (17, "dig into the top of the cave, out at its foot", ["slide", "bend"], {"height": 13, "drop": 16}),
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
@@ -184,7 +186,7 @@ def compose(number, idea, route, options):
         # and the last shaft opens in its ceiling.
         edge = 4 if truck_x < 2 * width + 4 else 4 * width + 4
         inner = truck_x + (8 if edge == 4 else -8)
-        lv.clearing((edge + inner) / 2, 8, abs(inner - edge) + 4, 12)
+        lv.clearing((edge + inner) / 2, 7, round(abs(inner - edge)) + 4, 10)
     if "drop" in options:
         # A long straight shaft over the truck: the balls lose their sideways run on its walls
         # before they leave the soil, so none flies past the truck's sides.
