@@ -106,7 +106,7 @@ float HalfWidth(const nlohmann::json& o) {
     if (type == "BoxCollider2D") {
       const auto size = c.value("size", nlohmann::json::array({1, 1}));
       half = std::max(half, 0.5f * (turned ? std::hypot(Num(size, 0, 1) * sx, Num(size, 1, 1) * sy)
-                                            : Num(size, 0, 1) * sx));
+                                           : Num(size, 0, 1) * sx));
     } else if (type == "CircleCollider2D") {
       half = std::max(half, c.value("radius", 0.5f) * std::max(sx, sy));
     } else if (type == "MeshFilter") {
@@ -157,9 +157,8 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
   }
   p.scene = project["scenes"][static_cast<size_t>(level)].get<std::string>();
   const auto scene = ReadJson(assets / "scenes" / (p.scene + ".json"));
-  const nlohmann::json* objects = scene.is_object() && scene.contains("objects")
-                                      ? &scene["objects"]
-                                      : nullptr;
+  const nlohmann::json* objects =
+      scene.is_object() && scene.contains("objects") ? &scene["objects"] : nullptr;
   const nlohmann::json* manager = objects ? FindObject(*objects, "GameManager") : nullptr;
   int rows = 0, cols = 0;
   nlohmann::json gm;
@@ -261,7 +260,9 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
       const std::pair<float, float> shifts[] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}};
       for (auto [dx, dy] : shifts)
         add(k, Kind::Robust, fmt::format("reference dig moved by ({:+.1f}, {:+.1f})", dx, dy),
-            Moved(p.reference, [dx, dy](engine::Vec2 v) { return engine::Vec2{v.x + dx, v.y + dy}; }));
+            Moved(p.reference, [dx, dy](engine::Vec2 v) {
+              return engine::Vec2{v.x + dx, v.y + dy};
+            }));
       for (int seed = 1; seed <= settings.jitter_seeds; ++seed) {
         std::mt19937 rng(static_cast<uint32_t>(seed * 7919 + p.level));
         // Our own mapping from the generator's integers, so the jitter is the same everywhere.
@@ -277,7 +278,8 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     if (p.level >= settings.single_from_level)
       for (float x = p.soil_left; x <= p.soil_right + 1e-3f; x += settings.single_step)
         if (Touches(p, x))
-          add(k, Kind::Single, fmt::format("one straight dig at x {:.1f}", x), VerticalDigs(p, {x}));
+          add(k, Kind::Single, fmt::format("one straight dig at x {:.1f}", x),
+              VerticalDigs(p, {x}));
     if (p.level >= settings.pair_from_level)
       for (float a = p.soil_left; a <= p.soil_right + 1e-3f; a += settings.pair_step)
         for (float b = a + settings.pair_step; b <= p.soil_right + 1e-3f; b += settings.pair_step)
@@ -286,7 +288,7 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
               (p.open_edge || std::fabs(a - p.truck_x) <= kTruckReach ||
                std::fabs(b - p.truck_x) <= kTruckReach))
             add(k, Kind::Pair, fmt::format("straight digs at x {:.1f} and {:.1f}", a, b),
-              VerticalDigs(p, {a, b}));
+                VerticalDigs(p, {a, b}));
   }
 
   auto breach = [](Kind kind, const TrialResult& res) {
@@ -294,7 +296,8 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     return kind == Kind::Robust ? !res.won : res.won;
   };
   pool.Run(trials, [&](const PooledTrial& t) {
-    return settings.stop_at_breach && breach(info[static_cast<size_t>(&t - trials.data())].kind, *t.result);
+    return settings.stop_at_breach &&
+           breach(info[static_cast<size_t>(&t - trials.data())].kind, *t.result);
   });
 
   std::vector<DigCheckResult> out(plans.size());
@@ -309,6 +312,8 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     if (!t.result) continue;
     DigCheckResult& r = out[info[k].plan];
     const TrialResult& res = *t.result;
+    r.game_seconds += res.seconds;
+    r.endings[res.ended_by.rfind("error", 0) == 0 ? "error" : res.ended_by] += 1;
     const std::string detail = fmt::format("{} of {} sand balls, {:.1f} s, {}", res.delivered,
                                            res.goal, res.seconds, res.ended_by);
     switch (info[k].kind) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ struct DigCheckResult {
   int robust_tried = 0, robust_won = 0;
   bool single_applies = false, pair_applies = false;
   std::vector<std::string> breaches;  // one line each: what won or lost, and how
+  // Game time the level's trials played, and how many ended each way ("goal", "at rest", ...):
+  // where the check's time goes.
+  double game_seconds = 0;
+  std::map<std::string, int> endings;
 
   bool ok() const { return breaches.empty(); }
   std::string TrivialText() const;  // e.g. "81/0 210/0" or "81/1 -"

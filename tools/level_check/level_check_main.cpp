@@ -5,14 +5,15 @@
 // and the reference dig started late and moved a little, which must win. Problems follow the
 // table, one per line, naming file and field or the dig that breached. Exit code 0 when every
 // level is sound, 1 otherwise.
-#include <algorithm>
 #include <sched.h>
+#include <algorithm>
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <thread>
 
 #include <fmt/format.h>
@@ -49,9 +50,8 @@ std::string Table(const std::vector<kavro_app::LevelReport>& reports,
     const auto& d = digs[k];
     out += fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6.1f}  {:<17} {:<6}  {}{}\n",
                        r.build_index, r.scene, r.balls_in_play, r.bag_balls, r.goal, r.digs,
-                       r.dig_length, played ? d.TrivialText() : "-",
-                       played ? d.RobustText() : "-", r.PiecesText(),
-                       r.ok() && d.ok() ? "" : "  [PROBLEMS]");
+                       r.dig_length, played ? d.TrivialText() : "-", played ? d.RobustText() : "-",
+                       r.PiecesText(), r.ok() && d.ok() ? "" : "  [PROBLEMS]");
   }
   return out;
 }
@@ -145,8 +145,21 @@ int main(int argc, char** argv) {
     for (const auto& b : digs[k].breaches)
       std::cout << "level " << r.build_index << ": " << b << "\n";
   }
-  if (play)
-    std::cout << fmt::format("played the trials in {:.0f} s with {} jobs\n", play_seconds, jobs);
+  if (play) {
+    double game_seconds = 0;
+    std::map<std::string, int> endings;
+    for (const auto& d : digs) {
+      game_seconds += d.game_seconds;
+      for (const auto& [how, n] : d.endings) endings[how] += n;
+    }
+    std::string ended;
+    for (const auto& [how, n] : endings)
+      ended += fmt::format("{}{} {}", ended.empty() ? "" : ", ", n, how);
+    std::cout << fmt::format(
+        "played the trials in {:.0f} s with {} jobs: {:.0f} s of game time; "
+        "ended by {}\n",
+        play_seconds, jobs, game_seconds, ended.empty() ? "-" : ended);
+  }
   if (bad == 0)
     std::cout << "all " << reports.size() << " levels ok\n";
   else
