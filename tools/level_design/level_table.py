@@ -91,8 +91,8 @@ LATER = [
 
 # Layout options of single later levels (as in TABLE's last column).
 LATER_OPTIONS = {
-    55: {"drop": 16},
-    94: {"drop": 16},
+    55: {"drop": 22, "bottom": 22, "overhang": True},
+    94: {"drop": 22, "bottom": 22, "overhang": True},
     98: {"drop": 16},
 }
 
@@ -245,7 +245,10 @@ def levels(variants=None):
     for k, text in enumerate(LATER):
         route = text.split()
         number = len(TABLE) + 1 + k
-        rows.append((number, describe(route), route, LATER_OPTIONS.get(number, {})))
+        options = LATER_OPTIONS.get(number, {})
+        idea = describe(route) + ("; the truck stands under an overhang"
+                                  if options.get("overhang") else "")
+        rows.append((number, idea, route, options))
     out = []
     for number, idea, route, options in rows:
         if number in SPECIAL:
