@@ -5,7 +5,14 @@ the starting pocket to the truck; compose() lays the route out on the soil.
 Layout rules that keep every level a puzzle (tools/level_check checks the result): the soil has
 three columns, the truck stands under one of them, and the pocket and every chamber sit in the
 other two, changing column at each step. A straight dig down any column therefore carries the
-balls past the truck; only a dig that crosses from column to column gets them there.
+balls past the truck; only a dig that crosses from column to column gets them there. A split
+level (split()) puts its pocket over the truck instead: the pocket alone is far short of the goal,
+which needs the crowds on both sides, and no straight dig reaches them both.
+
+Options of a row: "height" and "width" of the soil in cells, "far" (the route starts in the column
+farthest from the truck), "bottom" (the height the last chamber keeps above), "drop" (the height
+where the route turns into a straight shaft down to the truck), "overhang" (the soil's foot is
+cut away round the truck), "island" (the pocket hangs on an island over a cavern).
 """
 import random
 
