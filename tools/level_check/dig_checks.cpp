@@ -106,7 +106,7 @@ float HalfWidth(const nlohmann::json& o) {
     if (type == "BoxCollider2D") {
       const auto size = c.value("size", nlohmann::json::array({1, 1}));
       half = std::max(half, 0.5f * (turned ? std::hypot(Num(size, 0, 1) * sx, Num(size, 1, 1) * sy)
-                                            : Num(size, 0, 1) * sx));
+                                           : Num(size, 0, 1) * sx));
     } else if (type == "CircleCollider2D") {
       half = std::max(half, c.value("radius", 0.5f) * std::max(sx, sy));
     } else if (type == "MeshFilter") {
@@ -116,6 +116,47 @@ float HalfWidth(const nlohmann::json& o) {
     }
   }
   return half;
+}
+
+// An axis-aligned box round something on the soil's plane.
+struct Box {
+  float left, right, bottom, top;
+  bool Overlaps(const Box& b) const {
+    return left <= b.right && b.left <= right && bottom <= b.top && b.bottom <= top;
+  }
+};
+
+// Boxes round every ball (and bag) under `o`, positions added up from its parents.
+void AddBallBoxes(const nlohmann::json& o, float parent_x, float parent_y, std::vector<Box>& out) {
+  if (!o.is_object()) return;
+  const float x = parent_x + Num(o.value("position", nlohmann::json()), 0, 0);
+  const float y = parent_y + Num(o.value("position", nlohmann::json()), 1, 0);
+  if (o.value("layer", "") == "ball") {
+    const float half = HalfWidth(o) + kFeatureMargin;
+    out.push_back({x - half, x + half, y - half, y + half});
+  }
+  for (const auto& child : Children(o)) AddBallBoxes(child, x, y, out);
+}
+
+// The x ranges of the balls' boxes and of every clearing joined to them by overlaps.
+std::vector<std::pair<float, float>> BallPlaces(std::vector<Box> balls,
+                                                const std::vector<Box>& clearings) {
+  std::vector<bool> joined(clearings.size(), false);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t k = 0; k < clearings.size(); ++k) {
+      if (joined[k]) continue;
+      for (const Box& b : balls)
+        if (clearings[k].Overlaps(b)) {
+          joined[k] = grew = true;
+          break;
+        }
+      if (joined[k]) balls.push_back(clearings[k]);
+    }
+  }
+  std::vector<std::pair<float, float>> out;
+  for (const Box& b : balls) out.emplace_back(b.left, b.right);
+  return out;
 }
 
 bool IsBomb(const nlohmann::json& o) {
@@ -138,10 +179,18 @@ void AddFeatures(const nlohmann::json& o, float parent_x, float parent_y, LevelP
   for (const auto& child : Children(o)) AddFeatures(child, x, y, p);
 }
 
-bool Touches(const LevelPlan& p, float x) {
-  for (auto [lo, hi] : p.features)
+bool Meets(const std::vector<std::pair<float, float>>& ranges, float x) {
+  for (auto [lo, hi] : ranges)
     if (x + kTunnelReach >= lo && x - kTunnelReach <= hi) return true;
   return false;
+}
+
+bool Touches(const LevelPlan& p, float x) {
+  return Meets(p.features, x);
+}
+
+bool FreesBalls(const LevelPlan& p, float x) {
+  return Meets(p.ball_places, x);
 }
 
 }  // namespace
@@ -157,9 +206,8 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
   }
   p.scene = project["scenes"][static_cast<size_t>(level)].get<std::string>();
   const auto scene = ReadJson(assets / "scenes" / (p.scene + ".json"));
-  const nlohmann::json* objects = scene.is_object() && scene.contains("objects")
-                                      ? &scene["objects"]
-                                      : nullptr;
+  const nlohmann::json* objects =
+      scene.is_object() && scene.contains("objects") ? &scene["objects"] : nullptr;
   const nlohmann::json* manager = objects ? FindObject(*objects, "GameManager") : nullptr;
   int rows = 0, cols = 0;
   nlohmann::json gm;
@@ -185,6 +233,7 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
   p.soil_right = ox + kCell * static_cast<float>(rows + 1);
   p.soil_bottom = oy + kCell;
   p.soil_top = oy + kCell * static_cast<float>(cols + 1);
+  std::vector<Box> clearing_boxes;
   // Clearings: the boxes the game manager cuts, at the places of the objects it names.
   const auto boxes = gm.value("boxes", nlohmann::json::array());
   const nlohmann::json* clearings = objects ? FindObject(*objects, "Clearings") : nullptr;
@@ -206,14 +255,20 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
     const float y = Num(clearings->value("position", nlohmann::json()), 1, 0) +
                     Num(box->value("position", nlohmann::json()), 1, 0);
     p.features.emplace_back(x - half - kFeatureMargin, x + half + kFeatureMargin);
+    clearing_boxes.push_back({x - half - kFeatureMargin, x + half + kFeatureMargin,
+                              y - half_h - kFeatureMargin, y + half_h + kFeatureMargin});
     if (y - half_h < oy + kCell + kFeatureMargin || x - half < ox + kCell + kFeatureMargin ||
         x + half > ox + kCell * static_cast<float>(rows + 1) - kFeatureMargin)
       p.open_edge = true;
   }
   // Balls and pieces; the starting group also sits in a small hole the game cuts for it.
+  std::vector<Box> ball_boxes;
   if (const auto* level_root = objects ? FindObject(*objects, "GameLevel") : nullptr)
-    for (const auto& child : Children(*level_root))
+    for (const auto& child : Children(*level_root)) {
       if (child.value("name", "") != "Soil") AddFeatures(child, 0, 0, p);
+      if (child.value("name", "") == "Balls") AddBallBoxes(child, 0, 0, ball_boxes);
+    }
+  p.ball_places = BallPlaces(std::move(ball_boxes), clearing_boxes);
   if (const auto* truck = objects ? FindObject(*objects, "TRUCK") : nullptr)
     p.truck_x = Num(truck->value("position", nlohmann::json()), 0, 0);
   try {
@@ -261,7 +316,9 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
       const std::pair<float, float> shifts[] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}};
       for (auto [dx, dy] : shifts)
         add(k, Kind::Robust, fmt::format("reference dig moved by ({:+.1f}, {:+.1f})", dx, dy),
-            Moved(p.reference, [dx, dy](engine::Vec2 v) { return engine::Vec2{v.x + dx, v.y + dy}; }));
+            Moved(p.reference, [dx, dy](engine::Vec2 v) {
+              return engine::Vec2{v.x + dx, v.y + dy};
+            }));
       for (int seed = 1; seed <= settings.jitter_seeds; ++seed) {
         std::mt19937 rng(static_cast<uint32_t>(seed * 7919 + p.level));
         // Our own mapping from the generator's integers, so the jitter is the same everywhere.
@@ -276,17 +333,19 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     if (!settings.trivial) continue;
     if (p.level >= settings.single_from_level)
       for (float x = p.soil_left; x <= p.soil_right + 1e-3f; x += settings.single_step)
-        if (Touches(p, x))
-          add(k, Kind::Single, fmt::format("one straight dig at x {:.1f}", x), VerticalDigs(p, {x}));
+        if (Touches(p, x) && FreesBalls(p, x))
+          add(k, Kind::Single, fmt::format("one straight dig at x {:.1f}", x),
+              VerticalDigs(p, {x}));
     if (p.level >= settings.pair_from_level)
       for (float a = p.soil_left; a <= p.soil_right + 1e-3f; a += settings.pair_step)
         for (float b = a + settings.pair_step; b <= p.soil_right + 1e-3f; b += settings.pair_step)
           if (((Touches(p, a) && Touches(p, b)) ||
                (b - a < 2 * kTunnelReach && (Touches(p, a) || Touches(p, b)))) &&
+              (FreesBalls(p, a) || FreesBalls(p, b)) &&
               (p.open_edge || std::fabs(a - p.truck_x) <= kTruckReach ||
                std::fabs(b - p.truck_x) <= kTruckReach))
             add(k, Kind::Pair, fmt::format("straight digs at x {:.1f} and {:.1f}", a, b),
-              VerticalDigs(p, {a, b}));
+                VerticalDigs(p, {a, b}));
   }
 
   auto breach = [](Kind kind, const TrialResult& res) {
@@ -294,7 +353,8 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     return kind == Kind::Robust ? !res.won : res.won;
   };
   pool.Run(trials, [&](const PooledTrial& t) {
-    return breach(info[static_cast<size_t>(&t - trials.data())].kind, *t.result);
+    return settings.stop_at_breach &&
+           breach(info[static_cast<size_t>(&t - trials.data())].kind, *t.result);
   });
 
   std::vector<DigCheckResult> out(plans.size());
@@ -309,6 +369,8 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     if (!t.result) continue;
     DigCheckResult& r = out[info[k].plan];
     const TrialResult& res = *t.result;
+    r.game_seconds += res.seconds;
+    r.endings[res.ended_by.rfind("error", 0) == 0 ? "error" : res.ended_by] += 1;
     const std::string detail = fmt::format("{} of {} sand balls, {:.1f} s, {}", res.delivered,
                                            res.goal, res.seconds, res.ended_by);
     switch (info[k].kind) {

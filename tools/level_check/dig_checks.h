@@ -7,14 +7,17 @@
 //   - robustness: the reference dig must win started on the first frame after play, started 1,
 //     2 and 3 s later, with all its points shifted by the shift distance left, right, up and down,
 //     and with each point moved by up to that distance at random (a few seeds).
-// A straight dig whose tunnel meets no clearing, ball or piece (LevelPlan::features) frees no ball
-// and is not played; a pair is played when both of its tunnels meet something or each other, and
-// one of them comes down within kTruckReach of the truck: balls leave a straight tunnel falling
+// A straight dig whose tunnel meets no clearing, ball or piece (LevelPlan::features), or none of
+// the places balls wait in (LevelPlan::ball_places), frees no ball and is not played; a pair is
+// played when both of its tunnels meet something or each other, one of them meets a place balls
+// wait in, and one of them comes down within kTruckReach of the truck: balls leave a straight
+// tunnel falling
 // straight, so out of two tunnels both far from the truck none lands in it (unless a clearing or
 // a blast opens the soil's edge, LevelPlan::open_edge, when every pair is played).
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,9 @@ struct DigCheckSettings {
   int jitter_seeds = 3;
   bool trivial = true;
   bool robustness = true;
+  // Stop playing a level's trials at its first breach (one already fails it); off when a level
+  // is being redesigned and every losing variant is wanted.
+  bool stop_at_breach = true;
 };
 
 // The soil and dig of one level as the checker needs them, read from the scene and reference dig
@@ -48,6 +54,11 @@ struct LevelPlan {
   // (a bomb with the reach of its blast). A straight dig whose tunnel meets none of them frees
   // nothing, so the trivial-dig check does not play it.
   std::vector<std::pair<float, float>> features;
+  // x ranges of the places balls can be before any dig: the balls themselves and every clearing
+  // that overlaps one of them or another such clearing. Nothing moves a ball until a tunnel
+  // opens one of these places, so a dig (or pair of digs) whose tunnels meet none of them is
+  // not played either.
+  std::vector<std::pair<float, float>> ball_places;
   float truck_x = 0;
   // Some clearing or bomb blast reaches the soil's bottom or sides, so balls may leave the soil
   // other than down a dug tunnel.
@@ -67,6 +78,10 @@ struct DigCheckResult {
   int robust_tried = 0, robust_won = 0;
   bool single_applies = false, pair_applies = false;
   std::vector<std::string> breaches;  // one line each: what won or lost, and how
+  // Game time the level's trials played, and how many ended each way ("goal", "at rest", ...):
+  // where the check's time goes.
+  double game_seconds = 0;
+  std::map<std::string, int> endings;
 
   bool ok() const { return breaches.empty(); }
   std::string TrivialText() const;  // e.g. "81/0 210/0" or "81/1 -"

@@ -5,14 +5,15 @@
 // and the reference dig started late and moved a little, which must win. Problems follow the
 // table, one per line, naming file and field or the dig that breached. Exit code 0 when every
 // level is sound, 1 otherwise.
-#include <algorithm>
 #include <sched.h>
+#include <algorithm>
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <thread>
 
 #include <fmt/format.h>
@@ -49,9 +50,8 @@ std::string Table(const std::vector<kavro_app::LevelReport>& reports,
     const auto& d = digs[k];
     out += fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6.1f}  {:<17} {:<6}  {}{}\n",
                        r.build_index, r.scene, r.balls_in_play, r.bag_balls, r.goal, r.digs,
-                       r.dig_length, played ? d.TrivialText() : "-",
-                       played ? d.RobustText() : "-", r.PiecesText(),
-                       r.ok() && d.ok() ? "" : "  [PROBLEMS]");
+                       r.dig_length, played ? d.TrivialText() : "-", played ? d.RobustText() : "-",
+                       r.PiecesText(), r.ok() && d.ok() ? "" : "  [PROBLEMS]");
   }
   return out;
 }
@@ -70,6 +70,11 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   cli.add_option("--userdir", options.userdir, "Folder for the run's scratch progress");
   cli.add_option("--level", only, "Check only this build index")->check(CLI::PositiveNumber);
+  int first = 1, last = -1;
+  cli.add_option("--first", first, "Check the levels from this build index on")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--last", last, "Check the levels up to this build index")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--jobs", jobs, "Trials played at once (default: four per core it may use)")
       ->check(CLI::Range(1, 256));
   cli.add_option("--single-step", settings.single_step,
@@ -79,6 +84,8 @@ int main(int argc, char** argv) {
                  "World units between the x positions of the pairs of straight digs tried")
       ->check(CLI::Range(0.25f, 40.0f));
   cli.add_flag("!--no-play", play, "Only the static audit: play no trial");
+  cli.add_flag("!--all-trials", settings.stop_at_breach,
+               "Play and report every trial of a level, not only up to its first breach");
   std::vector<int> fragile;
   cli.add_option("--known-fragile", fragile,
                  "Levels whose reference dig is known to lose some robustness trials: those "
@@ -97,7 +104,13 @@ int main(int argc, char** argv) {
   for (int index = 1;; ++index) {
     kavro_tools::LevelPlan p = kavro_tools::PlanLevel(assets, index);
     if (p.scene.empty()) break;
-    if (only < 0 || index == only) plans.push_back(std::move(p));
+    const bool in_range = index >= first && (last < 0 || index <= last);
+    if (only < 0 ? in_range : index == only) plans.push_back(std::move(p));
+  }
+  // A range past the last level would otherwise pass as "all 0 levels ok".
+  if (plans.empty()) {
+    std::cout << "no level scene with the requested build index\n";
+    return 1;
   }
   std::vector<kavro_tools::DigCheckResult> digs(plans.size());
   if (play) {
@@ -132,8 +145,21 @@ int main(int argc, char** argv) {
     for (const auto& b : digs[k].breaches)
       std::cout << "level " << r.build_index << ": " << b << "\n";
   }
-  if (play)
-    std::cout << fmt::format("played the trials in {:.0f} s with {} jobs\n", play_seconds, jobs);
+  if (play) {
+    double game_seconds = 0;
+    std::map<std::string, int> endings;
+    for (const auto& d : digs) {
+      game_seconds += d.game_seconds;
+      for (const auto& [how, n] : d.endings) endings[how] += n;
+    }
+    std::string ended;
+    for (const auto& [how, n] : endings)
+      ended += fmt::format("{}{} {}", ended.empty() ? "" : ", ", n, how);
+    std::cout << fmt::format(
+        "played the trials in {:.0f} s with {} jobs: {:.0f} s of game time; "
+        "ended by {}\n",
+        play_seconds, jobs, game_seconds, ended.empty() ? "-" : ended);
+  }
   if (bad == 0)
     std::cout << "all " << reports.size() << " levels ok\n";
   else

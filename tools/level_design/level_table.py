@@ -5,7 +5,14 @@ the starting pocket to the truck; compose() lays the route out on the soil.
 Layout rules that keep every level a puzzle (tools/level_check checks the result): the soil has
 three columns, the truck stands under one of them, and the pocket and every chamber sit in the
 other two, changing column at each step. A straight dig down any column therefore carries the
-balls past the truck; only a dig that crosses from column to column gets them there.
+balls past the truck; only a dig that crosses from column to column gets them there. A split
+level (split()) puts its pocket over the truck instead: the pocket alone is far short of the goal,
+which needs the crowds on both sides, and no straight dig reaches them both.
+
+Options of a row: "height" and "width" of the soil in cells, "far" (the route starts in the column
+farthest from the truck), "bottom" (the height the last chamber keeps above), "drop" (the height
+where the route turns into a straight shaft down to the truck), "overhang" (the soil's foot is
+cut away round the truck), "island" (the pocket hangs on an island over a cavern).
 """
 import random
 
@@ -20,33 +27,36 @@ TABLE = [
     (2, "dig at a slant to reach the truck", [], {"width": 10, "height": 10}),
     (3, "turn the tunnel once on the way", ["bend"], {"height": 11}),
     (4, "the truck waits on the far side", ["bend"], {"height": 12, "far": True}),
-    (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13}),
+    (5, "zigzag down in two turns", ["bend", "bend"], {"height": 13, "drop": 18}),
     (6, "the soil's top steps down over the truck", ["bend", "notch"], {"height": 12}),
     (7, "join a crowd: sand colours the plain balls", ["crowd"], {"height": 12}),
-    (8, "dig to the crowd first, then on to the truck", ["crowd"], {"height": 13, "far": True}),
+    (8, "dig to the crowd first, then on to the truck under the overhang", ["crowd"],
+     {"height": 13, "far": True, "drop": 22, "overhang": True}),
     (9, "a crowd deep down", ["bend", "crowd"], {"height": 14}),
     (10, "two crowds, one after the other", ["crowd", "crowd"], {"height": 15}),
-    (11, "an obstacle destroys the balls that touch it", ["obstacle", "bend"], {"height": 12}),
+    (11, "an obstacle destroys the balls that touch it", ["obstacle", "bend"], {"height": 12, "drop": 16}),
     (12, "go round the obstacle", ["obstacle", "bend", "bend"], {"height": 14}),
     (13, "an obstacle under the crowd", ["crowd", "obstacle", "bend"], {"height": 14}),
     (14, "obstacles twice", ["obstacle", "bend", "obstacle", "bend"], {"height": 15}),
     (15, "a narrow shaft leads to the truck", ["bend", "shaft"], {"height": 12}),
-    (16, "a sloping cave carries the balls across", ["slide"], {"height": 12}),
-    (17, "dig into the top of the cave, out at its foot", ["slide", "bend"], {"height": 13}),
+    (16, "a sloping cave carries the balls across", ["slide"],
+     {"height": 14, "bottom": 22, "drop": 22, "overhang": True}),
+    (17, "dig into the top of the cave, out at its foot", ["slide", "bend"], {"height": 13, "drop": 16}),
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
-    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12}),
-    (22, "dig on under the wood before the blast", ["bend", "bomb"], {"height": 13}),
+    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
+    (22, "dig on under the wood before the blast; the pocket hangs on an island", ["bend", "bomb"],
+     {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
     (24, "a bomb beside an obstacle", ["obstacle", "bomb"], {"height": 14}),
-    (25, "a bomb at the foot of a cave", ["slide", "bomb"], {"height": 15}),
+    (25, "a bomb at the foot of a cave", ["slide", "bomb"], {"height": 15, "drop": 16}),
     (26, "two bombs", ["bomb", "bend", "bomb"], {"height": 16}),
     (27, "a gate opens only for sand balls", ["gate"], {"height": 12}),
     (28, "a gate under a crowd: colour it first", ["crowd", "gate"], {"height": 15}),
     (29, "a gate past an obstacle", ["obstacle", "gate"], {"height": 14}),
     (30, "a gate at the foot of a cave", ["slide", "gate"], {"height": 15}),
-    (31, "a gate, then a bomb", ["gate", "bomb"], {"height": 15}),
+    (31, "a gate, then a bomb", ["gate", "bomb"], {"height": 15, "drop": 16}),
     (32, "two gates", ["gate", "gate"], {"height": 15}),
     (33, "a portal moves sand balls to its exit", ["portal"], {"height": 12}),
     (34, "from the portal's exit, dig on", ["portal", "bend"], {"height": 13}),
@@ -54,7 +64,7 @@ TABLE = [
     (36, "a portal past an obstacle", ["obstacle", "portal"], {"height": 14}),
     (37, "a portal to a gate", ["portal", "gate"], {"height": 15}),
     (38, "a portal to a bomb", ["portal", "bend", "bomb"], {"height": 16}),
-    (39, "a cave to a portal", ["slide", "portal"], {"height": 15}),
+    (39, "a cave to a portal", ["slide", "portal"], {"height": 15, "drop": 16}),
     (40, "two portals", ["portal", "portal"], {"height": 15}),
     (41, "a ball bag bursts on its stone", ["bag"], {"height": 12}),
     (42, "lead the bag down to the stone", ["bend", "bag"], {"height": 13}),
@@ -85,6 +95,13 @@ LATER = [
     "slide crowd bag gate", "crowd gate portal bomb", "portal obstacle crowd bomb",
     "bomb crowd gate portal", "crowd slide portal gate", "gate crowd portal bomb",
 ]
+
+# Layout options of single later levels (as in TABLE's last column).
+LATER_OPTIONS = {
+    55: {"drop": 22, "bottom": 22, "overhang": True},
+    94: {"drop": 22, "bottom": 22, "overhang": True},
+    98: {"drop": 16},
+}
 
 
 def describe(route):
@@ -118,10 +135,13 @@ def compose(number, idea, route, options):
     x = round(columns[col] + wobble(), 1) if not straight else truck_x
     y = top - 6
     lv.pocket(x, y, n=start_n, cols=5)
+    if options.get("island"):
+        island(lv, x, y)
     if straight:
         return lv.into_truck(from_y=y - 4)
     stages = [k for k in route if k not in ("shaft", "notch")]
-    bottom = 16  # the route's last chamber sits above this; the tunnel then turns to the truck
+    # The route's last chamber sits above this; the tunnel then turns to the truck.
+    bottom = options.get("bottom", 16)
     band = (y - bottom) / (len(stages) + 1)
     cur = (x, y)
     for k, kind in enumerate(stages):
@@ -168,8 +188,61 @@ def compose(number, idea, route, options):
     if "notch" in route:
         nxc = columns[truck_col]
         lv.clearing(nxc, top, 12, 6)
-    lv.go((truck_x, min(cur[1] - 4, 12)))
-    return lv.into_truck(from_y=min(cur[1] - 6, 10))
+    if options.get("overhang"):
+        # The soil's foot is cut away on the truck's side: the truck stands under an overhang,
+        # and the last shaft opens in its ceiling.
+        edge = 4 if truck_x < 2 * width + 4 else 4 * width + 4
+        inner = truck_x + (8 if edge == 4 else -8)
+        lv.clearing((edge + inner) / 2, 7, round(abs(inner - edge)) + 4, 10)
+    if "drop" in options:
+        # A long straight shaft over the truck: the balls lose their sideways run on its walls
+        # before they leave the soil, so none flies past the truck's sides.
+        lv.go((truck_x, options["drop"])).into_truck(from_y=options["drop"] - 2)
+    else:
+        lv.go((truck_x, min(cur[1] - 4, 12))).into_truck(from_y=min(cur[1] - 6, 10))
+    if options.get("island"):
+        lv.dig(*lv.release)
+    return lv
+
+
+def island(lv, x, y):
+    """Hangs the starting pocket on an island: soil is cut away round its cup, and under it a
+    cavern whose floor slopes in from both sides to the way on below the cup."""
+    lv.clearing(x - 8.5, y - 1, 5, 14).clearing(x + 8.5, y - 1, 5, 14)
+    lv.clearing(x - 5.5, y - 7, 12, 4, -20).clearing(x + 5.5, y - 7, 12, 4, 20)
+    # The route starts on the cavern floor before the cup's floor is opened (the last stroke).
+    lv.pen = [(x, y - 8)]
+    lv.release = [(x, y), (x, y - 6)]
+
+
+def split(number, idea, variant=0):
+    """The sand from the pocket must be split between two crowds, one on each side of the
+    truck's column: the goal needs both. The player digs both branches from a fork under the
+    pocket before opening it, so the falling stream parts on the soil between them."""
+    rng = random.Random(number * 7717 + variant * 131)
+    width, height = 13, 16
+    mid = 2 * width + 4
+    top = 4 * height + 4
+    lv = Level(number, idea, rows=width, cols=height, truck_x=mid)
+    y = top - 6
+    lv.pocket(mid, y, n=12, cols=4)
+    fork = (mid, y - 10)
+    crowd_y = round(y - 24 + rng.uniform(-1, 1), 1)
+    left, right = mid - 16, mid + 16
+    lv.crowd(left, crowd_y, n=16, cols=4).crowd(right, crowd_y, n=16, cols=4)
+    lv.begin(*fork)
+    lv.go((left, crowd_y + 1.5)).lift(fork)
+    lv.go((right, crowd_y + 1.5)).lift((mid, y))
+    lv.go(fork).lift((left, crowd_y), wait=int(50 * 3.5))
+    lv.go((mid, 20), (mid, 0)).lift((right, crowd_y), wait=int(50 * 0.5))
+    lv.go((mid, 22)).lift()
+    return lv
+
+
+# Later levels laid out by a builder of their own rather than by compose.
+SPECIAL = {
+    53: ("split the stream: each crowd needs part of the sand", split),
+}
 
 
 def levels(variants=None):
@@ -178,9 +251,17 @@ def levels(variants=None):
     rows = list(TABLE)
     for k, text in enumerate(LATER):
         route = text.split()
-        rows.append((len(TABLE) + 1 + k, describe(route), route, {}))
+        number = len(TABLE) + 1 + k
+        options = LATER_OPTIONS.get(number, {})
+        idea = describe(route) + ("; the truck stands under an overhang"
+                                  if options.get("overhang") else "")
+        rows.append((number, idea, route, options))
     out = []
     for number, idea, route, options in rows:
+        if number in SPECIAL:
+            idea, build = SPECIAL[number]
+            out.append(build(number, idea, variants.get(number, 0)))
+            continue
         options = dict(options, variant=variants.get(number, 0))
         out.append(compose(number, idea, route, options))
     return out

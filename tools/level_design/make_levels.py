@@ -4,8 +4,8 @@
 Each level of level_table.py is a small description built with level_builder.py: the soil grid,
 the pocket the sand balls start in, the crowds, chambers and pieces along the route, and the
 reference dig as the finger strokes of that route. This script expands every level into
-assets/scenes/LevelNN.json and assets/solutions/LevelNN.json, and lists the levels in
-assets/project.json after "Demo".
+assets/scenes/LevelNN.json and assets/solutions/LevelNN.json, lists the levels in
+assets/project.json after "Demo" and their ideas in docs/levels/README.md.
 
     python3 tools/level_design/make_levels.py            # writes every level
     python3 tools/level_design/make_levels.py --check    # fails if a written file is out of date
@@ -53,6 +53,17 @@ def dump(data, compact=False):
     return json.dumps(data, indent=1) + "\n"
 
 
+def idea_list(levels):
+    """The review list of docs/levels/: each level's idea beside its overview picture."""
+    out = ["# The levels and their ideas", "",
+           "Written by tools/level_design/make_levels.py from level_table.py; the pictures are",
+           "drawn by render_levels.sh.", "", "| Level | Idea | Overview |", "|---:|---|---|"]
+    for lv in levels:
+        name = f"Level{lv.number:02d}"
+        out.append(f"| {lv.number} | {lv.idea} | [{name}.png]({name}.png) |")
+    return "\n".join(out) + "\n"
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true")
@@ -65,7 +76,8 @@ def main():
     variants = {}
     if os.path.exists(variants_path):
         variants = {int(k): v for k, v in json.load(open(variants_path)).items()}
-    for lv in level_table.levels(variants):
+    levels = level_table.levels(variants)
+    for lv in levels:
         name = f"Level{lv.number:02d}"
         names.append(name)
         files[os.path.join(ASSETS, "scenes", name + ".json")] = dump(lv.scene())
@@ -75,6 +87,7 @@ def main():
         else:
             solution = lv.solution()
         files[os.path.join(ASSETS, "solutions", name + ".json")] = dump(solution, compact=True)
+    files[os.path.join(ROOT, "docs", "levels", "README.md")] = idea_list(levels)
     project_path = os.path.join(ASSETS, "project.json")
     project = json.load(open(project_path))
     project["scenes"] = ["Demo"] + names
