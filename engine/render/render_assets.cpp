@@ -114,9 +114,7 @@ std::shared_ptr<Texture2D> RenderAssets::LoadImageOrThrow(const std::string& nam
   for (int y = 0; y < image->height; ++y)
     std::copy_n(image->rgba.data() + static_cast<size_t>(image->height - 1 - y) * row, row,
                 flipped.data() + static_cast<size_t>(y) * row);
-  auto t = std::make_shared<Texture2D>(name, image->width, image->height);
-  t->SetPixels(std::move(flipped));
-  return t;
+  return std::make_shared<Texture2D>(name, image->width, image->height, std::move(flipped));
 }
 
 std::shared_ptr<Material> RenderAssets::LoadMaterialOrThrow(const std::string& name) {

@@ -42,6 +42,20 @@ Texture2D::Texture2D(std::string name, int width, int height, Color32 fill)
   }
 }
 
+Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)),
+      width_(CheckedSide(width, name_, "width")),
+      height_(CheckedSide(height, name_, "height")) {
+  const size_t size = static_cast<size_t>(width_) * height_ * 4;
+  if (rgba.size() == size) {
+    pixels_ = std::move(rgba);
+    return;
+  }
+  Log::Error("Texture2D '{}': got {} bytes of pixels, a {}x{} texture needs {}", name_,
+             rgba.size(), width_, height_, size);
+  pixels_.assign(size, 0);
+}
+
 Texture2D::Texture2D(const Texture2D& other)
     : Object(),
       std::enable_shared_from_this<Texture2D>(),

@@ -31,6 +31,10 @@ class Texture2D : public Object, public std::enable_shared_from_this<Texture2D> 
   // A texture of width x height pixels, all `fill`. Sides below 0 or above kMaxSide are clamped
   // with a logged error.
   Texture2D(std::string name, int width, int height, Color32 fill = {0, 0, 0, 0});
+  // A texture that takes `rgba` (width * height * 4 bytes, bottom row first) as its pixels, so a
+  // decoded image is not filled first and copied over after. Pixels of the wrong size are logged
+  // and the texture is left clear.
+  Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba);
   Texture2D(const Texture2D& other);
   Texture2D& operator=(const Texture2D&) = delete;
 
