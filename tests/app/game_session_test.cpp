@@ -138,8 +138,7 @@ TEST(GameSession, ALevelsBodiesLiveInTheSessionsWorldWhichTheFramesStep) {
 class ClipLog : public engine::AudioOutput {
  public:
   explicit ClipLog(std::vector<std::string>& started) : started_(started) {}
-  void Start(uint64_t, std::shared_ptr<const engine::AudioClip> clip, float, float,
-             bool) override {
+  void Start(uint64_t, std::shared_ptr<const engine::AudioClip> clip, float, float, bool) override {
     if (clip) started_.push_back(clip->name);
   }
   void SetVolume(uint64_t, float) override {}
