@@ -223,8 +223,9 @@ TEST_F(PrefsTest, ABatchCommitsAllItsWritesTogetherAtItsEnd) {
 TEST_F(PrefsTest, ABatchOfManyKeysStoresEachValueAndSetsAsideEachMisfit) {
   ASSERT_TRUE(PlayerPrefs::Open(file()));
   PlayerPrefs::Close();
-  RawQuery(file(), "INSERT INTO prefs VALUES('m1', 'int', 'x'), ('m2', 'float', -1), "
-                   "('gone', 'int', 4), ('kept', 'int', 5)");
+  RawQuery(file(),
+           "INSERT INTO prefs VALUES('m1', 'int', 'x'), ('m2', 'float', -1), "
+           "('gone', 'int', 4), ('kept', 'int', 5)");
   ASSERT_TRUE(PlayerPrefs::Open(file()));
   {
     PlayerPrefs::Batch batch;
@@ -235,12 +236,14 @@ TEST_F(PrefsTest, ABatchOfManyKeysStoresEachValueAndSetsAsideEachMisfit) {
     PlayerPrefs::SetInt("i", -3);
   }
   ASSERT_TRUE(PlayerPrefs::Status().saved());
-  EXPECT_EQ(RawQuery(file(), "SELECT group_concat(key || '=' || kind || ':' || quote(value), ' ') "
-                             "FROM (SELECT * FROM prefs ORDER BY key)"),
+  EXPECT_EQ(RawQuery(file(),
+                     "SELECT group_concat(key || '=' || kind || ':' || quote(value), ' ') "
+                     "FROM (SELECT * FROM prefs ORDER BY key)"),
             std::vector<std::string>{"f=float:1056964608 i=int:-3 kept=int:5 m1=string:'one' "
                                      "m2=int:2"});
-  EXPECT_EQ(RawQuery(file(), "SELECT group_concat(key, ',') FROM "
-                             "(SELECT key FROM set_aside_values ORDER BY key)"),
+  EXPECT_EQ(RawQuery(file(),
+                     "SELECT group_concat(key, ',') FROM "
+                     "(SELECT key FROM set_aside_values ORDER BY key)"),
             std::vector<std::string>{"m1,m2"});
 }
 
