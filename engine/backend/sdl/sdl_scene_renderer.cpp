@@ -111,6 +111,8 @@ struct SdlSceneRenderer::Tri {
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
@@ -435,8 +437,9 @@ float Shade(Vec3 normal, Vec3 face_normal, bool has_normals) {
 }  // namespace
 
 void SdlSceneRenderer::AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second) {
-  // Only a plain copy of texture pixels: one texture, every corner white and opaque.
-  if (!first.texture || first.texture != second.texture || first.queue >= kRenderQueueTransparent)
+  // Only the software rasteriser gains (a GPU draws triangles as fast, and samples the tint
+  // smoothly), and only for a plain copy of texture pixels: one texture, every corner white.
+  if (!software_ || !first.texture || first.texture != second.texture || first.queue >= kRenderQueueTransparent)
     return;
   for (const Tri* t : {&first, &second})
     for (const SDL_Vertex& vx : t->v)

@@ -119,6 +119,7 @@ class SdlSceneRenderer {
   void DestroyVariants(CachedTexture& c);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software renderer, which AsScreenRectangle speeds up
   SdlTextCache text_;
   DiscAtlas discs_;
   std::map<uint64_t, CachedTexture> textures_;
