@@ -23,6 +23,9 @@ bool ScreenMusic::Playing() {
 }
 
 void ScreenMusic::BeforeFrame() {
+  // Decoding a song takes tens of milliseconds; without an output nobody would hear it. Once an
+  // output is installed the song of the screen then shown starts on the next frame.
+  if (audio_.silent()) return;
   audio_.music().Play(engine::AudioClips::Get(Playing() ? kPlaySong : kMenuSong), kCrossfade);
 }
 

@@ -2,7 +2,8 @@
 // being played, the menu loop on every other screen (the tap-to-play overlay, the level grid, the
 // shop and settings outside play, the level-complete screen), crossfading over kCrossfade
 // seconds. The songs belong to the AudioSystem's music player, so a level load never interrupts
-// them; the Music switch reaches them through the mixer's music group.
+// them; the Music switch reaches them through the mixer's music group. While the audio system has
+// no output nothing is chosen, so no song is decoded for a run that nobody hears.
 #pragma once
 
 #include "engine/core/engine.h"

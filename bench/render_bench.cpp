@@ -58,6 +58,7 @@ void BM_DrawFrame_Ours(benchmark::State& state) {
   }
   state.counters["triangles"] = off.scene().stats().triangles;
   state.counters["batches"] = off.scene().stats().batches;
+  state.counters["hidden"] = off.scene().stats().hidden;
   state.counters["balls"] =
       static_cast<double>(level.session->engine().FindGameObjectsWithTag("SANDBALL").size());
 }

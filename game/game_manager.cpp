@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/quality_settings.h"
+#include "engine/core/template_mount.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
@@ -53,6 +54,9 @@ void GameManager::Awake() {
   if (auto* context = LevelContext::Current()) context->BeginLevel();
   InstallDigHooks();
   InstallSolutionHooks();
+  // The interface is built in Start, the frame after this scene's load; its templates are read
+  // now, so that frame only copies them (read and copied in one frame they overrun its budget).
+  engine::TemplateMount::PreloadTree(Engine::Get().resources(), kCanvasResource);
 
 #ifndef NDEBUG
   server_url = GameGlobals::server_url_development();

@@ -55,6 +55,7 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
   for (auto& [id, v] : voices_) output_->Stop(id);
   music_.LeaveOutput(*output_);
   voices_.clear();
+  silent_ = !output;
   output_ = output ? std::move(output) : std::make_unique<SilentOutput>();
 }
 

@@ -67,6 +67,9 @@ class AudioSystem : public EngineModule {
   // starts again on the new one.
   void SetOutput(std::unique_ptr<AudioOutput> output);
   AudioOutput* output() const { return output_.get(); }
+  // No output is installed: everything handed over is dropped unheard, so a song need not be
+  // decoded for it.
+  bool silent() const { return silent_; }
   int voiceCount() const { return static_cast<int>(voices_.size()); }
 
   // Plays `clip` once in `group` at `volume` (x the group's snapshot volume), through the
@@ -94,6 +97,7 @@ class AudioSystem : public EngineModule {
 
   Engine& engine_;
   std::unique_ptr<AudioOutput> output_;
+  bool silent_ = true;
   std::map<uint64_t, Voice> voices_;
   std::vector<PendingShot> pending_;
   std::map<std::string, double> last_start_;  // clip name -> when it last started

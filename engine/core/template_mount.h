@@ -9,6 +9,10 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class Resources;
+}
+
+namespace engine {
 
 class TemplateMount : public Component {
   KAVRO_COMPONENT(TemplateMount)
@@ -18,6 +22,12 @@ class TemplateMount : public Component {
 
   void Fields(FieldIO& io) override { io("template", templateName); }
   void Awake() override;
+
+  // Loads (parses and builds, without instantiating) the template `name` and every template its
+  // mounts name, however deep, so that a later Instantiate of it costs a copy only. For a caller
+  // that knows it will need a large template soon and has time to spare now (a scene's load,
+  // before the frame that shows it). A missing template is skipped; its mount reports it on waking.
+  static void PreloadTree(Resources& resources, const std::string& name);
 
  private:
   Ref<GameObject> mounted_;

@@ -138,12 +138,16 @@ int CommitOnce(sqlite3* db, const Pending& pending) {
     if (!prefs_db::Exec(db, kSetAsideAll, &rc)) return fail(rc);
     if (!prefs_db::Exec(db, "DELETE FROM prefs", &rc)) return fail(rc);
   }
+  // Compiled once for the whole batch: a level start commits dozens of keys at once.
+  Statement aside(db, kSetAsideKey);
+  Statement write(db, kUpsert);
+  std::optional<Statement> erase;
   for (const auto& [key, value] : pending.changes) {
-    Statement aside(db, kSetAsideKey);
+    aside.Reset();
     aside.Bind(1, key);
     if (!Run(aside, &rc)) return fail(rc);
     if (value) {
-      Statement write(db, kUpsert);
+      write.Reset();
       write.Bind(1, key);
       write.Bind(2, value->kind);
       if (value->type == SQLITE_TEXT) {
@@ -153,9 +157,10 @@ int CommitOnce(sqlite3* db, const Pending& pending) {
       }
       if (!Run(write, &rc)) return fail(rc);
     } else {
-      Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
-      erase.Bind(1, key);
-      if (!Run(erase, &rc)) return fail(rc);
+      if (!erase) erase.emplace(db, "DELETE FROM prefs WHERE key = ?1");
+      erase->Reset();
+      erase->Bind(1, key);
+      if (!Run(*erase, &rc)) return fail(rc);
     }
   }
   if (!prefs_db::Exec(db, "COMMIT", &rc)) return fail(rc);

@@ -116,6 +116,12 @@ void Statement::Bind(int index, std::int64_t value) {
   if (ok()) rc_ = sqlite3_bind_int64(stmt_, index, value);
 }
 
+void Statement::Reset() {
+  if (!stmt_) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
 int Statement::Step() {
   if (!ok()) return rc_;
   const int rc = sqlite3_step(stmt_);

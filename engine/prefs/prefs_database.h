@@ -40,6 +40,9 @@ class Statement {
   void Bind(int index, std::int64_t value);
   // SQLITE_ROW, SQLITE_DONE or an error code (also kept in rc()).
   int Step();
+  // Ready to run again with new bindings, so one statement serves many rows of a transaction
+  // instead of being compiled once per row. An earlier error stays in rc().
+  void Reset();
   sqlite3_stmt* get() const { return stmt_; }
   std::string Text(int column) const;
 

@@ -96,27 +96,30 @@ std::shared_ptr<Texture2D> RenderAssets::LoadImageOrThrow(const std::string& nam
   const auto path = resources_.PathFor(rel);
   if (!path || !std::filesystem::is_regular_file(*path))
     throw LoadError("texture '" + name + "': no such texture (looked for " + rel + ")");
-  if (!decoder_) {
-    int w = 0, h = 0;
-    if (!PngSize(*path, w, h)) throw LoadError(path->string() + ": not a PNG image");
-    return std::make_shared<Texture2D>(name, w, h, Color32{255, 255, 255, 255});
-  }
-  std::string error;
-  std::optional<DecodedImage> image = decoder_(*path, error);
-  if (!image) throw LoadError(path->string() + ": " + (error.empty() ? "cannot be decoded" : error));
-  if (image->width <= 0 || image->height <= 0 || image->width > Texture2D::kMaxSide ||
-      image->height > Texture2D::kMaxSide ||
-      image->rgba.size() != static_cast<size_t>(image->width) * image->height * 4)
-    throw LoadError(path->string() + ": decoded to an unusable size");
-  // Files run top row first; textures bottom row first.
-  const size_t row = static_cast<size_t>(image->width) * 4;
-  std::vector<uint8_t> flipped(image->rgba.size());
-  for (int y = 0; y < image->height; ++y)
-    std::copy_n(image->rgba.data() + static_cast<size_t>(image->height - 1 - y) * row, row,
-                flipped.data() + static_cast<size_t>(y) * row);
-  auto t = std::make_shared<Texture2D>(name, image->width, image->height);
-  t->SetPixels(std::move(flipped));
-  return t;
+  int w = 0, h = 0;
+  if (!PngSize(*path, w, h)) throw LoadError(path->string() + ": not a PNG image");
+  if (!decoder_) return std::make_shared<Texture2D>(name, w, h, Color32{255, 255, 255, 255});
+  // The file is decoded when something first draws the texture; until then only its header has
+  // been read. A file that turns out to be broken then is logged with its name and drawn white.
+  auto source = [decoder = decoder_, file = *path, w, h]() -> std::vector<uint8_t> {
+    std::string error;
+    std::optional<DecodedImage> image = decoder(file, error);
+    if (!image || image->width != w || image->height != h ||
+        image->rgba.size() != static_cast<size_t>(w) * h * 4) {
+      Log::Error("{}: {}", file.string(),
+                 !image ? (error.empty() ? "cannot be decoded" : error)
+                        : std::string("decoded to another size than its header gives"));
+      return std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255);
+    }
+    // Files run top row first; textures bottom row first.
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> flipped(image->rgba.size());
+    for (int y = 0; y < h; ++y)
+      std::copy_n(image->rgba.data() + static_cast<size_t>(h - 1 - y) * row, row,
+                  flipped.data() + static_cast<size_t>(y) * row);
+    return flipped;
+  };
+  return std::make_shared<Texture2D>(name, w, h, Texture2D::PixelSource(std::move(source)));
 }
 
 std::shared_ptr<Material> RenderAssets::LoadMaterialOrThrow(const std::string& name) {

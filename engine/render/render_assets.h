@@ -5,9 +5,10 @@
 //   textures   "SandColor/2".."SandColor/7" are generated (sand_textures.h) unless drawn ones are
 //              in the assets; any other name is the
 //              image assets/textures/<name>.png, decoded by the decoder the front end installs
-//              (SetImageDecoder). Without one (a game core run with no front end) an image is a
-//              white picture of the file's size, so layouts, tints and hit tests still hold.
-//              Others are added by whoever makes them (AddTexture).
+//              (SetImageDecoder) when something first draws it (its size comes from the file's
+//              header at load, so layouts need no decoding). Without one (a game core run with no
+//              front end) an image is a white picture of the file's size, so layouts, tints and hit
+//              tests still hold. Others are added by whoever makes them (AddTexture).
 //   materials  assets/materials/<name>.json, format "kavro-material" version 1:
 //                {"format": "kavro-material", "version": 1, "shader": "Standard",
 //                 "renderQueue": 2000, "colors": {"_Color": [1, 1, 1, 1]},

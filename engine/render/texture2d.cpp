@@ -42,16 +42,55 @@ Texture2D::Texture2D(std::string name, int width, int height, Color32 fill)
   }
 }
 
+Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)),
+      width_(CheckedSide(width, name_, "width")),
+      height_(CheckedSide(height, name_, "height")) {
+  AdoptPixels(std::move(rgba));
+}
+
+Texture2D::Texture2D(std::string name, int width, int height, PixelSource source)
+    : name_(std::move(name)),
+      width_(CheckedSide(width, name_, "width")),
+      height_(CheckedSide(height, name_, "height")),
+      source_(std::move(source)) {}
+
 Texture2D::Texture2D(const Texture2D& other)
     : Object(),
       std::enable_shared_from_this<Texture2D>(),
       name_(other.name_),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_) {}
+      pixels_(other.pixels()) {}
+
+void Texture2D::AdoptPixels(std::vector<uint8_t> rgba) const {
+  const size_t size = static_cast<size_t>(width_) * height_ * 4;
+  if (rgba.size() == size) {
+    pixels_ = std::move(rgba);
+    return;
+  }
+  if (!rgba.empty())
+    Log::Error("Texture2D '{}': got {} bytes of pixels, a {}x{} texture needs {}", name_,
+               rgba.size(), width_, height_, size);
+  pixels_.assign(size, 0);
+}
+
+void Texture2D::MakePixels() const {
+  // Taken out first, so a source that fails (or throws) runs once and the texture stays usable.
+  PixelSource source = std::move(source_);
+  source_ = nullptr;
+  std::vector<uint8_t> made;
+  try {
+    made = source();
+  } catch (const std::exception& e) {
+    Log::Error("Texture2D '{}': its pixels cannot be made: {}", name_, e.what());
+  }
+  AdoptPixels(std::move(made));
+}
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
   if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
+  if (source_) MakePixels();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -60,6 +99,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (source_) MakePixels();
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = c.r;
   p[1] = c.g;
@@ -69,11 +109,14 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
 }
 
 bool Texture2D::SetPixels(std::vector<uint8_t> pixels) {
-  if (pixels.size() != pixels_.size()) {
+  const size_t size = static_cast<size_t>(width_) * height_ * 4;
+  if (pixels.size() != size) {
     Log::Error("Texture2D '{}': SetPixels got {} bytes, a {}x{} texture needs {}", name_,
-               pixels.size(), width_, height_, pixels_.size());
+               pixels.size(), width_, height_, size);
     return false;
   }
+  // What is written replaces whatever the source would have made.
+  source_ = nullptr;
   pixels_ = std::move(pixels);
   ++version_;
   return true;

@@ -4,16 +4,21 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/screen_music.h"
 #include "economy/ad_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -247,6 +252,49 @@ TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
   }
   EXPECT_TRUE(Kavro::LevelGate::Playable(3)) << "the gate left with its session";
   fs::remove_all(dir);
+}
+
+// An output that only remembers which clips were started on it.
+class ClipLog : public engine::AudioOutput {
+ public:
+  explicit ClipLog(std::vector<std::string>& started) : started_(started) {}
+  void Start(uint64_t, std::shared_ptr<const engine::AudioClip> clip, float, float, bool) override {
+    if (clip) started_.push_back(clip->name);
+  }
+  void SetVolume(uint64_t, float) override {}
+  void Stop(uint64_t) override {}
+  void PlayOneShot(std::shared_ptr<const engine::AudioClip>, float) override {}
+
+ private:
+  std::vector<std::string>& started_;
+};
+
+// Without an output the screen's song is neither chosen nor decoded (a headless run does not pay
+// for a song nobody hears); once an output is installed the song of the screen shown starts.
+TEST(GameSession, TheScreensSongStartsOnlyOnceSomethingCanHearIt) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("kavro-session-music-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  {
+    kavro_app::GameOptions options;
+    options.userdir = dir;
+    kavro_app::GameSession session(options);
+    engine::AudioClips::Clear();
+    session.engine().LoadSceneNow(1);
+    session.engine().RunFrames(5);
+    EXPECT_EQ(session.audio().music().current(), nullptr);
+    EXPECT_EQ(session.audio().music().trackCount(), 0);
+
+    std::vector<std::string> started;
+    session.audio().SetOutput(std::make_unique<ClipLog>(started));
+    session.engine().RunFrames(2);
+    ASSERT_NE(session.audio().music().current(), nullptr);
+    EXPECT_EQ(session.audio().music().current()->name, kavro_app::ScreenMusic::kMenuSong);
+    EXPECT_EQ(started, std::vector<std::string>{kavro_app::ScreenMusic::kMenuSong});
+    session.audio().SetOutput(nullptr);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

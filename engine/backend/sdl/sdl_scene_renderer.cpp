@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -103,10 +104,15 @@ struct SdlSceneRenderer::Tri {
   // Worked out by DrawTriangles: the blending, and a key of texture and blending.
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   uint32_t material = 0;
+  // One of a pair AsScreenRectangle made: it fills exactly its box of whole pixels.
+  bool box = false;
+  bool hidden = false;
 };
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
@@ -121,10 +127,41 @@ void SdlSceneRenderer::DestroyVariants(CachedTexture& c) {
   if (c.additive) SDL_DestroyTexture(c.additive);
   c.additive = nullptr;
   for (auto& [k, t] : c.tinted) {
+    if (auto up = upright_.find(t); up != upright_.end()) {
+      texture_blend_.erase(up->second);
+      SDL_DestroyTexture(up->second);
+      upright_.erase(up);
+    }
+    tint_origin_.erase(t);
     texture_blend_.erase(t);
     SDL_DestroyTexture(t);
   }
   c.tinted.clear();
+}
+
+SDL_Texture* SdlSceneRenderer::TintedCopy(const Texture2D& source, int tw, int th, SDL_Color color,
+                                          bool upright) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+  if (!t) return nullptr;
+  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
+  const int w = source.width(), h = source.height();
+  const uint8_t mul[3] = {color.r, color.g, color.b};
+  for (int y = 0; y < th; ++y) {
+    const uint8_t* row = source.pixels().data() + static_cast<size_t>(y % h) * w * 4;
+    uint8_t* out = px.data() + static_cast<size_t>(upright ? th - 1 - y : y) * tw * 4;
+    for (int x = 0; x < tw; ++x) {
+      const uint8_t* p = row + static_cast<size_t>(x % w) * 4;
+      for (int k = 0; k < 3; ++k)
+        out[x * 4 + k] = static_cast<uint8_t>((p[k] * mul[k] + 127) / 255);
+      out[x * 4 + 3] = 255;
+    }
+  }
+  SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
+  // A rectangle copy samples the nearest texel, as the triangle filler does.
+  SDL_SetTextureScaleMode(t, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  texture_blend_[t] = SDL_BLENDMODE_NONE;
+  return t;
 }
 
 SDL_Texture* SdlSceneRenderer::Tinted(CachedTexture& c, SDL_Color color) {
@@ -136,26 +173,23 @@ SDL_Texture* SdlSceneRenderer::Tinted(CachedTexture& c, SDL_Color color) {
   if (!c.opaque || !source || c.tinted.size() >= kMostTints) return nullptr;
   int tw = 0, th = 0;
   SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+  SDL_Texture* t = TintedCopy(*source, tw, th, color, false);
   if (!t) return nullptr;
-  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
-  const int w = source->width(), h = source->height();
-  const uint8_t mul[3] = {color.r, color.g, color.b};
-  for (int y = 0; y < th; ++y) {
-    const uint8_t* row = source->pixels().data() + static_cast<size_t>(y % h) * w * 4;
-    uint8_t* out = px.data() + static_cast<size_t>(y) * tw * 4;
-    for (int x = 0; x < tw; ++x) {
-      const uint8_t* p = row + static_cast<size_t>(x % w) * 4;
-      for (int k = 0; k < 3; ++k)
-        out[x * 4 + k] = static_cast<uint8_t>((p[k] * mul[k] + 127) / 255);
-      out[x * 4 + 3] = 255;
-    }
-  }
-  SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  texture_blend_[t] = SDL_BLENDMODE_NONE;
   c.tinted[key] = t;
+  tint_origin_[t] = {&c, color};
+  return t;
+}
+
+SDL_Texture* SdlSceneRenderer::Upright(SDL_Texture* tinted) {
+  if (auto it = upright_.find(tinted); it != upright_.end()) return it->second;
+  const auto origin = tint_origin_.find(tinted);
+  if (origin == tint_origin_.end()) return nullptr;
+  auto source = origin->second.cache->source.lock();
+  if (!source) return nullptr;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tinted, nullptr, nullptr, &tw, &th);
+  SDL_Texture* t = TintedCopy(*source, tw, th, origin->second.color, true);
+  if (t) upright_[tinted] = t;
   return t;
 }
 
@@ -271,6 +305,55 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   text_.EndFrame();
 }
 
+void SdlSceneRenderer::HideUnderBoxes(std::vector<Tri>& tris) {
+  // Front to back, so a box hides only what is drawn before it. A triangle counts as hidden when
+  // every pixel of its bounding box, a pixel wider all round than the rasteriser can reach, lies
+  // under boxes: the walls between untouched soil cells, which no one sees.
+  const SDL_Rect& rect = view_->rect;
+  if (rect.w <= 0 || rect.h <= 0) return;
+  covered_.assign(static_cast<size_t>(rect.w) * rect.h, 0);
+  bool any = false;
+  for (size_t k = tris.size(); k-- > 0;) {
+    Tri& t = tris[k];
+    float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
+    for (const SDL_Vertex& vx : t.v) {
+      x0 = std::min(x0, vx.position.x);
+      x1 = std::max(x1, vx.position.x);
+      y0 = std::min(y0, vx.position.y);
+      y1 = std::max(y1, vx.position.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+      continue;
+    if (t.box) {
+      // Its box is whole pixels [x0, x1) x [y0, y1).
+      const int bx0 = std::max(0, static_cast<int>(x0) - rect.x);
+      const int bx1 = std::min(rect.w, static_cast<int>(x1) - rect.x);
+      const int by0 = std::max(0, static_cast<int>(y0) - rect.y);
+      const int by1 = std::min(rect.h, static_cast<int>(y1) - rect.y);
+      for (int y = by0; y < by1 && bx0 < bx1; ++y)
+        std::memset(covered_.data() + static_cast<size_t>(y) * rect.w + bx0, 1,
+                    static_cast<size_t>(bx1 - bx0));
+      any = true;
+      continue;
+    }
+    if (!any) continue;
+    const float lo = -1.0e6f, hi = 1.0e6f;
+    const int cx0 = static_cast<int>(std::floor(std::clamp(x0, lo, hi))) - 1 - rect.x;
+    const int cx1 = static_cast<int>(std::ceil(std::clamp(x1, lo, hi))) + 1 - rect.x;
+    const int cy0 = static_cast<int>(std::floor(std::clamp(y0, lo, hi))) - 1 - rect.y;
+    const int cy1 = static_cast<int>(std::ceil(std::clamp(y1, lo, hi))) + 1 - rect.y;
+    // Off the viewport counts as covered; an empty span leaves the triangle as it is.
+    const int sx0 = std::max(cx0, 0), sx1 = std::min(cx1, rect.w - 1);
+    const int sy0 = std::max(cy0, 0), sy1 = std::min(cy1, rect.h - 1);
+    if (sx0 > sx1 || sy0 > sy1) continue;
+    bool hidden = true;
+    for (int y = sy0; y <= sy1 && hidden; ++y)
+      hidden = !std::memchr(covered_.data() + static_cast<size_t>(y) * rect.w + sx0, 0,
+                            static_cast<size_t>(sx1 - sx0 + 1));
+    t.hidden = hidden;
+  }
+}
+
 void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
   // Blending only where something shows through: a software renderer blends pixel by pixel (and
   // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
@@ -316,7 +399,12 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
     ++stats_.batches;
     batch.clear();
   };
+  HideUnderBoxes(tris);
   for (const Tri& t : tris) {
+    if (t.hidden) {
+      ++stats_.hidden;
+      continue;
+    }
     const SDL_BlendMode m = t.blend;
     if (t.texture != current || m != mode) {
       flush();
@@ -347,6 +435,82 @@ float Shade(Vec3 normal, Vec3 face_normal, bool has_normals) {
 }
 
 }  // namespace
+
+void SdlSceneRenderer::AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second) {
+  // Only the software rasteriser gains (a GPU draws triangles as fast, and samples the tint
+  // smoothly), and only for a plain copy of texture pixels: one texture, every corner white.
+  if (!software_ || !first.texture || first.texture != second.texture || first.queue >= kRenderQueueTransparent)
+    return;
+  for (const Tri* t : {&first, &second})
+    for (const SDL_Vertex& vx : t->v)
+      if (vx.color.r != 255 || vx.color.g != 255 || vx.color.b != 255 || vx.color.a != 255) return;
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, corners[i].x);
+    x1 = std::max(x1, corners[i].x);
+    y0 = std::min(y0, corners[i].y);
+    y1 = std::max(y1, corners[i].y);
+  }
+  // Each corner of the mesh on a corner of its screen box, two to a side.
+  constexpr float kSnap = 0.01f;
+  int at_corner[4] = {-1, -1, -1, -1};  // box corner (x0,y0), (x1,y0), (x1,y1), (x0,y1)
+  for (int i = 0; i < 4; ++i) {
+    const bool left = std::fabs(corners[i].x - x0) < kSnap,
+               right = std::fabs(corners[i].x - x1) < kSnap;
+    const bool top = std::fabs(corners[i].y - y0) < kSnap,
+               bottom = std::fabs(corners[i].y - y1) < kSnap;
+    if (left == right || top == bottom) return;
+    const int k = top ? (left ? 0 : 1) : (right ? 2 : 3);
+    if (at_corner[k] >= 0) return;
+    at_corner[k] = i;
+  }
+  if (x1 - x0 < 1 || y1 - y0 < 1) return;
+  // The texture coordinates each corner was given, found by where its grown copy landed.
+  SDL_FPoint uv[4];
+  for (int k = 0; k < 4; ++k) {
+    const SDL_FPoint c = corners[at_corner[k]];
+    float best = 1e30f;
+    for (const Tri* t : {&first, &second})
+      for (const SDL_Vertex& vx : t->v) {
+        const float d = std::hypot(vx.position.x - c.x, vx.position.y - c.y);
+        if (d < best) {
+          best = d;
+          uv[k] = vx.tex_coord;
+        }
+      }
+  }
+  // A box showing less than a texel across copies nothing sensible; those stay triangles.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(first.texture, nullptr, nullptr, &tw, &th);
+  constexpr float kSameUv = 1e-4f;
+  if (std::fabs(uv[1].x - uv[0].x) * static_cast<float>(tw) < 1 ||
+      std::fabs(uv[3].y - uv[0].y) * static_cast<float>(th) < 1 ||
+      std::fabs(uv[3].x - uv[0].x) > kSameUv || std::fabs(uv[2].x - uv[1].x) > kSameUv ||
+      std::fabs(uv[1].y - uv[0].y) > kSameUv || std::fabs(uv[2].y - uv[3].y) > kSameUv)
+    return;
+  // Whole pixels, reaching as far as the grown triangles do, so the rasteriser's cut to whole
+  // pixels leaves no crack against the neighbours; the rasteriser copies such a box as a
+  // rectangle, several times faster than it fills two triangles.
+  const float left = std::floor(x0 - kGrowPixels), right = std::floor(x1 + kGrowPixels);
+  const float top = std::floor(y0 - kGrowPixels), bottom = std::floor(y1 + kGrowPixels);
+  const SDL_FPoint box[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+  // The copy runs fast only with the picture upright, rows top first on screen; the uploads keep
+  // them bottom first (as v runs), so the box shows a copy of the tint turned over.
+  SDL_Texture* upright = Upright(first.texture);
+  if (!upright) return;
+  const float depth = (first.depth + second.depth) * 0.5f;
+  const int order_of[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  Tri* halves[2] = {&first, &second};
+  for (int h = 0; h < 2; ++h) {
+    for (int j = 0; j < 3; ++j) {
+      const int k = order_of[h][j];
+      halves[h]->v[j] = {box[k], {255, 255, 255, 255}, {uv[k].x, 1.0f - uv[k].y}};
+    }
+    halves[h]->depth = depth;
+    halves[h]->texture = upright;
+    halves[h]->box = true;
+  }
+}
 
 void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out, int mask) {
   if (!o.activeInHierarchy()) return;
@@ -528,6 +692,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
           wp[i] = model.MultiplyPoint3x4(verts[i]);
           ok[i] = v.Project(wp[i], sp[i], dp[i]);
         }
+        const size_t first_tri = out.size();
         for (size_t k = 0; k + 2 < tris.size(); k += 3) {
           const int a = tris[k], b = tris[k + 1], c = tris[k + 2];
           if (!ok[a] || !ok[b] || !ok[c]) continue;
@@ -597,6 +762,8 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
           }
           emit(p, d, col, tri_tex ? uv : nullptr, tri_tex, queue, order);
         }
+        if (verts.size() == 4 && out.size() == first_tri + 2)
+          AsScreenRectangle(sp.data(), out[first_tri], out[first_tri + 1]);
       } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
         if (!sr->sprite || !sr->sprite->texture) continue;
         const Sprite& s = *sr->sprite;

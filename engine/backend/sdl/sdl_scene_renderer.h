@@ -49,6 +49,8 @@ struct UiDrawItem;
 
 struct SceneDrawStats {
   int triangles = 0;
+  // Of those, the ones left out because boxes drawn after them cover them (see HideUnderBoxes).
+  int hidden = 0;
   int batches = 0;
   int uiItems = 0;
 };
@@ -94,6 +96,12 @@ class SdlSceneRenderer {
   CachedTexture* Upload(const std::shared_ptr<Texture2D>& texture);
   void CollectObject(const GameObject& o, std::vector<Tri>& out, int culling_mask);
   void DrawTriangles(std::vector<Tri>& tris);
+  // Marks the triangles that boxes drawn after them cover entirely (see the .cpp).
+  void HideUnderBoxes(std::vector<Tri>& tris);
+  // Two opaque, plainly copied triangles of a tint that make a box on screen (a soil cell's front
+  // seen square on) become the pair the software rasteriser copies as one rectangle, several
+  // times faster than it fills triangles; others stay as they are.
+  void AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second);
   void DrawUi(UiSystem& ui, const SDL_Rect& viewport);
   void DrawUiItem(const UiDrawItem& item, const SDL_Rect& viewport);
   // With an outline the text is drawn in its own colours; without, rendered white and tinted.
@@ -104,9 +112,14 @@ class SdlSceneRenderer {
   // unmodulated, unblended texture pixels several times faster than it modulates them. Null when
   // the texture already has its share of colours (the caller modulates instead).
   SDL_Texture* Tinted(CachedTexture& c, SDL_Color color);
+  // `source` tiled to tw x th with `color` multiplied in; `upright` turns the rows over.
+  SDL_Texture* TintedCopy(const Texture2D& source, int tw, int th, SDL_Color color, bool upright);
+  // The tint `tinted` (one Tinted made) with its rows turned over, made when first asked for.
+  SDL_Texture* Upright(SDL_Texture* tinted);
   void DestroyVariants(CachedTexture& c);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software renderer, which AsScreenRectangle speeds up
   SdlTextCache text_;
   DiscAtlas discs_;
   std::map<uint64_t, CachedTexture> textures_;
@@ -114,7 +127,14 @@ class SdlSceneRenderer {
   // How each uploaded texture blends at most: none for one without a clear pixel, so its
   // triangles skip blending unless their colours fade them (see DrawTriangles).
   std::unordered_map<SDL_Texture*, SDL_BlendMode> texture_blend_;
+  struct TintOrigin {
+    CachedTexture* cache;
+    SDL_Color color;
+  };
+  std::unordered_map<SDL_Texture*, TintOrigin> tint_origin_;  // by tinted texture
+  std::unordered_map<SDL_Texture*, SDL_Texture*> upright_;    // tinted texture -> turned over
 
+  std::vector<uint8_t> covered_;  // per viewport pixel, for HideUnderBoxes; kept for its memory
   SceneDrawStats stats_;
   // Per frame: the camera's mapping and the viewport.
   struct View;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/desktop/offscreen_renderer.h"
 #include "engine/core/engine.h"
@@ -12,10 +13,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_effects.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/texture2d.h"
 #include "engine/render/world_text.h"
 
 namespace {
@@ -157,6 +160,57 @@ TEST_F(WorldDrawingTest, FlashCoversTheWorldAndFades) {
   for (int k = 0; k < 40; ++k) eng_.Frame(1.0f / 60.0f);
   off_.Render(eng_, nullptr);
   EXPECT_TRUE(IsBackground(At(off_, 10, 10)));
+}
+
+// A flat textured piece at `z` over world x0..x1, y0..y1, tinted `tint`: a soil cell's front.
+engine::GameObject* TexturedPiece(engine::Engine& eng, const char* name,
+                                  std::shared_ptr<engine::Texture2D> texture, engine::Color tint,
+                                  std::vector<engine::Vec3> corners) {
+  auto* piece = eng.CreateObject(name);
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->SetVertices(corners);
+  std::vector<int> tris;
+  for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
+    tris.insert(tris.end(), {0, i, i + 1});
+  mesh->SetTriangles(tris);
+  std::vector<engine::Vec2> uv;
+  for (const auto& c : corners) uv.push_back({(c.x + 2) / 4, (c.y + 2) / 4});
+  mesh->SetUV(uv);
+  piece->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+  auto material = std::make_shared<engine::Material>();
+  material->SetColor(tint);
+  material->SetMainTexture(std::move(texture));
+  piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  return piece;
+}
+
+// A square front seen square on is copied as one rectangle, upright (its texture's top row on
+// top), and whatever lies wholly behind it is left out, while a piece that shows past its edge is
+// still drawn, all of it.
+TEST_F(WorldDrawingTest, ASquareFrontIsCopiedUprightAndHidesOnlyWhatLiesWhollyBehindIt) {
+  ASSERT_TRUE(off_.ok());
+  // Two rows of 2 pixels, bottom row first: red below, green above.
+  auto texture = std::make_shared<engine::Texture2D>("rows", 2, 2);
+  texture->SetPixels({255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255});
+  const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+  TexturedPiece(eng_, "front", texture, grey, {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}});
+  // Behind it: a wall wholly under the front, and one that reaches out past its right edge.
+  auto white = std::make_shared<engine::Texture2D>("white", 2, 2, engine::Color32{});
+  TexturedPiece(eng_, "under", white, {1, 1, 1, 1}, {{-1, -1, 1}, {1, -1, 1}, {0, 1, 1}});
+  TexturedPiece(eng_, "past", white, {1, 1, 1, 1}, {{1, -1, 1}, {3.5f, -1, 1}, {3.5f, 1, 1}});
+  Render();
+
+  const Rgb top = At(off_, Px(0), Py(1.5f)), bottom = At(off_, Px(0), Py(-1.5f));
+  EXPECT_NEAR(top.g, 128, 2);
+  EXPECT_LT(top.r, 5);
+  EXPECT_NEAR(bottom.r, 128, 2);
+  EXPECT_LT(bottom.g, 5);
+  // Under the front nothing of the walls shows; past its edge the second wall does.
+  EXPECT_NEAR(At(off_, Px(0), Py(0)).r, At(off_, Px(-1.5f), Py(0)).r, 2);
+  const Rgb out = At(off_, Px(3), Py(0));
+  EXPECT_GT(out.r, 240);
+  EXPECT_GT(out.g, 240);
+  EXPECT_EQ(off_.scene().stats().hidden, 1);
 }
 
 }  // namespace

@@ -141,3 +141,21 @@ TEST_F(SceneDataTest, AMountPlacesItsTemplateUnderItselfAndSkipsAMissingOne) {
   EXPECT_TRUE(broken->children().empty());
   EXPECT_TRUE(log.Contains("NoSuchTemplate"));
 }
+
+// Preloading reads a template and every template its mounts name (inactive parts, a missing one
+// and a template that names itself included) once each; the instance made afterwards reads no
+// file.
+TEST_F(SceneDataTest, PreloadingAMountTreeReadsEachTemplateOnceAndInstancesReadNone) {
+  auto& res = eng().resources();
+  const int before = res.templateFileLoads();
+  engine::TemplateMount::PreloadTree(res, "MountOuter");
+  EXPECT_EQ(res.templateFileLoads() - before, 3);  // MountOuter, MountInner and Ball
+
+  const int preloaded = res.templateFileLoads();
+  const engine::GameObject* outer = res.LoadTemplate("MountOuter");
+  ASSERT_NE(outer, nullptr);
+  auto* copy = eng().Instantiate(*outer);
+  copy->transform().Find("Inner")->gameObject().SetActive(true);
+  EXPECT_NE(eng().Find("Outer/Inner/InnerRoot/Slot/Ball/Shadow"), nullptr);
+  EXPECT_EQ(res.templateFileLoads(), preloaded);
+}

@@ -218,6 +218,35 @@ TEST_F(PrefsTest, ABatchCommitsAllItsWritesTogetherAtItsEnd) {
       std::vector<std::string>{"a,b"});
 }
 
+// One commit of many keys: each row gets its own value and kind, and each misfit row it replaces
+// is set aside, whatever order the kinds and deletions come in.
+TEST_F(PrefsTest, ABatchOfManyKeysStoresEachValueAndSetsAsideEachMisfit) {
+  ASSERT_TRUE(PlayerPrefs::Open(file()));
+  PlayerPrefs::Close();
+  RawQuery(file(),
+           "INSERT INTO prefs VALUES('m1', 'int', 'x'), ('m2', 'float', -1), "
+           "('gone', 'int', 4), ('kept', 'int', 5)");
+  ASSERT_TRUE(PlayerPrefs::Open(file()));
+  {
+    PlayerPrefs::Batch batch;
+    PlayerPrefs::SetString("m1", "one");
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::SetInt("m2", 2);
+    PlayerPrefs::SetFloat("f", 0.5f);
+    PlayerPrefs::SetInt("i", -3);
+  }
+  ASSERT_TRUE(PlayerPrefs::Status().saved());
+  EXPECT_EQ(RawQuery(file(),
+                     "SELECT group_concat(key || '=' || kind || ':' || quote(value), ' ') "
+                     "FROM (SELECT * FROM prefs ORDER BY key)"),
+            std::vector<std::string>{"f=float:1056964608 i=int:-3 kept=int:5 m1=string:'one' "
+                                     "m2=int:2"});
+  EXPECT_EQ(RawQuery(file(),
+                     "SELECT group_concat(key, ',') FROM "
+                     "(SELECT key FROM set_aside_values ORDER BY key)"),
+            std::vector<std::string>{"m1,m2"});
+}
+
 // The save in a folder this process may not write: its values are read, the game is told that
 // progress will not be kept, and it plays on in memory. Root writes anywhere, so as root the
 // child process drops to the "nobody" account first.

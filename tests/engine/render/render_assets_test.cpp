@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -131,3 +137,56 @@ TEST_F(RenderAssetsTest, BadAssetNamesInTemplatesAreLoadErrors) {
 }
 
 }  // namespace
+
+// An image file is decoded when its pixels are first read, not when it loads: its size comes from
+// the file's header, so layouts need no decoding, and a run that draws nothing decodes nothing.
+// Rows arrive top first from the decoder and are kept bottom first.
+TEST_F(RenderAssetsTest, ImagesAreDecodedOnceWhenTheirPixelsAreFirstRead) {
+  int decoded = 0;
+  assets().SetImageDecoder([&](const std::filesystem::path& file, std::string& error) {
+    ++decoded;
+    EXPECT_EQ(file.filename(), "three_rows.png");
+    (void)error;
+    engine::DecodedImage image{2, 3, {}};
+    for (uint8_t row : {1, 2, 3})
+      for (int x = 0; x < 2; ++x) image.rgba.insert(image.rgba.end(), {row, 0, 0, 255});
+    return std::optional<engine::DecodedImage>(image);
+  });
+  auto t = assets().LoadTextureOrThrow("three_rows");
+  EXPECT_EQ(t->width(), 2);
+  EXPECT_EQ(t->height(), 3);
+  EXPECT_TRUE(t->pixelsPending());
+  EXPECT_EQ(decoded, 0);
+  const uint64_t version = t->version();
+  EXPECT_EQ(t->GetPixel32(0, 0).r, 3);  // the file's bottom row
+  EXPECT_EQ(t->GetPixel32(1, 2).r, 1);  // its top row
+  EXPECT_EQ(t->pixels().size(), 2u * 3u * 4u);
+  EXPECT_EQ(decoded, 1);
+  EXPECT_FALSE(t->pixelsPending());
+  // Making the pixels is no change the front end must upload again.
+  EXPECT_EQ(t->version(), version);
+}
+
+// A file that cannot be decoded when it is first drawn is logged with its name and drawn white;
+// pixels written before anything read them win over the source, which then never runs.
+TEST_F(RenderAssetsTest, ALateDecodingFailureIsLoggedAndWrittenPixelsWin) {
+  assets().SetImageDecoder([](const std::filesystem::path&, std::string& error) {
+    error = "bad zlib data";
+    return std::optional<engine::DecodedImage>();
+  });
+  auto broken = assets().LoadTextureOrThrow("three_rows");
+  {
+    engine::LogCapture capture;
+    EXPECT_EQ(broken->GetPixel32(1, 1), (engine::Color32{255, 255, 255, 255}));
+    EXPECT_TRUE(capture.Contains("three_rows.png: bad zlib data"));
+  }
+
+  int made = 0;
+  engine::Texture2D written("written", 2, 3, [&] {
+    ++made;
+    return std::vector<uint8_t>(2 * 3 * 4, 9);
+  });
+  ASSERT_TRUE(written.SetPixels(std::vector<uint8_t>(2 * 3 * 4, 7)));
+  EXPECT_EQ(written.GetPixel32(1, 1).g, 7);
+  EXPECT_EQ(made, 0);
+}
