@@ -9,6 +9,7 @@ if(KAVRO_SANITIZE)
 endif()
 
 option(KAVRO_PCH "Precompile the heavy common headers of each target" ON)
+option(KAVRO_UNITY "Compile each layer in batches of sources (fewer, larger compiles)" OFF)
 
 # Nearly every file includes the JSON and formatting libraries through the engine's headers;
 # compiling them once instead of once per file saves about a sixth of the build. Targets built
@@ -48,6 +49,9 @@ function(kavro_layer name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     kavro_warnings(${name})
     kavro_precompile(${name} layers)
+    if(KAVRO_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     set(KAVRO_LINK_SCOPE PUBLIC PARENT_SCOPE)
   else()
     # A layer with headers only so far.

@@ -4,13 +4,11 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/box2d_vectors.h"
 
 namespace engine {
 namespace {
 
-Vec2 V2(b2Vec2 v) {
-  return {v.x, v.y};
-}
 
 bool Receives(const Collider2D* c) {
   return c && c->alive() && c->gameObject().alive() && c->isActiveAndEnabled();

@@ -12,6 +12,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_book.h"
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/box2d_vectors.h"
 
 namespace engine {
 namespace {
@@ -23,12 +24,6 @@ struct PhysicsHolder {
   Physics2D physics;
 };
 
-b2Vec2 B2(Vec2 v) {
-  return b2Vec2(v.x, v.y);
-}
-Vec2 V2(b2Vec2 v) {
-  return {v.x, v.y};
-}
 
 bool SameBits(const Vec3& a, const Vec3& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/box2d_vectors.h"
 
 namespace engine {
 namespace {
@@ -22,12 +23,6 @@ b2BodyType ToB2(RigidbodyType2D t) {
   }
 }
 
-b2Vec2 B2(Vec2 v) {
-  return b2Vec2(v.x, v.y);
-}
-Vec2 V2(b2Vec2 v) {
-  return {v.x, v.y};
-}
 bool Finite(Vec2 v) {
   return v.finite();
 }

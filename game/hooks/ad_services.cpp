@@ -12,7 +12,7 @@ namespace Kavro {
 
 namespace {
 
-AdService*& Installed() {
+AdService*& InstalledAdServices() {
   static AdService* service = nullptr;
   return service;
 }
@@ -36,11 +36,11 @@ bool NullAdService::ShowInterstitialAd(Completion done) {
 
 AdService& AdService::Current() {
   static NullAdService none;
-  return Installed() ? *Installed() : none;
+  return InstalledAdServices() ? *InstalledAdServices() : none;
 }
 
 void AdService::Set(AdService* service) {
-  Installed() = service;
+  InstalledAdServices() = service;
 }
 
 ResumeServiceMaker& LevelResume::Maker() {

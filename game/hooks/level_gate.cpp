@@ -4,7 +4,7 @@ namespace Kavro {
 
 namespace {
 
-LevelGate*& Installed() {
+LevelGate*& InstalledLevelGate() {
   static LevelGate* gate = nullptr;
   return gate;
 }
@@ -12,15 +12,15 @@ LevelGate*& Installed() {
 }  // namespace
 
 bool LevelGate::Playable(int build_index, std::string* problem) {
-  if (!Installed()) return true;
-  std::string why = Installed()->Problem(build_index);
+  if (!InstalledLevelGate()) return true;
+  std::string why = InstalledLevelGate()->Problem(build_index);
   if (why.empty()) return true;
   if (problem) *problem = std::move(why);
   return false;
 }
 
 void LevelGate::Set(LevelGate* gate) {
-  Installed() = gate;
+  InstalledLevelGate() = gate;
 }
 
 }  // namespace Kavro

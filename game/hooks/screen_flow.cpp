@@ -5,7 +5,7 @@
 namespace Kavro {
 
 namespace {
-ScreenFlow*& Installed() {
+ScreenFlow*& InstalledScreenFlow() {
   static ScreenFlow* flow = nullptr;
   return flow;
 }
@@ -42,10 +42,10 @@ engine::Vec2 ScreenFlow::canvasSize() const {
 }
 
 ScreenFlow* ScreenFlow::Current() {
-  return Installed();
+  return InstalledScreenFlow();
 }
 void ScreenFlow::Set(ScreenFlow* flow) {
-  Installed() = flow;
+  InstalledScreenFlow() = flow;
 }
 
 namespace screen_flow {

@@ -6,7 +6,7 @@ namespace Kavro {
 
 namespace {
 
-LevelContext*& Installed() {
+LevelContext*& InstalledLevelContext() {
   static LevelContext* context = nullptr;
   return context;
 }
@@ -56,15 +56,15 @@ LevelContext::LevelContext(Haptics& haptics, SoundEffects& sounds)
     : haptics_(&haptics), sounds_(&sounds) {}
 
 LevelContext::~LevelContext() {
-  if (Installed() == this) Installed() = nullptr;
+  if (InstalledLevelContext() == this) InstalledLevelContext() = nullptr;
 }
 
 LevelContext* LevelContext::Current() {
-  return Installed();
+  return InstalledLevelContext();
 }
 
 void LevelContext::Install() {
-  Installed() = this;
+  InstalledLevelContext() = this;
 }
 
 void LevelContext::BeginLevel() {

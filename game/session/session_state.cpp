@@ -4,7 +4,7 @@ namespace Kavro {
 
 namespace {
 
-SessionState*& Installed() {
+SessionState*& InstalledSessionState() {
   static SessionState* state = nullptr;
   return state;
 }
@@ -17,15 +17,15 @@ SessionState& ProcessState() {
 }  // namespace
 
 SessionState::~SessionState() {
-  if (Installed() == this) Installed() = nullptr;
+  if (InstalledSessionState() == this) InstalledSessionState() = nullptr;
 }
 
 SessionState& SessionState::Current() {
-  return Installed() ? *Installed() : ProcessState();
+  return InstalledSessionState() ? *InstalledSessionState() : ProcessState();
 }
 
 void SessionState::Install() {
-  Installed() = this;
+  InstalledSessionState() = this;
 }
 
 }  // namespace Kavro

@@ -493,7 +493,6 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
     }
 }
 
-}  // namespace
 
 // A save that cannot reach the file is told on the play screen, in the HUD's own message box.
 TEST_F(PlayScreen, AFailedSaveIsToldInTheHudsMessageBox) {
@@ -523,3 +522,5 @@ TEST_F(PlayScreen, AFailedSaveIsToldInTheHudsMessageBox) {
   eng().RunFrames(150);
   EXPECT_FALSE(Shown("MessageBox"));
 }
+
+}  // namespace

@@ -27,15 +27,15 @@ constexpr int kSide = 200;
 constexpr float kPixelsPerUnit = 20;
 const engine::Color kBackground{0.1f, 0.2f, 0.4f, 1};
 
-struct Rgb {
+struct DrawnPixel {
   int r, g, b;
 };
-Rgb At(const kavro_app::OffscreenRenderer& off, int x, int y) {
+DrawnPixel At(const kavro_app::OffscreenRenderer& off, int x, int y) {
   const uint32_t p = off.PixelRGBA(x, y);
   return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
           static_cast<int>((p >> 8) & 255)};
 }
-bool IsBackground(Rgb c) {
+bool IsBackground(DrawnPixel c) {
   return c.r == 26 && c.g == 51 && c.b == 102;
 }
 // Screen pixel of a world point on the plane z = 0.
@@ -77,19 +77,19 @@ TEST_F(WorldDrawingTest, BallIsARoundShadedDiscInItsColour) {
   ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(red);
   Render();
 
-  const Rgb centre = At(off_, Px(0), Py(0));
+  const DrawnPixel centre = At(off_, Px(0), Py(0));
   EXPECT_GT(centre.r, 150);
   EXPECT_LT(centre.g, 90);
   // Round: inside the disc near its rim it is red; the corners of its square are not drawn on
   // (the upper left is away from the shadow, which falls to the lower right).
-  const Rgb right_rim = At(off_, Px(1.8f), Py(0));
+  const DrawnPixel right_rim = At(off_, Px(1.8f), Py(0));
   EXPECT_GT(right_rim.r, right_rim.b + 40);
   EXPECT_TRUE(IsBackground(At(off_, Px(-1.9f), Py(1.9f))));
   EXPECT_TRUE(IsBackground(At(off_, Px(-2.5f), Py(2.5f))));
   // Lit from the upper left: brighter there than at the lower right.
   EXPECT_GT(At(off_, Px(-0.9f), Py(0.9f)).r, At(off_, Px(0.9f), Py(-0.9f)).r + 30);
   // The soft shadow darkens the backdrop just past the lower-right rim.
-  const Rgb shadow = At(off_, Px(1.6f), Py(-1.9f));
+  const DrawnPixel shadow = At(off_, Px(1.6f), Py(-1.9f));
   EXPECT_LT(shadow.b, 102);
   // Four triangles (the disc and its highlight), not a sphere's hundreds.
   EXPECT_EQ(off_.scene().stats().triangles, 4);
@@ -113,7 +113,7 @@ TEST_F(WorldDrawingTest, WorldTextDrawsItsColourInsideItsBox) {
   int yellow = 0, outside = 0, outline = 0;
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
-      const Rgb c = At(off_, x, y);
+      const DrawnPixel c = At(off_, x, y);
       const bool is_yellow = c.r > 200 && c.g > 170 && c.b < 80;
       const bool in_box = y <= Py(2) && y >= Py(2) - 45 && std::abs(x - Px(0)) < 60;
       if (is_yellow) ++(in_box ? yellow : outside);
@@ -139,9 +139,9 @@ TEST_F(WorldDrawingTest, ParticlesAreSoftRoundDots) {
   burst->startColor = {1, 1, 1, 1};
   Render();
   // Particles fall under gravity; after one frame the dot is still at the origin.
-  const Rgb centre = At(off_, Px(0), Py(0));
-  const Rgb halfway = At(off_, Px(1.4f), Py(0));
-  const Rgb edge = At(off_, Px(2.6f), Py(0));
+  const DrawnPixel centre = At(off_, Px(0), Py(0));
+  const DrawnPixel halfway = At(off_, Px(1.4f), Py(0));
+  const DrawnPixel edge = At(off_, Px(2.6f), Py(0));
   EXPECT_GT(centre.b, 200);
   EXPECT_GT(halfway.b, 102);
   EXPECT_LT(halfway.b, centre.b - 30);  // fades out from the centre
@@ -155,7 +155,7 @@ TEST_F(WorldDrawingTest, FlashCoversTheWorldAndFades) {
   auto& fx = engine::CameraEffects::On(*camera_);
   fx.Flash(0.5f);
   Render();
-  const Rgb lit = At(off_, 10, 10);
+  const DrawnPixel lit = At(off_, 10, 10);
   EXPECT_GT(lit.b, 230);
   for (int k = 0; k < 40; ++k) eng_.Frame(1.0f / 60.0f);
   off_.Render(eng_, nullptr);
@@ -200,14 +200,14 @@ TEST_F(WorldDrawingTest, ASquareFrontIsCopiedUprightAndHidesOnlyWhatLiesWhollyBe
   TexturedPiece(eng_, "past", white, {1, 1, 1, 1}, {{1, -1, 1}, {3.5f, -1, 1}, {3.5f, 1, 1}});
   Render();
 
-  const Rgb top = At(off_, Px(0), Py(1.5f)), bottom = At(off_, Px(0), Py(-1.5f));
+  const DrawnPixel top = At(off_, Px(0), Py(1.5f)), bottom = At(off_, Px(0), Py(-1.5f));
   EXPECT_NEAR(top.g, 128, 2);
   EXPECT_LT(top.r, 5);
   EXPECT_NEAR(bottom.r, 128, 2);
   EXPECT_LT(bottom.g, 5);
   // Under the front nothing of the walls shows; past its edge the second wall does.
   EXPECT_NEAR(At(off_, Px(0), Py(0)).r, At(off_, Px(-1.5f), Py(0)).r, 2);
-  const Rgb out = At(off_, Px(3), Py(0));
+  const DrawnPixel out = At(off_, Px(3), Py(0));
   EXPECT_GT(out.r, 240);
   EXPECT_GT(out.g, 240);
   EXPECT_EQ(off_.scene().stats().hidden, 1);

@@ -116,7 +116,6 @@ TEST_F(SceneDataTest, ResourceNamesCannotLeaveTheAssetFolder) {
   EXPECT_TRUE(res.PathFor("scenes/first.json").has_value());
 }
 
-}  // namespace
 
 TEST_F(SceneDataTest, AMountPlacesItsTemplateUnderItselfAndSkipsAMissingOne) {
   auto* slot = eng().CreateObject("Slot");
@@ -159,3 +158,5 @@ TEST_F(SceneDataTest, PreloadingAMountTreeReadsEachTemplateOnceAndInstancesReadN
   EXPECT_NE(eng().Find("Outer/Inner/InnerRoot/Slot/Ball/Shadow"), nullptr);
   EXPECT_EQ(res.templateFileLoads(), preloaded);
 }
+
+}  // namespace

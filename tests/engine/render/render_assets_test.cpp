@@ -136,7 +136,6 @@ TEST_F(RenderAssetsTest, BadAssetNamesInTemplatesAreLoadErrors) {
   }
 }
 
-}  // namespace
 
 // An image file is decoded when its pixels are first read, not when it loads: its size comes from
 // the file's header, so layouts need no decoding, and a run that draws nothing decodes nothing.
@@ -190,3 +189,5 @@ TEST_F(RenderAssetsTest, ALateDecodingFailureIsLoggedAndWrittenPixelsWin) {
   EXPECT_EQ(written.GetPixel32(1, 1).g, 7);
   EXPECT_EQ(made, 0);
 }
+
+}  // namespace

@@ -205,7 +205,6 @@ TEST(LocalDBRecords, TextForms) {
   EXPECT_EQ(stage.SecondsTilRelease(), 0);
 }
 
-}  // namespace
 
 // Builds a database at `file` from SQL; empty SQL leaves the file empty.
 void MakeDb(const fs::path& file, const std::string& sql) {
@@ -315,3 +314,5 @@ TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
   EXPECT_FALSE(again.Contains("refreshed"));
   EXPECT_EQ(ReadBytes(working()), before);
 }
+
+}  // namespace
