@@ -95,11 +95,9 @@ class UiSystem : public EngineModule {
 
   Engine& engine_;
   InputModule* input_;
-  Engine* previous_current_ = nullptr;
   std::vector<UiDrawItem> draw_list_;
   std::vector<Target> targets_;
   std::map<int, Pointer> pointers_;
-  bool pointer_was_held_ = false;
 };
 
 }  // namespace engine
