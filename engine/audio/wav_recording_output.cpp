@@ -7,7 +7,7 @@
 namespace engine {
 
 WavRecordingOutput::WavRecordingOutput(const std::filesystem::path& path, int sample_rate)
-    : mixer_(sample_rate), writer_(path, mixer_.sampleRate(), 1) {}
+    : MixerOutput(sample_rate), writer_(path, mixer_.sampleRate(), 1) {}
 
 WavRecordingOutput::~WavRecordingOutput() {
   if (!writer_.Finish())

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/software_mixer.h"
+#include "engine/audio/mixer_output.h"
 #include "engine/audio/wav_file.h"
 
 namespace engine {
 
-class WavRecordingOutput : public AudioOutput {
+class WavRecordingOutput : public MixerOutput {
  public:
   // Check ok() afterwards: false when the file cannot be written.
   explicit WavRecordingOutput(const std::filesystem::path& path,
@@ -24,21 +24,9 @@ class WavRecordingOutput : public AudioOutput {
   // Settles the file; later frames are not written. False when it could not be written whole.
   bool Finish() { return writer_.Finish(); }
 
-  void Start(uint64_t voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
-             bool loop) override {
-    mixer_.Start(voice, std::move(clip), volume, pitch, loop);
-  }
-  void SetVolume(uint64_t voice, float volume) override { mixer_.SetVolume(voice, volume); }
-  void Stop(uint64_t voice) override { mixer_.Stop(voice); }
-  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override {
-    mixer_.PlayOneShot(std::move(clip), volume);
-  }
-  // A paused game still writes its frames (as silence), so the file keeps time with the run.
-  void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
   void FrameRendered(double seconds) override;
 
  private:
-  SoftwareMixer mixer_;
   WavWriter writer_;
   double seconds_ = 0;
   std::vector<int16_t> block_;

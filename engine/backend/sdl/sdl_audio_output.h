@@ -13,35 +13,23 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/software_mixer.h"
+#include "engine/audio/mixer_output.h"
 #include "engine/audio/wav_file.h"
 
 namespace engine {
 
-class SdlAudioOutput : public AudioOutput {
+class SdlAudioOutput : public MixerOutput {
  public:
   // `record` empty: no recording. A recording file that cannot be written is logged and the
   // device plays on.
   static std::unique_ptr<SdlAudioOutput> Open(const std::filesystem::path& record = {});
   ~SdlAudioOutput() override;
 
-  void Start(uint64_t voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
-             bool loop) override {
-    mixer_.Start(voice, std::move(clip), volume, pitch, loop);
-  }
-  void SetVolume(uint64_t voice, float volume) override { mixer_.SetVolume(voice, volume); }
-  void Stop(uint64_t voice) override { mixer_.Stop(voice); }
-  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override {
-    mixer_.PlayOneShot(std::move(clip), volume);
-  }
-  void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
-
  private:
-  SdlAudioOutput(int rate, int channels) : mixer_(rate), channels_(channels) {}
+  SdlAudioOutput(int rate, int channels) : MixerOutput(rate), channels_(channels) {}
   // Runs on the device's thread.
   static void Fill(void* self, Uint8* stream, int bytes);
 
-  SoftwareMixer mixer_;
   int channels_;
   std::vector<int16_t> mono_;  // used on the device's thread only
   std::unique_ptr<WavWriter> record_;
