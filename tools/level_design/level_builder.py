@@ -13,6 +13,8 @@ BALL_R = 0.45
 BALL_GAP = 0.95
 STEP = 0.8  # world units between reference dig points (one per frame)
 CAMERA_FOV = 60.0  # vertical field of view of the level camera, degrees
+HUD_SHARE = 0.19  # the share of a 9:16 frame's height that the HUD's top rows cover
+SOIL_TOP_GAP = 1.0  # world units of sky between the soil's top edge and the HUD
 
 
 def obj(name, pos=None, comps=None, children=None, tag=None, layer=None, active=None,
@@ -311,7 +313,12 @@ class Level:
         cam_top = self.top + 8
         cam_bottom = -14
         size = max((cam_top - cam_bottom) / 2, (4 * self.rows + 8) / 2 / (1080 / 1920))
-        cam_y = (cam_top + cam_bottom) / 2
+        # The HUD's two rows of buttons cover the top of the frame: the soil's top edge stays
+        # below them, and the truck stays in the frame's bottom.
+        below_hud = 1 - 2 * HUD_SHARE
+        size = max(size, (self.top + SOIL_TOP_GAP - cam_bottom) / (1 + below_hud))
+        lowest = self.top + SOIL_TOP_GAP - size * below_hud
+        cam_y = min(max((cam_top + cam_bottom) / 2, lowest), cam_bottom + size)
         # A perspective camera far enough back that the soil plane shows `size` above and below
         # its centre: the tunnel walls show their depth, and the frame is the same at z = 0.
         distance = size / math.tan(math.radians(CAMERA_FOV / 2))

@@ -494,6 +494,36 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
 }
 
 
+// Under "tap to play" every level's soil shows whole below the HUD's buttons, at 9:16 for every
+// level and at the other shapes for the tall ones, whose soil reaches highest.
+TEST_F(PlayScreen, BeforeTheTapNoHudButtonCoversAnyLevelsSoil) {
+  struct Shape {
+    const char* label;
+    int w, h;
+  };
+  const Shape phone{"9:16", 1080, 1920};
+  const auto check = [&](int level, const Shape& s) {
+    SCOPED_TRACE(std::string(s.label) + " level " + std::to_string(level));
+    Load(level, s.w, s.h);
+    session_->ui().Layout();
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const ScreenBox soil = SoilOnScreen(eng(), *cam);
+    ASSERT_FALSE(soil.empty()) << "no soil on screen";
+    for (engine::GameObject* button : ShownButtons(Hud("TopBar"), Hud("HintButton"))) {
+      SCOPED_TRACE(button->name());
+      const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+      EXPECT_FALSE(soil.Overlaps(r)) << "the button covers the soil";
+    }
+  };
+  Load(1);
+  const int levels = static_cast<int>(eng().buildList().size());
+  ASSERT_GT(levels, 50);
+  for (int level = 1; level < levels; ++level) check(level, phone);
+  for (const int level : {52, 57})
+    for (const Shape& s : {Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) check(level, s);
+}
+
 // A save that cannot reach the file is told on the play screen, in the HUD's own message box.
 TEST_F(PlayScreen, AFailedSaveIsToldInTheHudsMessageBox) {
   Start(1);
