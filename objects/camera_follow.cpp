@@ -1,5 +1,6 @@
 #include "objects/camera_follow.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -22,6 +23,8 @@ void CameraFollow::Fields(engine::FieldIO& io) {
 void CameraFollow::Awake() {
   instance = this;
   timer = 0;
+  // The level's own framing: the whole width of the soil with its top edge below the HUD.
+  highest_ = transform().position().y;
 }
 
 void CameraFollow::OnDestroy() {
@@ -65,7 +68,10 @@ void CameraFollow::LateUpdate() {
   const Vec3 p = transform().position();
   const float t = engine::Clamp01(engine::Time::deltaTime() * kSpeed);
   if (target->name() != "TRUCK") {
-    const Vec3 goal{p.x, target->transform().position().y + kAboveTarget, p.z};
+    // Trailing a ball never lifts the view above the level's framing: the balls start near the
+    // soil's top, and 10 units above them would fill the top of the screen with sky.
+    const float height = std::min(target->transform().position().y + kAboveTarget, highest_);
+    const Vec3 goal{p.x, height, p.z};
     transform().SetPosition(Vec3::Lerp(p, goal, t));
     return;
   }

@@ -1,7 +1,8 @@
 // CameraFollow: the main camera's follow behaviour in the sand-ball run. It sits disabled on the
 // camera until play starts (the game manager enables it); it then trails 10 units above the
-// level context's camera target (the lowest sand ball), moving only vertically, and once the look
-// target is the truck (named "TRUCK") it settles at height 17 and disables itself.
+// level context's camera target (the lowest sand ball), moving only vertically and never above
+// the height the level placed it at, and once the look target is the truck (named "TRUCK") it
+// settles at height 17 and disables itself.
 //
 // Each time it is enabled it adds the "Star_B" sparkle under the camera 3 s later.
 // Scene fields: "gameover" (no following while set), "ui_CameraTrm" (the interface camera; else
@@ -38,6 +39,8 @@ class CameraFollow : public CameraFollowLink {
 
  private:
   void AddSparkle();
+
+  float highest_ = 0;  // the level's framing height, the highest a trailed ball takes the view
 };
 
 }  // namespace Kavro

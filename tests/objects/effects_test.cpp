@@ -44,6 +44,22 @@ TEST_F(EffectsTest, CameraTrailsTheLookTargetThenSettlesOnTheTruckAndStops) {
   EXPECT_FALSE(follow_->enabled()) << "settled: the follow turns itself off";
 }
 
+TEST_F(EffectsTest, ATrailedBallNeverLiftsTheCameraAboveTheLevelsFraming) {
+  BuildLevel();
+  AddRestingBall();
+  StartPlay();
+  const float framing = cam_->transform().position().y;
+  auto* target = eng().CreateObject("Ball");
+  target->transform().SetPosition({0, framing - 5, 0});
+  context_.SetCameraTarget(target, target->transform().position());
+  Seconds(5.0f);
+  EXPECT_FLOAT_EQ(cam_->transform().position().y, framing) << "held at the framing";
+  target->transform().SetPosition({0, framing - 25, 0});
+  context_.SetCameraTarget(target, target->transform().position());
+  Seconds(20.0f);
+  EXPECT_NEAR(cam_->transform().position().y, framing - 15, 0.1f) << "trails once below it";
+}
+
 TEST_F(EffectsTest, CameraJustBelowTheTruckHeightStopsAtOnce) {
   BuildLevel();
   StartPlay();
