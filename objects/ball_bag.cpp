@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/renderer.h"
 #include "game/level/level_sounds.h"
 
 namespace Kavro {
@@ -19,13 +21,18 @@ void BallBag::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.CompareTag("stone")) return;
   if (!burst) level_sounds::Play(level_sounds::kBag, transform().position());
   burst = true;
-  if (auto* mesh = GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
+  // The sack goes: its own picture, and its children without a body (pictures, not balls).
+  if (auto* picture = GetComponent<engine::Renderer>()) picture->SetEnabled(false);
   if (auto* circle = GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(false);
+  auto& eng = engine::Engine::Get();
+  if (const engine::GameObject* puff = eng.resources().LoadTemplate(kBurstPuff)) {
+    eng.Destroy(eng.Instantiate(*puff, transform().position(), engine::Quat::Identity()), 1.0f);
+  }
   // Waking balls may add behaviours anywhere; walk a copy of the list.
-  std::vector<engine::Ref<engine::GameObject>> balls;
-  for (auto& child : gameObject().children()) balls.emplace_back(child.get());
-  for (auto& ball : balls)
-    if (ball) ball->SetActive(true);
+  std::vector<engine::Ref<engine::GameObject>> children;
+  for (auto& child : gameObject().children()) children.emplace_back(child.get());
+  for (auto& child : children)
+    if (child) child->SetActive(child->GetComponent<engine::Rigidbody2D>() != nullptr);
 }
 
 }  // namespace Kavro

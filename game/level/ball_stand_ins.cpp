@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace Kavro::ball_stand_ins {
 
@@ -10,10 +11,19 @@ using engine::GameObject;
 
 namespace {
 
-bool HasPicture(const GameObject& o) {
+bool HasMesh(const GameObject& o) {
   const auto* filter = o.GetComponent<engine::MeshFilter>();
   const auto* renderer = o.GetComponent<engine::MeshRenderer>();
   return filter && filter->sharedMesh && renderer && renderer->enabled();
+}
+
+bool HasSprite(const GameObject& o) {
+  const auto* renderer = o.GetComponent<engine::SpriteRenderer>();
+  return renderer && renderer->sprite && renderer->enabled();
+}
+
+bool HasPicture(const GameObject& o) {
+  return HasMesh(o) || HasSprite(o);
 }
 
 // Whether `o` or a child it would show draws anything. Children switched off stay off: a bag's
@@ -33,14 +43,29 @@ void CopyLocalTransform(const GameObject& from, GameObject& to) {
   to.transform().SetLocalScale(from.transform().localScale());
 }
 
-void CopyPicture(const GameObject& from, GameObject& to) {
+void CopySortOrder(const engine::Renderer& from, engine::Renderer& to) {
+  to.sortingLayerName = from.sortingLayerName;
+  to.sortingOrder = from.sortingOrder;
+}
+
+void CopySprite(const GameObject& from, GameObject& to) {
+  const auto* look = from.GetComponent<engine::SpriteRenderer>();
+  auto* drawn = to.AddComponent<engine::SpriteRenderer>();
+  drawn->sprite = look->sprite;
+  drawn->color = look->color;
+  drawn->flipX = look->flipX;
+  drawn->flipY = look->flipY;
+  drawn->sharedMaterials = look->sharedMaterials;
+  CopySortOrder(*look, *drawn);
+}
+
+void CopyMesh(const GameObject& from, GameObject& to) {
   to.AddComponent<engine::MeshFilter>()->sharedMesh =
       from.GetComponent<engine::MeshFilter>()->sharedMesh;
   const auto* look = from.GetComponent<engine::MeshRenderer>();
   auto* drawn = to.AddComponent<engine::MeshRenderer>();
   drawn->sharedMaterials = look->sharedMaterials;
-  drawn->sortingLayerName = look->sortingLayerName;
-  drawn->sortingOrder = look->sortingOrder;
+  CopySortOrder(*look, *drawn);
   drawn->SetPropertyBlock(look->propertyBlock());
 }
 
@@ -48,7 +73,8 @@ void CopyPicture(const GameObject& from, GameObject& to) {
 void CopyTree(const GameObject& from, engine::Transform& parent) {
   GameObject* to = engine::Engine::Get().CreateObject(from.name(), &parent);
   CopyLocalTransform(from, *to);
-  if (HasPicture(from)) CopyPicture(from, *to);
+  if (HasMesh(from)) CopyMesh(from, *to);
+  if (HasSprite(from)) CopySprite(from, *to);
   for (const auto& child : from.children())
     if (child && Drawn(*child)) CopyTree(*child, to->transform());
 }

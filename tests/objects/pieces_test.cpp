@@ -4,6 +4,7 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/soil/poly.h"
 #include "objects/ball_bag.h"
 #include "objects/gate.h"
@@ -111,11 +112,21 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   auto* behaviour = bag->GetComponent<Kavro::BallBag>();
   while (!behaviour->burst && frames++ < 240) Step();
   ASSERT_TRUE(behaviour->burst);
-  EXPECT_FALSE(bag->GetComponent<engine::MeshRenderer>()->enabled());
   EXPECT_FALSE(bag->GetComponent<engine::CircleCollider2D>()->enabled());
   int active = 0;
-  for (auto& b : bag->children()) active += b->activeSelf() ? 1 : 0;
+  for (auto& child : bag->children()) {
+    const bool ball = child->GetComponent<engine::Rigidbody2D>() != nullptr;
+    EXPECT_EQ(child->activeSelf(), ball) << child->name() << ": the balls out, the sack gone";
+    active += ball && child->activeSelf() ? 1 : 0;
+  }
   EXPECT_EQ(active, 12);
+  std::vector<engine::Renderer*> drawn;
+  bag->GetComponentsInChildren(drawn);
+  for (const engine::Renderer* r : drawn) {
+    if (!r->enabled()) continue;
+    EXPECT_TRUE(r->gameObject().GetComponent<engine::Rigidbody2D>() != nullptr)
+        << r->gameObject().name() << ": nothing of the sack is drawn after it bursts";
+  }
   EXPECT_EQ(truck_->ballsInPlay(), inPlay + 12) << "the bag's balls join the balls in play";
   EXPECT_EQ(truck_->ui_BallCount, goal) << "but the goal stays";
 }

@@ -273,7 +273,79 @@ def bevel_star(s, light, mid, lip):
     return out
 
 
+# The ball bag: a tied burlap sack whose round body fills the bag's circle collider (radius 2).
+BAG_W, BAG_H, BAG_PPU = 128, 144, 25
+BAG_CX, BAG_CY, BAG_R = 64, 86, 50  # the body's centre and radius, pixels from the top left
+
+
+def make_bag(writer):
+    colour, _ = material_colour(os.path.join(ASSETS, "materials/sandrun/Bag.json"))
+    wide = BAG_H  # lit_disc draws on a square canvas; the sack is cropped from its middle
+    pad = (wide - BAG_W) // 2
+    body = lit_disc(wide, BAG_R, colour, gloss=0.18, cx=BAG_CX + pad, cy=BAG_CY)[:, pad:pad + BAG_W]
+    # woven cloth: a fine over-and-under grid darkens and lightens the threads
+    ys, xs = np.mgrid[0:BAG_H, 0:BAG_W].astype(np.float32)
+    weave = 1 + 0.07 * np.sin(xs * 1.9) * np.sin(ys * 1.9) - 0.05 * (np.sin(xs * 0.95 + ys * 0.95) > 0.6)
+    body[..., :3] *= weave[..., None]
+    out = empty(BAG_W, BAG_H)
+    shadow = Mask(BAG_W, BAG_H)
+    shadow.ellipse(BAG_CX - BAG_R + 4, BAG_CY - BAG_R * 0.86 + 7, BAG_CX + BAG_R + 4, BAG_CY + BAG_R + 5)
+    out = over(out, layer(blur_alpha(shadow.array(), 3.5), rgb("shadow"), 0.35))
+    # the gathered neck and the cloth flaring above the tie
+    cloth = mix(colour, (255, 255, 255), 0.12)
+    neck = Mask(BAG_W, BAG_H)
+    neck.rounded_poly([(42, 12), (53, 24), (64, 6), (75, 24), (86, 12), (80, 34), (48, 34)], 3)
+    neck.poly([(50, 30), (78, 30), (86, 46), (42, 46)])
+    out = over(out, layer(neck.array(), mix(colour, (0, 0, 0), 0.2)))
+    out = over(out, body)
+    flaps = Mask(BAG_W, BAG_H)
+    flaps.rounded_poly([(44, 14), (54, 25), (64, 9), (74, 25), (84, 14), (79, 32), (49, 32)], 2.5)
+    out = over(out, layer(flaps.array(), cloth))
+    folds = Mask(BAG_W, BAG_H)
+    for x0, x1 in ((54, 56), (64, 64), (74, 72)):
+        folds.stroke([(x0, 16), (x1, 31)], 1.6)
+    out = over(out, layer(folds.array(), mix(colour, (0, 0, 0), 0.35), 0.7))
+    # the rope tie, with a lit upper edge
+    rope_dark, rope = (122, 82, 40), (214, 172, 98)
+    tie = Mask(BAG_W, BAG_H)
+    tie.rrect(45, 30, 83, 40, 5)
+    out = over(out, layer(tie.array(), rope_dark))
+    tie_face = Mask(BAG_W, BAG_H)
+    tie_face.rrect(46, 30.5, 82, 37.5, 4)
+    out = over(out, layer(tie_face.array(), rope))
+    twist = Mask(BAG_W, BAG_H)
+    for x in range(50, 80, 6):
+        twist.stroke([(x, 31.5), (x + 3, 37)], 1.2)
+    out = over(out, layer(twist.array(), rope_dark, 0.55))
+    # a cream patch showing three balls: the bag holds balls
+    patch = Mask(BAG_W, BAG_H)
+    patch.circle(BAG_CX, BAG_CY + 4, 21)
+    out = over(out, layer(patch.array(), mix(rgb("cream_shade"), colour, 0.25)))
+    patch_face = Mask(BAG_W, BAG_H)
+    patch_face.circle(BAG_CX, BAG_CY + 4, 18.5)
+    out = over(out, layer(patch_face.array(), rgb("cream")))
+    stitches = Mask(BAG_W, BAG_H)
+    for k in range(16):
+        a = math.radians(k * 22.5 + 6)
+        r0, r1 = 19.8, 19.8
+        stitches.stroke([(BAG_CX + r0 * math.cos(a), BAG_CY + 4 + r0 * math.sin(a)),
+                         (BAG_CX + r1 * math.cos(a + 0.2), BAG_CY + 4 + r1 * math.sin(a + 0.2))], 1.3)
+    out = over(out, layer(stitches.array(), mix(colour, (0, 0, 0), 0.3), 0.8))
+    for (dx, dy, c) in ((-7, 7, (232, 72, 72)), (7, 7, (70, 140, 235)), (0, -5, (98, 201, 58))):
+        ball = lit_disc(BAG_W, 7, c, 0.8, cx=BAG_CX + dx, cy=BAG_CY + 4 + dy)[:BAG_H]
+        if ball.shape[0] < BAG_H:
+            ball = np.concatenate([ball, np.zeros((BAG_H - ball.shape[0], BAG_W, 4), np.float32)])
+        out = over(out, ball)
+    writer.png("textures/world/bag.png", out)
+    writer.json("textures/world/bag.json", {
+        "pixelsPerUnit": BAG_PPU,
+        "pivot": [BAG_CX / BAG_W, 1 - BAG_CY / BAG_H],
+        "note": "the body's circle, radius 2 units, is centred on the pivot",
+    })
+
+
 def make(writer):
     make_balls(writer)
+    make_bag(writer)
     make_truck(writer)
     make_coin_key_star(writer)

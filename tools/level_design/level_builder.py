@@ -187,8 +187,8 @@ class Level:
         gname = f"Group{len(self.groups) + 1}"
         kids = [ball(f"in{k}", px, py - 1.0, self.colour, active=False)
                 for k, (px, py) in enumerate(blob_positions(n, 4))]
-        # The bag's picture is a child, so scaling it leaves the balls inside where they are.
-        skin = obj("Skin", (0, 0), look("Sphere", "Bag"), scale=[4, 4, 4])
+        # The bag's picture is a child, so it can go when the bag bursts and leave the balls.
+        skin = obj("Skin", (0, 0), [{"type": "SpriteRenderer", "sprite": "world/bag"}])
         bag_obj = obj("Bag", (0, 0), [
             {"type": "Rigidbody2D", "bodyType": "Static"},
             {"type": "CircleCollider2D", "radius": 2.0},

@@ -25,8 +25,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
@@ -229,18 +229,26 @@ TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
   }
 }
 
-// Pictures of `look`'s kind drawn now at its place: active mesh renderers there with its mesh
-// and material (the debris of the opening cuts, also there, is neither).
+// Pictures of `look`'s kind drawn now at its place: enabled sprite renderers there with its
+// sprite, or active mesh renderers there with its mesh and material (the debris of the opening
+// cuts, also there, is neither).
 int PicturesLike(engine::Engine& eng, const engine::GameObject& look) {
+  const auto near = [&](const engine::Renderer& r) {
+    return (r.transform().position() - look.transform().position()).length() < 0.2f;
+  };
+  int n = 0;
+  if (const auto* sprite = look.GetComponent<engine::SpriteRenderer>()) {
+    for (auto* r : eng.FindObjectsOfType<engine::SpriteRenderer>())
+      if (r->sprite == sprite->sprite && r->enabled() && near(*r)) ++n;
+    return n;
+  }
   const auto* filter = look.GetComponent<engine::MeshFilter>();
   const auto* renderer = look.GetComponent<engine::MeshRenderer>();
   if (!filter || !renderer) return -1;
-  int n = 0;
   for (auto* r : eng.FindObjectsOfType<engine::MeshRenderer>()) {
     const auto* f = r->gameObject().GetComponent<engine::MeshFilter>();
     if (f && f->sharedMesh == filter->sharedMesh &&
-        r->sharedMaterial() == renderer->sharedMaterial() &&
-        (r->transform().position() - look.transform().position()).length() < 0.2f)
+        r->sharedMaterial() == renderer->sharedMaterial() && near(*r))
       ++n;
   }
   return n;
@@ -492,7 +500,6 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
       session_.reset();
     }
 }
-
 
 // Under "tap to play" every level's soil shows whole below the HUD's buttons, at 9:16 for every
 // level and at the other shapes for the tall ones, whose soil reaches highest.
