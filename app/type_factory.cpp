@@ -39,6 +39,7 @@
 #include "platform/core/application_manager.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
+#include "screens/dig_coach.h"
 #include "screens/hint_button.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
@@ -102,6 +103,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<UIManager>("UIManager");
   types.Register<PlayHud>("UIMANager");
   types.Register<HintButton>("HintButton");
+  types.Register<DigCoach>("DigCoach");
   types.Register<WinConfetti>("WinConfetti");
   types.Register<CoinUIShow>("CoinUIShow");
   types.Register<SharedText>("ShowManage");

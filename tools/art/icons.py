@@ -197,6 +197,12 @@ def close(m):
     cross(m, 64, 64, 36, 22)
 
 
+def touch(m):
+    """A fingertip on the glass: a dot in a ring, moved along a stroke to show a drag."""
+    m.circle(64, 64, 26)
+    m.arc(64, 64, 46, 0, 360, 8)
+
+
 ICONS = {
     "settings": gear, "levels": levels, "shop": shop, "daily": daily,
     "arrow_left": arrow_left, "arrow_right": arrow_right, "restart": restart, "hint": hint,
@@ -204,6 +210,7 @@ ICONS = {
     "sound_on": sound_on, "sound_off": sound_off, "music_on": music_on, "music_off": music_off,
     "vibration_on": vibration_on, "vibration_off": vibration_off,
     "coin": coin, "key": key, "lock": lock, "star": star, "check": check, "close": close,
+    "touch": touch,
 }
 
 

@@ -1,0 +1,69 @@
+#include "screens/dig_coach.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "game/game_manager.h"
+#include "game/level/level_context.h"
+
+namespace Kavro {
+
+void DigCoach::Fields(engine::FieldIO& io) {
+  io("panel", panel)("finger", finger)("from", from)("to", to);
+}
+
+void DigCoach::Start() {
+  Show(false);
+}
+
+bool DigCoach::showing() const {
+  return panel && panel->activeSelf();
+}
+
+void DigCoach::Show(bool on) {
+  if (panel && panel->activeSelf() != on) panel->SetActive(on);
+  if (!on) clock_ = 0;
+}
+
+void DigCoach::Update() {
+  if (engine::PlayerPrefs::GetInt(kSeenKey) != 0) {
+    Show(false);
+    return;
+  }
+  const GameManager* gm = GameManager::instance.get();
+  const LevelContext* context = LevelContext::Current();
+  // The clock stands while a panel is open over play (pause, settings, shop, level grid).
+  const bool playing = gm && gm->playTaps > 0 && !gm->physicsPaused && !gm->isPlayingSolution &&
+                       engine::Time::timeScale() > 0 && !(context && context->outcome().decided());
+  if (!playing) {
+    Show(false);
+    return;
+  }
+  // A press on the play field digs, so the player has found out how.
+  if (engine::Input::GetMouseButton(0) && !engine::Input::IsPointerOverUI()) {
+    engine::PlayerPrefs::SetInt(kSeenKey, 1);
+    engine::PlayerPrefs::Save();
+    Show(false);
+    return;
+  }
+  Show(true);
+  clock_ += engine::Time::unscaledDeltaTime();
+  MoveFinger();
+}
+
+void DigCoach::MoveFinger() {
+  if (!finger) return;
+  const float period = kStrokeSeconds + kRestSeconds;
+  const float t =
+      std::min(1.0f, (clock_ - period * static_cast<int>(clock_ / period)) / kStrokeSeconds);
+  // Eased along the stroke; faded in at its start and out at its end.
+  const float eased = t * t * (3 - 2 * t);
+  if (auto* rect = finger->GetComponent<engine::RectTransform>())
+    rect->anchoredPosition = from + (to - from) * eased;
+  finger->color.a = std::clamp(std::min(t, 1 - t) * 6.0f, 0.0f, 1.0f);
+}
+
+}  // namespace Kavro
