@@ -1,13 +1,18 @@
 #include "screens/dig_coach.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
+#include "objects/truck.h"
 
 namespace Kavro {
 
@@ -17,6 +22,36 @@ void DigCoach::Fields(engine::FieldIO& io) {
 
 void DigCoach::Start() {
   Show(false);
+}
+
+namespace {
+// `world` in the canvas units of `canvas`'s anchored positions about its centre.
+std::optional<engine::Vec2> CanvasPoint(const engine::Canvas& canvas, engine::Vec3 world) {
+  const engine::Camera* cam = engine::Camera::main();
+  engine::Engine* eng = engine::Engine::Current();
+  const float scale = canvas.scaleFactor();
+  if (!cam || !eng || scale <= 0) return std::nullopt;
+  const engine::Vec3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+  const engine::Vec2 centre{eng->screenWidth() * 0.5f, eng->screenHeight() * 0.5f};
+  return (engine::Vec2{s.x, s.y} - centre) / scale;
+}
+}  // namespace
+
+void DigCoach::AimAtThePocket() {
+  // From just below the sand balls' pocket a stroke's length towards the truck; the scene's
+  // stroke stands where the level has no pocket or truck.
+  const GameManager* gm = GameManager::instance.get();
+  const Truck* truck = Truck::Instance.get();
+  const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
+  if (!gm || !gm->MYBALL || !truck || !canvas) return;
+  const engine::Vec3 pocket = gm->MYBALL->transform().position() - engine::Vec3{0, kBelowPocket, 0};
+  const auto start = CanvasPoint(*canvas, pocket);
+  const auto goal = CanvasPoint(*canvas, truck->transform().position());
+  if (!start || !goal) return;
+  const engine::Vec2 way = *goal - *start;
+  if (way.length() < 1) return;
+  from = *start;
+  to = *start + way * (std::min(kStrokeLength, way.length()) / way.length());
 }
 
 bool DigCoach::showing() const {
@@ -49,6 +84,7 @@ void DigCoach::Update() {
     Show(false);
     return;
   }
+  if (!showing()) AimAtThePocket();
   Show(true);
   clock_ += engine::Time::unscaledDeltaTime();
   MoveFinger();

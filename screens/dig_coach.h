@@ -6,9 +6,12 @@
 // grid), while physics is paused or a solution plays back (a hint), and once the level has an
 // outcome.
 //
+// The stroke starts just below the sand balls' pocket and heads for the truck, as the level
+// stands when the prompt appears.
+//
 // Scene fields: "panel" (the object shown and hidden), "finger" (an Image, the fingertip, moved
 // along the stroke and faded at its ends), "from" and "to" (the stroke's ends, anchored
-// positions of the fingertip in canvas units).
+// positions of the fingertip in canvas units, kept for a level without a pocket or a truck).
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,6 +26,8 @@ class DigCoach : public engine::Component {
   static constexpr const char* kSeenKey = "digCoachSeen";
   static constexpr float kStrokeSeconds = 1.3f;
   static constexpr float kRestSeconds = 0.5f;
+  static constexpr float kBelowPocket = 2.5f;     // world units under the pocket's centre
+  static constexpr float kStrokeLength = 420.0f;  // canvas units
 
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Image> finger;
@@ -37,6 +42,7 @@ class DigCoach : public engine::Component {
  private:
   void Show(bool on);
   void MoveFinger();
+  void AimAtThePocket();
   float clock_ = 0;
 };
 

@@ -187,13 +187,13 @@ class Level:
         gname = f"Group{len(self.groups) + 1}"
         kids = [ball(f"in{k}", px, py - 1.0, self.colour, active=False)
                 for k, (px, py) in enumerate(blob_positions(n, 4))]
-        # The bag's picture is a child, so it can go when the bag bursts and leave the balls.
-        skin = obj("Skin", (0, 0), [{"type": "SpriteRenderer", "sprite": "world/bag"}])
+        # The sack's picture is drawn at unit scale, so the balls inside keep their size.
         bag_obj = obj("Bag", (0, 0), [
             {"type": "Rigidbody2D", "bodyType": "Static"},
             {"type": "CircleCollider2D", "radius": 2.0},
+            {"type": "SpriteRenderer", "sprite": "world/bag"},
             {"type": "largeball"},
-        ], tag="LARGEBALL", layer="ball", children=[skin] + kids)
+        ], tag="LARGEBALL", layer="ball", children=kids)
         self.groups.append((gname, x, y, 0, 1, [bag_obj]))
         self.clearings.append((x, y, 6, 6, 0))
         sx, sy = stone

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "app/desktop/desktop_window.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "game/session/session_state.h"
+#include "screens/dig_coach.h"
 #include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
@@ -96,6 +98,8 @@ TEST(DesktopWindow, MouseDragOpensTheSoilInTheWindow) {
   {
     kavro_app::DesktopWindow window(options);
     ASSERT_TRUE(window.ok());
+    // A player who has dug before: the first-run prompt would lie over the soil measured here.
+    engine::PlayerPrefs::SetInt(Kavro::DigCoach::kSeenKey, 1);
     window.session().engine().LoadSceneNow(1);
     for (int i = 0; i < 10; ++i) window.Frame(1.0f / 60);
 

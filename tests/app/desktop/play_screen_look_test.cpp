@@ -17,12 +17,14 @@
 #include "app/save_problem_notice.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -254,26 +256,44 @@ int PicturesLike(engine::Engine& eng, const engine::GameObject& look) {
   return n;
 }
 
-// Level 41's second group is a bag of balls: under "tap to play" the bag is drawn, its skin being
-// a child of its own, and the balls inside it are not, as in play until it bursts.
+// Level 41's second group is a bag of balls: under "tap to play" the sack is drawn, and the balls
+// inside it are not, as in play until it bursts.
 TEST_F(PlayScreen, ABagIsDrawnBeforeTheTapWithoutTheBallsInside) {
   Load(41);
   Kavro::GameManager* gm = Kavro::GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
   ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
-  engine::Transform* skin = gm->GROUPBALLS[0]->transform().Find("Bag/Skin");
-  ASSERT_NE(skin, nullptr);
-  EXPECT_EQ(PicturesLike(eng(), skin->gameObject()), 1) << "the bag is not drawn before the tap";
+  engine::Transform* bag = gm->GROUPBALLS[0]->transform().Find("Bag");
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(PicturesLike(eng(), bag->gameObject()), 1) << "the bag is not drawn before the tap";
   int inside = 0;
-  for (const auto& ball : skin->parent()->gameObject().children()) {
-    if (ball.get() == &skin->gameObject()) continue;
+  for (const auto& ball : bag->gameObject().children()) {
     ++inside;
     EXPECT_EQ(PicturesLike(eng(), *ball), 0) << ball->path();
   }
   EXPECT_GT(inside, 0);
   kavro_app::TapPlayOverlay();
   eng().RunFrames(1);
-  EXPECT_EQ(PicturesLike(eng(), skin->gameObject()), 1) << "the bag is drawn twice or not at all";
+  EXPECT_EQ(PicturesLike(eng(), bag->gameObject()), 1) << "the bag is drawn twice or not at all";
+}
+
+// In play, every solid piece of every level has a picture of its own: a collider on an object
+// that draws nothing is drawn as a plain shape of its collider, a placeholder no player should
+// see (a bag whose picture sat on a child showed as a flat purple disc).
+TEST_F(PlayScreen, NoSolidPieceOfAnyLevelIsDrawnAsItsBareCollider) {
+  Load(1);
+  const int levels = static_cast<int>(eng().buildList().size());
+  for (int level = 1; level < levels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Load(level);
+    kavro_app::TapPlayOverlay();
+    eng().RunFrames(2);
+    for (auto* collider : eng().FindObjectsOfType<engine::Collider2D>()) {
+      const engine::GameObject& o = collider->gameObject();
+      if (!collider->enabled() || collider->isTrigger() || !o.activeInHierarchy()) continue;
+      EXPECT_NE(o.GetComponent<engine::Renderer>(), nullptr) << o.path() << " has no picture";
+    }
+  }
 }
 
 // Pixels of the confetti's pink, sky blue and red inside the win panel's card, where the card's

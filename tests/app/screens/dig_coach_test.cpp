@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/input/input_module.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
@@ -101,6 +102,23 @@ TEST_F(DigCoachFlow, APlayerWhoHasDugNeverSeesItAgainAfterARelaunch) {
   TapPlay();
   eng().RunFrames(30);
   EXPECT_FALSE(Showing());
+}
+
+// The prompt lies over the soil; a finger on it digs the soil under it.
+TEST_F(DigCoachFlow, APressOnThePromptItselfIsADig) {
+  Load(1);
+  TapPlay();
+  ASSERT_TRUE(Showing());
+  for (const char* part : {"Label", "Finger"}) {
+    SCOPED_TRACE(part);
+    const engine::Rect r = eng()
+                               .Find(std::string("NEWCANVAS/Hud/PlayHud/DigCoach/Panel/") + part)
+                               ->GetComponent<engine::RectTransform>()
+                               ->screenRect();
+    session_->input().PointerMove({r.x + r.width / 2, r.y + r.height / 2});
+    eng().RunFrames(1);
+    EXPECT_FALSE(engine::Input::IsPointerOverUI()) << "the prompt catches the finger";
+  }
 }
 
 TEST_F(DigCoachFlow, APressOnTheHudIsNotADig) {
