@@ -21,6 +21,8 @@ void DigCoach::Fields(engine::FieldIO& io) {
 }
 
 void DigCoach::Start() {
+  // Read once: the preference store answers from its database, too slow for every frame.
+  seen_ = engine::PlayerPrefs::GetInt(kSeenKey) != 0;
   Show(false);
 }
 
@@ -64,7 +66,7 @@ void DigCoach::Show(bool on) {
 }
 
 void DigCoach::Update() {
-  if (engine::PlayerPrefs::GetInt(kSeenKey) != 0) {
+  if (seen_) {
     Show(false);
     return;
   }
@@ -79,6 +81,7 @@ void DigCoach::Update() {
   }
   // A press on the play field digs, so the player has found out how.
   if (engine::Input::GetMouseButton(0) && !engine::Input::IsPointerOverUI()) {
+    seen_ = true;
     engine::PlayerPrefs::SetInt(kSeenKey, 1);
     engine::PlayerPrefs::Save();
     Show(false);

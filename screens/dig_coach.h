@@ -44,6 +44,7 @@ class DigCoach : public engine::Component {
   void MoveFinger();
   void AimAtThePocket();
   float clock_ = 0;
+  bool seen_ = false;
 };
 
 }  // namespace Kavro

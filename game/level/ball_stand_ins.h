@@ -10,11 +10,10 @@
 namespace Kavro::ball_stand_ins {
 
 // A new root object that mirrors `group`'s transform, with a copy of each ball of the group that
-// draws anything (its own mesh or sprite, or one on a child it shows, such as a bag's skin): the
+// draws anything (its own mesh or sprite, such as a bag's sack, or one on a child it shows): the
 // same mesh or sprite, materials, property block, tint and sort order at the same local position,
-// rotation and scale. Null
-// (and nothing made) when nothing in the group is drawn. Draws nothing from the random source,
-// so runs and replays stay as they were.
+// rotation and scale. Null (and nothing made) when nothing in the group is drawn. Draws nothing
+// from the random source, so runs and replays stay as they were.
 engine::GameObject* Make(const engine::GameObject& group);
 
 }  // namespace Kavro::ball_stand_ins
