@@ -81,6 +81,9 @@ struct Store {
   bool read_only = false;    // db is a memory copy of `path`, which cannot be written
   std::string open_problem;  // why nothing is kept in a file, empty when a file is open
   Pending pending;
+  // What the database holds for the keys read so far (nothing: no row), so a value read every
+  // frame asks the database once. Kept in step with every commit; this store is its only writer.
+  std::map<std::string, std::optional<Value>> committed;
   int batch_depth = 0;
   bool failing = false;  // the last commit to the file failed
   std::string commit_problem;
@@ -180,6 +183,8 @@ Notice Commit(Store& store, bool now) {
     if (rc == SQLITE_OK) break;
   }
   if (rc == SQLITE_OK) {
+    if (store.pending.clear_all) store.committed.clear();
+    for (auto& [key, value] : store.pending.changes) store.committed[key] = std::move(value);
     store.pending = {};
     if (!store.failing) return std::nullopt;
     store.failing = false;
@@ -242,12 +247,22 @@ const char* TypeWords(int type) {
   }
 }
 
+std::optional<Value> ReadRow(Store& store, const std::string& key);
+
 // The current value of a key: a pending change first, then the file. A row that does not fit its
 // kind reads as absent, logged once per key (never with its value: some are device tokens).
 std::optional<Value> Read(Store& store, const std::string& key) {
   if (auto it = store.pending.changes.find(key); it != store.pending.changes.end())
     return it->second;
   if (store.pending.clear_all || !store.db) return std::nullopt;
+  if (auto it = store.committed.find(key); it != store.committed.end()) return it->second;
+  std::optional<Value> found = ReadRow(store, key);
+  store.committed[key] = found;
+  return found;
+}
+
+// The key's row in the database, as Read returns it.
+std::optional<Value> ReadRow(Store& store, const std::string& key) {
   Statement read(store.db, "SELECT kind, value FROM prefs WHERE key = ?1");
   read.Bind(1, key);
   const int rc = read.Step();
@@ -287,6 +302,7 @@ void Install(Store& store, sqlite3* db, fs::path path, bool read_only, std::stri
   store.read_only = read_only;
   store.open_problem = std::move(problem);
   store.pending = {};
+  store.committed.clear();
   store.failing = false;
   store.commit_problem.clear();
   store.reported_malformed.clear();

@@ -177,6 +177,35 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAllLastAcrossReopen) {
   EXPECT_TRUE(PlayerPrefs::HasKey("soundOn"));
 }
 
+// Reads answer from what the store has seen: a key read before it is written, rewritten, deleted
+// or wiped by DeleteAll reads its latest state at once, in a batch and after it, without a reopen.
+TEST_F(PrefsTest, ReadsFollowEveryChangeWithoutAReopen) {
+  ASSERT_TRUE(PlayerPrefs::Open(file()));
+  EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+  PlayerPrefs::SetInt("level", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("level", -1), 3);
+  PlayerPrefs::SetString("level", "four");
+  EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("level"), "four");
+  PlayerPrefs::DeleteKey("level");
+  EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+
+  PlayerPrefs::SetInt("coins", 10);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
+  {
+    PlayerPrefs::Batch batch;
+    PlayerPrefs::SetInt("coins", 20);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 20) << "inside the batch";
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 20) << "after the batch";
+  PlayerPrefs::DeleteAll();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
+  PlayerPrefs::SetInt("coins", 5);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+  EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+}
+
 TEST_F(PrefsTest, EachStoreKeepsItsOwnValues) {
   PlayerPrefs::SetInt("memory only", 1);
   ASSERT_TRUE(PlayerPrefs::Open(file()));
