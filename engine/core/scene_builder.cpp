@@ -191,6 +191,7 @@ std::unique_ptr<GameObject> SceneBuilder::Clone(const GameObject& source) {
     }
   }
   std::vector<GatheredField> gathered;
+  gathered.reserve(32);  // more fields than most behaviours have: no regrowing on the way
   for (auto& [sc, copy] : copies) {
     try {
       gathered.clear();
