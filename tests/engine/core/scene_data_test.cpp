@@ -116,7 +116,6 @@ TEST_F(SceneDataTest, ResourceNamesCannotLeaveTheAssetFolder) {
   EXPECT_TRUE(res.PathFor("scenes/first.json").has_value());
 }
 
-
 TEST_F(SceneDataTest, AMountPlacesItsTemplateUnderItselfAndSkipsAMissingOne) {
   auto* slot = eng().CreateObject("Slot");
   auto* mount = slot->AddComponent<engine::TemplateMount>();
@@ -157,6 +156,20 @@ TEST_F(SceneDataTest, PreloadingAMountTreeReadsEachTemplateOnceAndInstancesReadN
   copy->transform().Find("Inner")->gameObject().SetActive(true);
   EXPECT_NE(eng().Find("Outer/Inner/InnerRoot/Slot/Ball/Shadow"), nullptr);
   EXPECT_EQ(res.templateFileLoads(), preloaded);
+}
+
+// A preload one mount deep leaves the templates mounted further down to the instance, which reads
+// each of them once.
+TEST_F(SceneDataTest, APreloadOneMountDeepLeavesDeeperTemplatesToTheInstance) {
+  auto& res = eng().resources();
+  const int before = res.templateFileLoads();
+  engine::TemplateMount::PreloadTree(res, "MountOuter", 1);
+  EXPECT_EQ(res.templateFileLoads() - before, 2);  // MountOuter and MountInner, not Ball
+
+  auto* copy = eng().Instantiate(*res.LoadTemplate("MountOuter"));
+  copy->transform().Find("Inner")->gameObject().SetActive(true);
+  EXPECT_NE(eng().Find("Outer/Inner/InnerRoot/Slot/Ball/Shadow"), nullptr);
+  EXPECT_EQ(res.templateFileLoads() - before, 3);
 }
 
 }  // namespace
