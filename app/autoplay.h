@@ -19,9 +19,12 @@ class Resources;
 
 namespace kavro_app {
 
-// The frame on which autoplay taps play, and the first frame a dig may start on.
-inline constexpr int kAutoplayPlayFrame = 1;
-inline constexpr int kAutoplayFirstDigFrame = 2;
+// The frame on which autoplay taps play, and the first frame a dig may start on. The level is
+// whole on screen from its second frame (frame 1), where play used to be tapped; it now comes six
+// frames later, a whole number of physics steps (0.1 s), so the reference digs still meet the
+// physics steps in the phase they were made against.
+inline constexpr int kAutoplayPlayFrame = 7;
+inline constexpr int kAutoplayFirstDigFrame = 8;
 
 // Where the reference dig of scene `scene` lives, relative to the asset folder.
 std::string ReferenceDigName(const std::string& scene);

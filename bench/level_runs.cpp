@@ -1,5 +1,6 @@
 #include "bench/level_runs.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -83,6 +84,13 @@ const HeaviestLevel& MeasuredHeaviestLevel() {
     HeaviestLevel best;
     double most = -1;
     const std::vector<std::string> scenes = engine::Engine().buildList();
+    // A level named in the environment is taken as is: instruction counts under a profiler, where
+    // measuring every level would take hours, compare the same level before and after a change.
+    if (const char* named = std::getenv("KAVRO_BENCH_LEVEL")) {
+      for (int i = 0; i < static_cast<int>(scenes.size()); ++i)
+        if (scenes[static_cast<size_t>(i)] == named) return HeaviestLevel{i, named};
+      engine::Log::Error("KAVRO_BENCH_LEVEL: no scene named '{}'", named);
+    }
     for (int i = 0; i < static_cast<int>(scenes.size()); ++i) {
       if (scenes[static_cast<size_t>(i)].rfind("Level", 0) != 0) continue;
       LevelRun run(i);

@@ -40,7 +40,8 @@ class LevelRun {
 };
 
 // The level whose autoplay costs the most CPU per game second over its first kSampleSeconds,
-// measured once per process over every "Level" scene of the build list. The name, then index.
+// measured once per process over every "Level" scene of the build list (or the scene named by
+// $KAVRO_BENCH_LEVEL, taken without measuring). The name, then index.
 struct HeaviestLevel {
   int build_index = -1;
   std::string scene;

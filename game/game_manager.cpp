@@ -55,8 +55,10 @@ void GameManager::Awake() {
   InstallDigHooks();
   InstallSolutionHooks();
   // The interface is built in Start, the frame after this scene's load; its templates are read
-  // now, so that frame only copies them (read and copied in one frame they overrun its budget).
-  engine::TemplateMount::PreloadTree(Engine::Get().resources(), kCanvasResource);
+  // now, so that frame mostly copies them (read and copied in one frame they overrun its budget).
+  // The shop panels, mounted one level further down, are left to that frame: this one also
+  // builds the scene, and that one has room since the soil is shown a frame later still.
+  engine::TemplateMount::PreloadTree(Engine::Get().resources(), kCanvasResource, 1);
 
 #ifndef NDEBUG
   server_url = GameGlobals::server_url_development();
@@ -109,7 +111,17 @@ void GameManager::Start() {
   LoadThemePack();
   screen_flow::StateDidChange(GameState::mainView);
   SetAllCountDataSc();
-  ShowLevelBeforePlay();
+  // The soil, clearings and balls shown before the tap come on the next frame: built with the
+  // interface in one frame they overrun its budget. This frame's picture lacks them, so it is
+  // not shown; the player sees the level once it is whole.
+  eng.HoldPicture();
+  StartCoroutine(ShowLevelOnNextFrame());
+}
+
+engine::Routine GameManager::ShowLevelOnNextFrame() {
+  co_await engine::NextFrame{};
+  // A level set up since (a first tap that came before this frame's routines) shows itself.
+  if (!levelObjects) ShowLevelBeforePlay();
 }
 
 void GameManager::LoadThemePack() {
@@ -162,6 +174,10 @@ void GameManager::PlayButtonTapped() {
 
 void GameManager::StartLevel(int level_id) {
   if (!playerData) return;
+  // A tap that comes before the frame that shows the level still replaces a shown level: the
+  // physics world sees the same bodies come and go whenever the tap comes, so a recorded run
+  // replays alike.
+  if (!levelObjects) ShowLevelBeforePlay();
   CleanupLevel();  // also the level shown before the first tap, made without a level record
   playerData->EnterNewLevel(level_id);
   SetupLevel(level_id, nullptr, 0);

@@ -218,6 +218,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   void SetupLevel(int level_id, const LevelData* levelDataIn, int themeIndex);
   // The level's soil, clearings and balls drawn under "tap to play", before any set-up.
   void ShowLevelBeforePlay();
+  // ShowLevelBeforePlay on the frame after Start, unless a level was set up before then.
+  engine::Routine ShowLevelOnNextFrame();
   void BuildSoilGrid();
   void CutLevelHoles();
   // The radius of the circle collider on a basket (0, logged, when it has none).

@@ -201,6 +201,8 @@ void DesktopWindow::Frame(float dt) {
     const float step = dt > 0 ? dt : static_cast<float>(std::min(real, 0.1));
     session_->engine().Frame(step);
   }
+  // An incomplete picture (a level still being set up) is not shown: the window keeps the last.
+  if (session_->engine().pictureHeld()) return;
   Draw();
   if (screenshot_requested_) {
     screenshot_requested_ = false;

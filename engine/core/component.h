@@ -7,6 +7,7 @@
 // type is registered (engine/core/type_registry.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,8 @@ class Component : public Object {
   virtual const char* CppName() const = 0;
   // A new, default-constructed behaviour of the same type (for instantiating copies).
   virtual std::unique_ptr<Component> NewInstance() const = 0;
+  // The size of the class NewInstance makes: where a copy finds the members its fields live in.
+  virtual std::size_t ObjectSize() const = 0;
   virtual uint32_t HookMask() const = 0;
   // The id of the KAVRO_COMPONENT class this behaviour was made as.
   virtual ComponentTypeId TypeId() const = 0;
@@ -215,6 +218,9 @@ T* ComponentAs(Component* c) {
   }                                                                   \
   std::unique_ptr<::engine::Component> NewInstance() const override { \
     return std::make_unique<ClassName>();                             \
+  }                                                                   \
+  std::size_t ObjectSize() const override {                           \
+    return sizeof(ClassName);                                         \
   }                                                                   \
   uint32_t HookMask() const override {                                \
     return ::engine::HookMaskOf<ClassName>();                         \

@@ -114,6 +114,7 @@ void Engine::LoadProjectFile() {
 void Engine::Frame(float dt) {
   if (!(dt >= 0)) dt = 0;
   g_current = this;
+  picture_held_ = false;
   clock_.frame_count += 1;
   clock_.unscaled_delta_time = dt;
   clock_.delta_time = dt * clock_.time_scale;

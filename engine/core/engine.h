@@ -172,6 +172,12 @@ class Engine {
   }
   // Sends OnApplicationPause to every live behaviour.
   void SetApplicationPaused(bool paused);
+  // Marks the picture of the frame running now as incomplete (a scene set up over several frames
+  // has not yet built all it shows): front ends keep showing the last picture they showed instead
+  // of this frame's. Lasts until the next frame begins.
+  void HoldPicture() { picture_held_ = true; }
+  // Whether the frame last run asked to keep the previous picture.
+  bool pictureHeld() const { return picture_held_; }
 
   // Used by Component.
   RoutineId StartRoutine(Component* owner, Routine routine);
@@ -260,6 +266,7 @@ class Engine {
   RoutineId next_routine_id_ = 1;
   std::vector<InvokeEntry> invokes_;
   bool lists_dirty_ = false;
+  bool picture_held_ = false;
   bool waking_scene_ = false;  // the behaviours of a freshly built scene are being woken
 
   std::vector<std::string> build_list_;

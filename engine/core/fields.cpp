@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace engine {
 
 FieldIO::FieldIO(const Json& in, std::string where, RefResolver* resolver,
@@ -18,6 +21,49 @@ FieldIO::FieldIO(const Json& in, std::string where, RefResolver* resolver,
 
 FieldIO::FieldIO(Json& out) : mode_(Mode::Write), out_(&out) {
   if (!out_->is_object()) *out_ = Json::object();
+}
+
+FieldIO::FieldIO(std::vector<GatheredField>& out, const void* begin, std::size_t size)
+    : mode_(Mode::Gather),
+      gather_out_(&out),
+      gather_begin_(reinterpret_cast<std::uintptr_t>(begin)),
+      gather_end_(reinterpret_cast<std::uintptr_t>(begin) + size) {}
+
+FieldIO::FieldIO(const std::vector<GatheredField>& gathered, const std::string* object_name,
+                 const char* type_name, const std::unordered_map<uint64_t, GameObject*>* clone_map)
+    : mode_(Mode::Copy),
+      clone_map_(clone_map),
+      gathered_(&gathered),
+      where_object_(object_name),
+      where_type_(type_name) {}
+
+const std::string& FieldIO::where() const {
+  if (where_.empty() && mode_ == Mode::Copy && where_object_)
+    where_ = *where_object_ + ": " + (where_type_ ? where_type_ : "?");
+  return where_;
+}
+
+const GatheredField* FieldIO::FindGathered(const char* name) {
+  const auto& fields = *gathered_;
+  const std::size_t n = fields.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t i = cursor_ + k;
+    if (i >= n) i -= n;
+    if (fields[i].name == name || std::strcmp(fields[i].name, name) == 0) {
+      cursor_ = i + 1;
+      return &fields[i];
+    }
+  }
+  return nullptr;
+}
+
+GameObject* FieldIO::CopiedRefTarget(const GameObject* target) const {
+  const uint64_t id = target->id();
+  if (clone_map_) {
+    auto it = clone_map_->find(id);
+    if (it != clone_map_->end()) return it->second;
+  }
+  return dynamic_cast<GameObject*>(Object::FindById(id));
 }
 
 void FieldIO::Fail(const std::string& where, const std::string& what) {
@@ -78,6 +124,12 @@ void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
     return;
   }
   FieldIO::Fail(where, "expected a list of " + std::to_string(n) + " numbers");
+}
+
+void CopyFloats(const float* from, float* to, int n, FieldIO& io) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(from[i])) FieldIO::Fail(io.where(), "the number is too large");
+  for (int i = 0; i < n; ++i) to[i] = from[i];
 }
 
 }  // namespace detail

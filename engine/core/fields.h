@@ -1,6 +1,12 @@
 // FieldIO: one description of a behaviour's scene-set fields, used to read them from scene and
 // template JSON and to copy them when an object is instantiated.
 //
+// A copy runs the description twice: over the source, gathering where each value lives, then
+// over the copy, assigning each value straight from the source's member (Codec<T>::Copy). It
+// gives what writing the source to JSON and reading the copy back would give, references into
+// the copied hierarchy moved to their copies; a value that is not a member of the source (a
+// local the description builds) or has no Copy in its codec goes through its JSON form.
+//
 // A behaviour lists its fields once:
 //   void Fields(FieldIO& io) override { io("Rowno", Rowno)("MYBALL", MYBALL)("boxes", boxes); }
 // Values: bool, integers, floats, strings, enums (as integers), Vec2/Vec3/Color (arrays),
@@ -20,6 +26,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -67,9 +75,34 @@ Range(T, T) -> Range<T>;
 inline constexpr Range<float> kWorldSpan{-100000.0f, 100000.0f};
 inline constexpr Range<float> kWorldLength{0.0f, 100000.0f};
 
+class FieldIO;
+
+// One field of a copy's source, as gathered: the source's own member when its codec copies it
+// directly, else its JSON form.
+struct GatheredField {
+  const char* name;
+  const void* value;           // the member, or null when `json` holds the value
+  const void* type;            // the member's type (kFieldTypeTag<T>)
+  Json (*write)(const void*);  // the member's JSON form, for a copy that reads another type
+  Json json;
+};
+
+template <class T>
+inline constexpr char kFieldTypeTag = 0;
+
+template <class T, class = void>
+struct Codec;
+
+// A value type whose codec can copy a value without going through JSON.
+template <class T>
+concept CopiesDirectly = requires(const T& from, T& to, FieldIO& io) {
+  Codec<T>::Copy(from, to, io);
+};
+
 class FieldIO {
  public:
-  enum class Mode { Read, Write };
+  // Gather and Copy are the two passes of a copy (see the top of this file).
+  enum class Mode { Read, Write, Gather, Copy };
 
   // Reading from `in` (a JSON object); refs go to `resolver`, or through `clone_map` when the
   // values were written by a Write pass of a clone.
@@ -77,10 +110,17 @@ class FieldIO {
           const std::unordered_map<uint64_t, GameObject*>* clone_map = nullptr);
   // Writing into `out`; refs are written as object ids for a clone.
   explicit FieldIO(Json& out);
+  // Gathering the fields of a copy's source, an object that occupies [begin, begin + size).
+  FieldIO(std::vector<GatheredField>& out, const void* begin, std::size_t size);
+  // Copying `gathered` into the copy; references found in `clone_map` move to their copies.
+  // The copy is named "<object_name>: <type_name>" in errors.
+  FieldIO(const std::vector<GatheredField>& gathered, const std::string* object_name,
+          const char* type_name, const std::unordered_map<uint64_t, GameObject*>* clone_map);
 
   Mode mode() const { return mode_; }
-  bool reading() const { return mode_ == Mode::Read; }
-  const std::string& where() const { return where_; }
+  // True while values are being set on the behaviour: from JSON, or by a copy.
+  bool reading() const { return mode_ == Mode::Read || mode_ == Mode::Copy; }
+  const std::string& where() const;
 
   template <class T>
   FieldIO& operator()(const char* name, T& value);
@@ -97,14 +137,33 @@ class FieldIO {
                      std::function<void(GameObject*)> assign);
   static Json WriteObjectRef(const GameObject* target);
   [[noreturn]] static void Fail(const std::string& where, const std::string& what);
+  // For a copy: the object a reference to `target` points to in the copy, as a read of
+  // WriteObjectRef(target) would find it (null when it finds none).
+  GameObject* CopiedRefTarget(const GameObject* target) const;
+  // For a copy: runs a record's field list over `from`, then over `to`.
+  template <class T>
+  void CopyRecord(const T& from, T& to) const;
 
  private:
+  template <class T>
+  void Gather(const char* name, const T& value);
+  // False when the source has no field `name` (the copy keeps its default, as a read would).
+  template <class T>
+  bool CopyField(const char* name, T& value);
+  const GatheredField* FindGathered(const char* name);
+
   Mode mode_;
   const Json* in_ = nullptr;
   Json* out_ = nullptr;
-  std::string where_;
+  mutable std::string where_;  // built when first asked for in a copy
   RefResolver* resolver_ = nullptr;
   const std::unordered_map<uint64_t, GameObject*>* clone_map_ = nullptr;
+  std::vector<GatheredField>* gather_out_ = nullptr;
+  std::uintptr_t gather_begin_ = 0, gather_end_ = 0;
+  const std::vector<GatheredField>* gathered_ = nullptr;
+  std::size_t cursor_ = 0;  // where the next field is looked for first: fields come in order
+  const std::string* where_object_ = nullptr;
+  const char* where_type_ = nullptr;
 };
 
 namespace detail {
@@ -113,9 +172,8 @@ Component* FindComponent(GameObject* o, const std::function<Component*(Component
 std::string ObjectPath(const GameObject* o);
 }  // namespace detail
 
-// Codec<T>: how one value type is read and written.
-template <class T, class = void>
-struct Codec;
+// Codec<T>: how one value type is read and written, and (Copy) copied from one behaviour to its
+// copy. A Copy fails (FieldIO::Fail) where reading the value's JSON form would fail.
 
 template <class T>
 concept HasFields = requires(T t, FieldIO& io) { t.Fields(io); };
@@ -163,6 +221,11 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
     v = detail::NumberAs<T>(j, where);
   }
   static Json Write(const T& v) { return v; }
+  static void Copy(const T& from, T& to, FieldIO& io) requires(!std::is_same_v<T, long double>) {
+    if constexpr (std::is_floating_point_v<T>)
+      if (!std::isfinite(from)) FieldIO::Fail(io.where(), "the number is too large");
+    to = from;
+  }
 };
 
 template <>
@@ -173,6 +236,7 @@ struct Codec<bool> {
     else FieldIO::Fail(where, "expected a boolean, found " + std::string(j.type_name()));
   }
   static Json Write(const bool& v) { return v; }
+  static void Copy(const bool& from, bool& to, FieldIO&) { to = from; }
 };
 
 template <>
@@ -182,6 +246,7 @@ struct Codec<std::string> {
     v = j.get<std::string>();
   }
   static Json Write(const std::string& v) { return v; }
+  static void Copy(const std::string& from, std::string& to, FieldIO&) { to = from; }
 };
 
 template <class T>
@@ -191,11 +256,14 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     v = static_cast<T>(detail::NumberAs<int>(j, where));
   }
   static Json Write(const T& v) { return static_cast<int>(v); }
+  static void Copy(const T& from, T& to, FieldIO&) { to = static_cast<T>(static_cast<int>(from)); }
 };
 
 namespace detail {
 void ReadFloats(const Json& j, float* out, int n, const std::string& where);
-}
+// A copy of n floats, refusing what their JSON form could not be read back as.
+void CopyFloats(const float* from, float* to, int n, FieldIO& io);
+}  // namespace detail
 
 template <>
 struct Codec<Vec2> {
@@ -203,6 +271,9 @@ struct Codec<Vec2> {
     detail::ReadFloats(j, &v.x, 2, w);
   }
   static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
+  static void Copy(const Vec2& from, Vec2& to, FieldIO& io) {
+    detail::CopyFloats(&from.x, &to.x, 2, io);
+  }
 };
 template <>
 struct Codec<Vec3> {
@@ -210,6 +281,9 @@ struct Codec<Vec3> {
     detail::ReadFloats(j, &v.x, 3, w);
   }
   static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+  static void Copy(const Vec3& from, Vec3& to, FieldIO& io) {
+    detail::CopyFloats(&from.x, &to.x, 3, io);
+  }
 };
 template <>
 struct Codec<Color> {
@@ -222,6 +296,9 @@ struct Codec<Color> {
     }
   }
   static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+  static void Copy(const Color& from, Color& to, FieldIO& io) {
+    detail::CopyFloats(&from.r, &to.r, 4, io);
+  }
 };
 
 template <class T>
@@ -239,6 +316,13 @@ struct Codec<std::vector<T>> {
     for (const auto& e : v) a.push_back(Codec<T>::Write(e));
     return a;
   }
+  static void Copy(const std::vector<T>& from, std::vector<T>& to,
+                   FieldIO& io) requires CopiesDirectly<T> {
+    // Sized first, as a read does: references resolved into the elements keep their addresses.
+    to.clear();
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) Codec<T>::Copy(from[i], to[i], io);
+  }
 };
 
 template <class T>
@@ -250,6 +334,7 @@ struct Codec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T
     const_cast<T&>(v).Fields(w);
     return out;
   }
+  static void Copy(const T& from, T& to, FieldIO& io) { io.CopyRecord(from, to); }
 };
 
 template <class T>
@@ -277,13 +362,43 @@ struct Codec<Ref<T>> {
       return FieldIO::WriteObjectRef(v ? detail::ObjectOf(v.get()) : nullptr);
     }
   }
+  // As a read of the written id: the object's copy, or the object itself outside the copy; a
+  // behaviour reference takes the first behaviour of its type on that object.
+  static void Copy(const Ref<T>& from, Ref<T>& to, FieldIO& io) {
+    to.reset();
+    const GameObject* target = nullptr;
+    if constexpr (std::is_same_v<T, GameObject>)
+      target = from.get();
+    else
+      target = from ? detail::ObjectOf(from.get()) : nullptr;
+    if (!target) return;
+    GameObject* o = io.CopiedRefTarget(target);
+    if (!o) return;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      to = o;
+    } else {
+      Component* c =
+          detail::FindComponent(o, [](Component* x) -> Component* { return dynamic_cast<T*>(x); });
+      if (!c) FieldIO::Fail(io.where(), "the referenced object has no behaviour of its type");
+      to = static_cast<T*>(dynamic_cast<T*>(c));
+    }
+  }
 };
 
 template <class T>
 FieldIO& FieldIO::operator()(const char* name, T& value) {
-  if (mode_ == Mode::Write) {
-    (*out_)[name] = Codec<T>::Write(value);
-    return *this;
+  switch (mode_) {
+    case Mode::Write:
+      (*out_)[name] = Codec<T>::Write(value);
+      return *this;
+    case Mode::Gather:
+      Gather(name, value);
+      return *this;
+    case Mode::Copy:
+      CopyField(name, value);
+      return *this;
+    case Mode::Read:
+      break;
   }
   auto it = in_->find(name);
   if (it == in_->end()) return *this;
@@ -314,11 +429,76 @@ void CheckRange(const T& value, const Range<R>& range, const std::string& where)
   }
 }
 
+// CheckRange without building the names of the places it would report.
+template <class T, class R>
+bool InRange(const T& value, const Range<R>& range) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    return !(value < range.min || value > range.max);
+  } else if constexpr (std::is_same_v<T, Vec2>) {
+    return InRange(value.x, range) && InRange(value.y, range);
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    return InRange(value.x, range) && InRange(value.y, range) && InRange(value.z, range);
+  } else {
+    for (const auto& e : value)
+      if (!InRange(e, range)) return false;
+    return true;
+  }
+}
+
+template <class T>
+Json WriteGathered(const void* value) {
+  return Codec<T>::Write(*static_cast<const T*>(value));
+}
+
 }  // namespace detail
+
+template <class T>
+void FieldIO::Gather(const char* name, const T& value) {
+  if constexpr (CopiesDirectly<T>) {
+    // Only the source's own members outlive this pass; a local the field list builds does not.
+    const auto at = reinterpret_cast<std::uintptr_t>(&value);
+    if (at >= gather_begin_ && at + sizeof(T) <= gather_end_) {
+      gather_out_->push_back({name, &value, &kFieldTypeTag<T>, &detail::WriteGathered<T>, Json()});
+      return;
+    }
+  }
+  gather_out_->push_back({name, nullptr, nullptr, nullptr, Codec<T>::Write(value)});
+}
+
+template <class T>
+bool FieldIO::CopyField(const char* name, T& value) {
+  const GatheredField* field = FindGathered(name);
+  if (!field) return false;
+  if constexpr (CopiesDirectly<T>) {
+    if (field->type == &kFieldTypeTag<T>) {
+      Codec<T>::Copy(*static_cast<const T*>(field->value), value, *this);
+      return true;
+    }
+  }
+  if (field->value)
+    Codec<T>::Read(field->write(field->value), value, *this, where() + "." + name);
+  else
+    Codec<T>::Read(field->json, value, *this, where() + "." + name);
+  return true;
+}
+
+template <class T>
+void FieldIO::CopyRecord(const T& from, T& to) const {
+  std::vector<GatheredField> gathered;
+  FieldIO gather(gathered, &from, sizeof(T));
+  const_cast<T&>(from).Fields(gather);
+  FieldIO copy(gathered, where_object_, where_type_, clone_map_);
+  to.Fields(copy);
+}
 
 template <class T, class R>
 FieldIO& FieldIO::operator()(const char* name, T& value, Range<R> range) {
-  if (mode_ == Mode::Write) return (*this)(name, value);
+  if (mode_ == Mode::Write || mode_ == Mode::Gather) return (*this)(name, value);
+  if (mode_ == Mode::Copy) {
+    if (CopyField(name, value) && !detail::InRange(value, range))
+      Fail(where() + "." + name, "a copied value is outside its range");
+    return *this;
+  }
   auto it = in_->find(name);
   if (it == in_->end()) return *this;
   const std::string where = where_ + "." + name;

@@ -190,16 +190,32 @@ std::unique_ptr<GameObject> SceneBuilder::Clone(const GameObject& source) {
       dst->components_.push_back(std::move(copy));
     }
   }
+  std::vector<GatheredField> gathered;
+  gathered.reserve(32);  // more fields than most behaviours have: no regrowing on the way
   for (auto& [sc, copy] : copies) {
-    Json fields = Json::object();
-    FieldIO writer(fields);
-    const_cast<Component*>(sc)->Fields(writer);
-    FieldIO reader(fields, copy->object_->name_ + ": " + sc->TypeName(), nullptr, &map);
-    copy->Fields(reader);
+    try {
+      gathered.clear();
+      FieldIO gather(gathered, dynamic_cast<const void*>(sc), sc->ObjectSize());
+      const_cast<Component*>(sc)->Fields(gather);
+      FieldIO copier(gathered, &copy->object_->name_, sc->TypeName(), &map);
+      copy->Fields(copier);
+    } catch (const LoadError&) {
+      // A value its JSON form would refuse: the JSON round trip again, for its exact message.
+      CopyFieldsThroughJson(*sc, *copy, map);
+    }
   }
   std::vector<GameObject*> on, off;
   root->UpdateHierarchyActivation(on, off);
   return root;
+}
+
+void SceneBuilder::CopyFieldsThroughJson(const Component& source, Component& copy,
+                                         const std::unordered_map<uint64_t, GameObject*>& map) {
+  Json fields = Json::object();
+  FieldIO writer(fields);
+  const_cast<Component&>(source).Fields(writer);
+  FieldIO reader(fields, copy.object_->name_ + ": " + source.TypeName(), nullptr, &map);
+  copy.Fields(reader);
 }
 
 void SceneBuilder::CloneInto(const GameObject& src, GameObject& dst,

@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Resources;
 class TypeRegistry;
@@ -40,8 +41,14 @@ class SceneBuilder : public RefResolver {
   void Defer(const std::string& path, std::function<void(GameObject*)> assign,
              const std::string& where) override;
 
-  // A deep copy of `source`, not live; references inside the copy point into the copy.
+  // A deep copy of `source`, not live; references inside the copy point into the copy. Each
+  // behaviour's fields are copied as writing them to JSON and reading them back would copy them
+  // (see engine/core/fields.h), without the JSON.
   static std::unique_ptr<GameObject> Clone(const GameObject& source);
+  // The reference form of a behaviour's copy: its fields written to JSON and read back into
+  // `copy`, references found in `map` moved to their copies.
+  static void CopyFieldsThroughJson(const Component& source, Component& copy,
+                                    const std::unordered_map<uint64_t, GameObject*>& map);
 
   static int LayerFromJson(const Json& j, const std::string& where);
 

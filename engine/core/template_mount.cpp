@@ -1,6 +1,7 @@
 #include "engine/core/template_mount.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -21,18 +22,18 @@ void TemplateMount::Awake() {
   mounted_ = eng.Instantiate(*original, &transform());
 }
 
-void TemplateMount::PreloadTree(Resources& resources, const std::string& name) {
+void TemplateMount::PreloadTree(Resources& resources, const std::string& name, int depth) {
   std::set<std::string> seen;
-  std::vector<std::string> todo{name};
+  std::vector<std::pair<std::string, int>> todo{{name, 0}};  // a template and how deep it is
   while (!todo.empty()) {
-    const std::string next = std::move(todo.back());
+    const auto [next, level] = std::move(todo.back());
     todo.pop_back();
     if (next.empty() || !seen.insert(next).second) continue;
     const GameObject* original = resources.LoadTemplate(next);
-    if (!original) continue;
+    if (!original || level == depth) continue;
     std::vector<TemplateMount*> mounts;
     original->GetComponentsInChildren(mounts, true);
-    for (const TemplateMount* m : mounts) todo.push_back(m->templateName);
+    for (const TemplateMount* m : mounts) todo.emplace_back(m->templateName, level + 1);
   }
 }
 

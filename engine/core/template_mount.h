@@ -24,10 +24,13 @@ class TemplateMount : public Component {
   void Awake() override;
 
   // Loads (parses and builds, without instantiating) the template `name` and every template its
-  // mounts name, however deep, so that a later Instantiate of it costs a copy only. For a caller
-  // that knows it will need a large template soon and has time to spare now (a scene's load,
-  // before the frame that shows it). A missing template is skipped; its mount reports it on waking.
-  static void PreloadTree(Resources& resources, const std::string& name);
+  // mounts name, down to `depth` mounts deep (unlimited by default), so that a later Instantiate
+  // of it costs a copy only, apart from the deeper templates it then loads. For a caller that
+  // knows it will need a large template soon and has time to spare now (a scene's load, before
+  // the frame that shows it); a smaller depth leaves part of the reading to that later frame. A
+  // missing template is skipped; its mount reports it on waking.
+  static constexpr int kAllMounts = -1;
+  static void PreloadTree(Resources& resources, const std::string& name, int depth = kAllMounts);
 
  private:
   Ref<GameObject> mounted_;

@@ -142,6 +142,8 @@ struct RenderAssetCodec {
     }
     return Json{{"$id", v->id()}};
   }
+  // Reading back what Write gives finds the same asset, by its name or, unnamed, by its id.
+  static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, FieldIO&) { to = from; }
 };
 
 }  // namespace detail

@@ -64,7 +64,11 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->canvas);
-  // The soil is on screen under "tap to play"; the tap replaces it with the level's own.
+  // The soil is on screen under "tap to play" from the next frame (this one's picture is held
+  // back); the tap replaces it with the level's own.
+  EXPECT_TRUE(eng_->pictureHeld());
+  eng_->RunFrames(1);
+  EXPECT_FALSE(eng_->pictureHeld());
   EXPECT_EQ(Cells(), 100u);
   const std::vector<engine::Ref<engine::GameObject>> shown = *gm->levelObjects;
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay.h"
 #include "engine/audio/vorbis_file.h"
 #include "engine/audio/wav_file.h"
 #include "engine/prefs/player_prefs.h"
@@ -160,11 +161,11 @@ TEST(RunSound, TheMenuSongPlaysBeforeTheTapAndThePlaySongDuringPlay) {
   const Recording idle = Record(false, true, "--seconds 1.5");
   EXPECT_GT(Likeness(idle.samples, 1.2, menu->samples, 1.2, idle.rate), 0.95);
   EXPECT_LT(Likeness(idle.samples, 1.2, play->samples, 1.2, idle.rate), 0.5);
-  // The reference dig taps play at once: past the crossfade only the play song is heard, from
-  // the frame the tap took effect.
+  // The reference dig taps play as soon as the level is on screen: past the crossfade only the
+  // play song is heard, from the frame the tap took effect.
   const Recording played = Record(false, true);
   double best = 0;
-  for (int frame = 0; frame <= 3; ++frame)
+  for (int frame = 0; frame <= kavro_app::kAutoplayPlayFrame + 2; ++frame)
     best = std::max(best,
                     Likeness(played.samples, 2.0, play->samples, 2.0 - frame / 60.0, played.rate));
   EXPECT_GT(best, 0.95);

@@ -159,4 +159,18 @@ TEST_F(SceneDataTest, PreloadingAMountTreeReadsEachTemplateOnceAndInstancesReadN
   EXPECT_EQ(res.templateFileLoads(), preloaded);
 }
 
+// A preload one mount deep leaves the templates mounted further down to the instance, which reads
+// each of them once.
+TEST_F(SceneDataTest, APreloadOneMountDeepLeavesDeeperTemplatesToTheInstance) {
+  auto& res = eng().resources();
+  const int before = res.templateFileLoads();
+  engine::TemplateMount::PreloadTree(res, "MountOuter", 1);
+  EXPECT_EQ(res.templateFileLoads() - before, 2);  // MountOuter and MountInner, not Ball
+
+  auto* copy = eng().Instantiate(*res.LoadTemplate("MountOuter"));
+  copy->transform().Find("Inner")->gameObject().SetActive(true);
+  EXPECT_NE(eng().Find("Outer/Inner/InnerRoot/Slot/Ball/Shadow"), nullptr);
+  EXPECT_EQ(res.templateFileLoads() - before, 3);
+}
+
 }  // namespace

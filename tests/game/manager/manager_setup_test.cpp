@@ -49,7 +49,12 @@ TEST_F(ManagerTest, WakeThenStartInOrder) {
   EXPECT_NE(gm->sandTexture, nullptr);
   ASSERT_TRUE(gm->themePack);
   EXPECT_EQ(gm->themePack->themeList.size(), 1u);
-  // Before play the soil is only shown: there is no level record yet.
+  // Before play the soil is only shown: there is no level record yet. It comes on the next
+  // frame; this frame's picture, which lacks it, is held back.
+  EXPECT_TRUE(Cells().empty());
+  EXPECT_TRUE(eng().pictureHeld());
+  Step();
+  EXPECT_FALSE(eng().pictureHeld());
   EXPECT_EQ(gm->levelData, nullptr);
   EXPECT_FALSE(Cells().empty());
 }
@@ -91,6 +96,20 @@ TEST_F(ManagerTest, PlayButtonStartsTheLevel) {
   EXPECT_EQ(gm.ballsLeft, 2);
   EXPECT_EQ(gm.playerData->level_id, 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("level_id"), 1);
+}
+
+// The soil shown under "tap to play" comes on the frame after Start; a tap before it (a script's
+// play on the level's first frame) gets the level set up once, with no shown soil left over.
+TEST_F(ManagerTest, ATapBeforeTheShownFrameSetsTheLevelUpOnce) {
+  GameManager& gm = LoadGrid();
+  EXPECT_FALSE(gm.levelObjects);
+  gm.PlayButtonTapped();
+  ASSERT_NE(gm.levelData, nullptr);
+  const std::vector<Kavro::Poly*> cells = Cells();
+  ASSERT_FALSE(cells.empty());
+  Step(2);
+  EXPECT_EQ(Cells(), cells);
+  EXPECT_EQ(gm.levelObjects->size(), cells.size());
 }
 
 TEST_F(ManagerTest, SoilGridSizes) {
