@@ -18,6 +18,10 @@ std::vector<int> Triangulator::Triangulate() {
   area = Area();
   std::vector<int> V(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) V[static_cast<size_t>(k)] = area > 0 ? k : (n - 1) - k;
+  // The ring's points in ring order, so the inside tests read them one after another.
+  std::vector<engine::Vec2> ring(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k)
+    ring[static_cast<size_t>(k)] = m_points[static_cast<size_t>(V[static_cast<size_t>(k)])];
 
   int nv = n;
   int count = 2 * nv;
@@ -32,11 +36,12 @@ std::vector<int> Triangulator::Triangulate() {
     int w = v + 1;
     if (nv <= w) w = 0;
 
-    if (Snip(u, v, w, nv, V)) {
+    if (Snip(u, v, w, nv, ring)) {
       indices.push_back(V[static_cast<size_t>(u)]);
       indices.push_back(V[static_cast<size_t>(v)]);
       indices.push_back(V[static_cast<size_t>(w)]);
       V.erase(V.begin() + v);
+      ring.erase(ring.begin() + v);
       --nv;
       count = 2 * nv;
     }
@@ -57,20 +62,19 @@ float Triangulator::Area() const {
   return a * 0.5f;
 }
 
-bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<int>& V) const {
-  const engine::Vec2 A = m_points[static_cast<size_t>(V[static_cast<size_t>(u)])];
-  const engine::Vec2 B = m_points[static_cast<size_t>(V[static_cast<size_t>(v)])];
-  const engine::Vec2 C = m_points[static_cast<size_t>(V[static_cast<size_t>(w)])];
+bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<engine::Vec2>& ring) {
+  const engine::Vec2 A = ring[static_cast<size_t>(u)];
+  const engine::Vec2 B = ring[static_cast<size_t>(v)];
+  const engine::Vec2 C = ring[static_cast<size_t>(w)];
   // Reflex or flat corner: anything below the smallest positive float, subnormals included.
   if (std::numeric_limits<float>::denorm_min() >
       (((B.x - A.x) * (C.y - A.y)) - ((B.y - A.y) * (C.x - A.x)))) {
     return false;
   }
+  const engine::Vec2* pts = ring.data();
   for (int p = 0; p < n; ++p) {
     if (p == u || p == v || p == w) continue;
-    if (InsideTriangle(A, B, C, m_points[static_cast<size_t>(V[static_cast<size_t>(p)])])) {
-      return false;
-    }
+    if (InsideTriangle(A, B, C, pts[p])) return false;
   }
   return true;
 }

@@ -35,7 +35,9 @@ class Triangulator {
   float area = 0;
 
  private:
-  bool Snip(int u, int v, int w, int n, const std::vector<int>& V) const;
+  // Whether the corner u, v, w of the ring's first n points is an ear: convex, and no other
+  // point of the ring inside or on it.
+  static bool Snip(int u, int v, int w, int n, const std::vector<engine::Vec2>& ring);
   static bool InsideTriangle(engine::Vec2 A, engine::Vec2 B, engine::Vec2 C, engine::Vec2 P);
 };
 
