@@ -1,6 +1,7 @@
 #include "game/soil/triangulator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -18,10 +19,14 @@ std::vector<int> Triangulator::Triangulate() {
   area = Area();
   std::vector<int> V(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) V[static_cast<size_t>(k)] = area > 0 ? k : (n - 1) - k;
-  // The ring's points in ring order, so the inside tests read them one after another.
-  std::vector<engine::Vec2> ring(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k)
-    ring[static_cast<size_t>(k)] = m_points[static_cast<size_t>(V[static_cast<size_t>(k)])];
+  // The ring's coordinates in ring order, padded to whole blocks of lanes for the inside test.
+  const size_t padded = static_cast<size_t>(n) + kLanes;
+  std::vector<float> xs(padded, 0.0f), ys(padded, 0.0f);
+  for (int k = 0; k < n; ++k) {
+    const engine::Vec2 p = m_points[static_cast<size_t>(V[static_cast<size_t>(k)])];
+    xs[static_cast<size_t>(k)] = p.x;
+    ys[static_cast<size_t>(k)] = p.y;
+  }
 
   int nv = n;
   int count = 2 * nv;
@@ -36,12 +41,14 @@ std::vector<int> Triangulator::Triangulate() {
     int w = v + 1;
     if (nv <= w) w = 0;
 
-    if (Snip(u, v, w, nv, ring)) {
+    if (Snip(u, v, w, nv, xs.data(), ys.data())) {
       indices.push_back(V[static_cast<size_t>(u)]);
       indices.push_back(V[static_cast<size_t>(v)]);
       indices.push_back(V[static_cast<size_t>(w)]);
       V.erase(V.begin() + v);
-      ring.erase(ring.begin() + v);
+      // Shifted within the padded length, so a block read never runs past the end.
+      std::copy(xs.begin() + v + 1, xs.begin() + nv, xs.begin() + v);
+      std::copy(ys.begin() + v + 1, ys.begin() + nv, ys.begin() + v);
       --nv;
       count = 2 * nv;
     }
@@ -62,29 +69,34 @@ float Triangulator::Area() const {
   return a * 0.5f;
 }
 
-bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<engine::Vec2>& ring) {
-  const engine::Vec2 A = ring[static_cast<size_t>(u)];
-  const engine::Vec2 B = ring[static_cast<size_t>(v)];
-  const engine::Vec2 C = ring[static_cast<size_t>(w)];
+bool Triangulator::Snip(int u, int v, int w, int n, const float* xs, const float* ys) {
+  const engine::Vec2 A{xs[u], ys[u]};
+  const engine::Vec2 B{xs[v], ys[v]};
+  const engine::Vec2 C{xs[w], ys[w]};
   // Reflex or flat corner: anything below the smallest positive float, subnormals included.
   if (std::numeric_limits<float>::denorm_min() >
       (((B.x - A.x) * (C.y - A.y)) - ((B.y - A.y) * (C.x - A.x)))) {
     return false;
   }
-  const engine::Vec2* pts = ring.data();
-  for (int p = 0; p < n; ++p) {
-    if (p == u || p == v || p == w) continue;
-    if (InsideTriangle(A, B, C, pts[p])) return false;
+  // kLanes points at a time, each in single precision as if alone. Points on an edge count as
+  // inside, so an ear never swallows a touching vertex.
+  const float cbx = C.x - B.x, cby = C.y - B.y;
+  const float bax = B.x - A.x, bay = B.y - A.y;
+  const float acx = A.x - C.x, acy = A.y - C.y;
+  const LaneInts lane{0, 1, 2, 3};
+  for (int p = 0; p < n; p += kLanes) {
+    Lanes px, py;
+    std::memcpy(&px, xs + p, sizeof px);
+    std::memcpy(&py, ys + p, sizeof py);
+    const Lanes aCrossBP = cbx * (py - B.y) - cby * (px - B.x);
+    const Lanes cCrossAP = bax * (py - A.y) - bay * (px - A.x);
+    const Lanes bCrossCP = acx * (py - C.y) - acy * (px - C.x);
+    const LaneInts index = lane + p;
+    const LaneInts inside = (aCrossBP >= 0.0f) & (bCrossCP >= 0.0f) & (cCrossAP >= 0.0f) &
+                            (index < n) & (index != u) & (index != v) & (index != w);
+    if ((inside[0] | inside[1] | inside[2] | inside[3]) != 0) return false;
   }
   return true;
-}
-
-bool Triangulator::InsideTriangle(engine::Vec2 A, engine::Vec2 B, engine::Vec2 C, engine::Vec2 P) {
-  // Points on an edge count as inside, so an ear never swallows a touching vertex.
-  const float aCrossBP = (C.x - B.x) * (P.y - B.y) - (C.y - B.y) * (P.x - B.x);
-  const float cCrossAP = (B.x - A.x) * (P.y - A.y) - (B.y - A.y) * (P.x - A.x);
-  const float bCrossCP = (A.x - C.x) * (P.y - C.y) - (A.y - C.y) * (P.x - C.x);
-  return aCrossBP >= 0.0f && bCrossCP >= 0.0f && cCrossAP >= 0.0f;
 }
 
 }  // namespace Kavro
