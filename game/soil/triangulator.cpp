@@ -1,6 +1,7 @@
 #include "game/soil/triangulator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -83,7 +84,6 @@ bool Triangulator::Snip(int u, int v, int w, int n, const float* xs, const float
   const float cbx = C.x - B.x, cby = C.y - B.y;
   const float bax = B.x - A.x, bay = B.y - A.y;
   const float acx = A.x - C.x, acy = A.y - C.y;
-  const LaneInts lane{0, 1, 2, 3};
   for (int p = 0; p < n; p += kLanes) {
     Lanes px, py;
     std::memcpy(&px, xs + p, sizeof px);
@@ -91,10 +91,17 @@ bool Triangulator::Snip(int u, int v, int w, int n, const float* xs, const float
     const Lanes aCrossBP = cbx * (py - B.y) - cby * (px - B.x);
     const Lanes cCrossAP = bax * (py - A.y) - bay * (px - A.x);
     const Lanes bCrossCP = acx * (py - C.y) - acy * (px - C.x);
-    const LaneInts index = lane + p;
-    const LaneInts inside = (aCrossBP >= 0.0f) & (bCrossCP >= 0.0f) & (cCrossAP >= 0.0f) &
-                            (index < n) & (index != u) & (index != v) & (index != w);
-    if ((inside[0] | inside[1] | inside[2] | inside[3]) != 0) return false;
+    const LaneInts inside = (aCrossBP >= 0.0f) & (bCrossCP >= 0.0f) & (cCrossAP >= 0.0f);
+    static_assert(sizeof(LaneInts) == 2 * sizeof(uint64_t));
+    uint64_t halves[2];
+    std::memcpy(halves, &inside, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    // Some lane is inside or on the triangle; the corners themselves always are, and lanes past
+    // the ring's end hold anything.
+    for (int k = 0; k < kLanes; ++k) {
+      const int q = p + k;
+      if (inside[k] != 0 && q < n && q != u && q != v && q != w) return false;
+    }
   }
   return true;
 }
