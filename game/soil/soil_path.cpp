@@ -107,26 +107,39 @@ bool IsStrictlySimple(const ClipperLib::Path& path) {
   if (n < 3) return false;
   for (size_t i = 0; i < n; ++i)
     if (path[i] == path[(i + 1) % n]) return false;
-  // Edges in order of their left end: a pair can only meet when their x ranges overlap, so each
-  // edge is tested against the few that start before it ends. The cut pipeline asks this of
-  // every piece it makes.
-  std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = i;
-  const auto minX = [&](size_t e) { return std::min(path[e].X, path[(e + 1) % n].X); };
-  const auto maxX = [&](size_t e) { return std::max(path[e].X, path[(e + 1) % n].X); };
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
+  // Edges in order of their low end along the outline's longer side: a pair can only meet when
+  // their ranges there overlap, so each edge is tested against the few that start before it
+  // ends. Pieces of opened holes are tall narrow strips, where ranges across would nearly all
+  // overlap. The cut pipeline asks this of every piece it makes.
+  const PathBounds box = BoundsOf(path);
+  const bool alongY = box.maxY - box.minY > box.maxX - box.minX;
+  struct Span {
+    ClipperLib::cInt lo, hi;  // along the sweep
+    ClipperLib::cInt across0, across1;
+    size_t edge;
+  };
+  thread_local std::vector<Span> spans;
+  spans.resize(n);
+  for (size_t e = 0; e < n; ++e) {
+    const auto& p = path[e];
+    const auto& q = path[(e + 1) % n];
+    const ClipperLib::cInt u0 = alongY ? p.Y : p.X, u1 = alongY ? q.Y : q.X;
+    const ClipperLib::cInt v0 = alongY ? p.X : p.Y, v1 = alongY ? q.X : q.Y;
+    spans[e] = {std::min(u0, u1), std::max(u0, u1), std::min(v0, v1), std::max(v0, v1), e};
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+    return a.lo < b.lo || (a.lo == b.lo && a.edge < b.edge);
+  });
   for (size_t k = 0; k < n; ++k) {
-    const size_t ei = order[k];
-    const ClipperLib::cInt reach = maxX(ei);
-    for (size_t m = k + 1; m < n && minX(order[m]) <= reach; ++m) {
-      const size_t i = std::min(ei, order[m]), j = std::max(ei, order[m]);
+    const Span& sk = spans[k];
+    for (size_t m = k + 1; m < n && spans[m].lo <= sk.hi; ++m) {
+      const Span& sm = spans[m];
+      if (std::max(sk.across0, sm.across0) > std::min(sk.across1, sm.across1)) continue;
+      const size_t i = std::min(sk.edge, sm.edge), j = std::max(sk.edge, sm.edge);
       const auto& a = path[i];
       const auto& b = path[(i + 1) % n];
       const auto& c = path[j];
       const auto& d = path[(j + 1) % n];
-      if (std::max(std::min(a.Y, b.Y), std::min(c.Y, d.Y)) >
-          std::min(std::max(a.Y, b.Y), std::max(c.Y, d.Y)))
-        continue;
       const bool next = j == i + 1;
       const bool prev = i == 0 && j == n - 1;
       if (next || prev) {

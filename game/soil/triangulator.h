@@ -35,8 +35,15 @@ class Triangulator {
   float area = 0;
 
  private:
-  bool Snip(int u, int v, int w, int n, const std::vector<int>& V) const;
-  static bool InsideTriangle(engine::Vec2 A, engine::Vec2 B, engine::Vec2 C, engine::Vec2 P);
+  // Points tested at once by Snip.
+  static constexpr int kLanes = 4;
+  using Lanes = float __attribute__((vector_size(4 * kLanes)));
+  using LaneInts = int __attribute__((vector_size(4 * kLanes)));
+
+  // Whether the corner u, v, w of the ring's first n points is an ear: convex, and no other
+  // point of the ring inside or on it. `xs` and `ys` hold the ring's coordinates and can be read
+  // kLanes - 1 places past n.
+  static bool Snip(int u, int v, int w, int n, const float* xs, const float* ys);
 };
 
 }  // namespace Kavro

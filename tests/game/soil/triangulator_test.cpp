@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,86 @@ TEST(Triangulator, RepeatedAndTouchingPointsNeverHang) {
     for (int i : t.Triangulate()) {
       EXPECT_GE(i, 0);
       EXPECT_LT(i, static_cast<int>(pts.size()));
+    }
+  }
+}
+
+// The ear search one point at a time, written out plainly: the triangulator tests several points
+// at once and must find exactly the same ears in the same order.
+std::vector<int> OnePointAtATime(const Points& pts) {
+  std::vector<int> out;
+  const int n = static_cast<int>(pts.size());
+  if (n < 3) return out;
+  float area = 0;
+  for (int p = n - 1, q = 0; q < n; p = q++) area += pts[p].x * pts[q].y - pts[q].x * pts[p].y;
+  std::vector<int> V(n);
+  for (int k = 0; k < n; ++k) V[k] = area * 0.5f > 0 ? k : (n - 1) - k;
+  const auto inside = [](Vec2 A, Vec2 B, Vec2 C, Vec2 P) {
+    return (C.x - B.x) * (P.y - B.y) - (C.y - B.y) * (P.x - B.x) >= 0.0f &&
+           (A.x - C.x) * (P.y - C.y) - (A.y - C.y) * (P.x - C.x) >= 0.0f &&
+           (B.x - A.x) * (P.y - A.y) - (B.y - A.y) * (P.x - A.x) >= 0.0f;
+  };
+  int nv = n, count = 2 * nv;
+  for (int v = nv - 1; nv > 2;) {
+    if ((count--) <= 0) return out;
+    const int u = nv <= v ? 0 : v;
+    v = u + 1 < nv ? u + 1 : 0;
+    const int w = v + 1 < nv ? v + 1 : 0;
+    const Vec2 A = pts[V[u]], B = pts[V[v]], C = pts[V[w]];
+    bool ear = ((B.x - A.x) * (C.y - A.y)) - ((B.y - A.y) * (C.x - A.x)) >=
+               std::numeric_limits<float>::denorm_min();
+    for (int p = 0; ear && p < nv; ++p)
+      if (p != u && p != v && p != w && inside(A, B, C, pts[V[p]])) ear = false;
+    if (!ear) continue;
+    out.insert(out.end(), {V[u], V[v], V[w]});
+    V.erase(V.begin() + v);
+    --nv;
+    count = 2 * nv;
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// A soil-like outline on the path grid (hundredths): a strip with a row of round notches, the
+// ring a cut leaves, with points on shared edges and near-collinear runs.
+Points NotchedStrip(int notches) {
+  Points pts{{0, 0}, {2, 0}};
+  for (int k = 0; k < notches; ++k) {
+    const float y0 = 0.5f + 1.0f * k;
+    for (int i = 0; i <= 8; ++i) {
+      const double a = -1.5707963 + 3.14159265 * i / 8;
+      pts.push_back({std::trunc(static_cast<float>(200 - 30 * std::cos(a))) / 100.0f,
+                     std::trunc(static_cast<float>((y0 + 0.3 * std::sin(a)) * 100)) / 100.0f});
+    }
+  }
+  pts.push_back({2, notches + 1.0f});
+  pts.push_back({0, notches + 1.0f});
+  return pts;
+}
+
+TEST(Triangulator, FindsTheSameEarsAsTheOnePointAtATimeSearch) {
+  std::vector<Outline> cases = SimpleOutlines();
+  for (int n : {3, 4, 5, 6, 7, 8, 9, 31, 125}) cases.push_back({"star", RandomStar(n, 3 + n)});
+  for (int k : {1, 3, 14}) cases.push_back({"notched", NotchedStrip(k)});
+  // Degenerate rings, where the early stop and the touching rules decide.
+  cases.push_back({"spike", {{0, 0}, {3, 0}, {2, 0}, {1, 1}}});
+  cases.push_back({"touching", {{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}});
+  cases.push_back({"repeated", {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 1}}});
+  cases.push_back({"collinear", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}});
+  // A notch whose tip lies inside the triangles of the far corner.
+  cases.push_back({"notch", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 3}, {3, 1}}});
+  for (const auto& o : cases) {
+    // Every start point of the small ones, so each point in turn sits first, last and in every
+    // lane of a block.
+    const size_t starts = o.ccw.size() <= 40 ? o.ccw.size() : 1;
+    for (size_t s = 0; s < starts; ++s) {
+      Points turned = o.ccw;
+      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(s), turned.end());
+      for (const Points& pts : {turned, Reversed(turned)}) {
+        SCOPED_TRACE(o.name + " of " + std::to_string(pts.size()) + " from " + std::to_string(s));
+        Kavro::Triangulator t(pts);
+        EXPECT_EQ(t.Triangulate(), OnePointAtATime(pts));
+      }
     }
   }
 }
