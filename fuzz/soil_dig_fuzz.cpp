@@ -114,7 +114,7 @@ void CheckCells(const std::vector<Kavro::Poly*>& cells, int op) {
       if (!(twice > 0)) Fail("a collider outline that is not counter-clockwise", op);
     }
     auto* collider = c->GetComponent<engine::PolygonCollider2D>();
-    if (collider && collider->shapeCount() != static_cast<int>(c->colliderPaths().size()))
+    if (collider && collider->loopCount() != c->colliderPaths().size())
       Fail("a cell collider that refused its outline: " + Describe(c->path), op);
   }
 }
@@ -160,7 +160,11 @@ void CheckWorld(b2World& world, int op) {
         }
         case b2Shape::e_chain: {
           const auto* c = static_cast<const b2ChainShape*>(s);
-          if (c->m_count < 3) Fail("a chain fixture of fewer than 3 vertices", op);
+          // A loop repeats its first vertex at the end and needs three others; an open chain (a
+          // stretch of a long outline) needs two.
+          const bool loop = c->m_count > 2 && c->m_vertices[0] == c->m_vertices[c->m_count - 1];
+          if (c->m_count < 2 || (loop && c->m_count < 4))
+            Fail("a chain fixture of too few vertices", op);
           for (int i = 0; i < c->m_count; ++i)
             if (!Finite(c->m_vertices[i])) Fail("a non-finite chain vertex", op);
           for (int i = 1; i < c->m_count; ++i)

@@ -50,6 +50,56 @@ void Collider2D::Rebuild() {
   Build();
 }
 
+void Collider2D::Reshape() {
+  if (!alive() || !awake() || !isActiveAndEnabled() || !gameObject().live()) return;
+  if (!body_ || building_ || rigidbody_ || body_ != own_body_ || world_->locked()) {
+    Rebuild();
+    return;
+  }
+  const Transform& t = gameObject().transform();
+  const Vec3 wp = t.position();
+  const float wa = t.eulerAngles().z * kDeg2Rad;
+  const Vec3 ls = t.lossyScale();
+  // Kept fixtures are where the last build put them, so the body must not have moved since.
+  if (own_body_->GetPosition() != b2Vec2(wp.x, wp.y) || own_body_->GetAngle() != wa ||
+      ls.x != built_scale_.x || ls.y != built_scale_.y) {
+    Rebuild();
+    return;
+  }
+  world_->RemoveLoop(&loop_slot_);
+  layer_ = gameObject().layer();
+  ShapeFrame frame;
+  frame.scale = built_scale_;
+  frame.to_body.SetIdentity();
+  frame.static_body = true;
+  previous_.clear();
+  previous_.swap(fixtures_);
+  building_ = true;
+  ReshapeShapes(frame, previous_);
+  building_ = false;
+  for (b2Fixture*& f : previous_) Discard(f);
+  previous_.clear();
+  if (HasLoops()) world_->AddLoop(this, &loop_slot_);
+}
+
+void Collider2D::ReshapeShapes(const ShapeFrame& frame, std::vector<b2Fixture*>& previous) {
+  for (b2Fixture*& f : previous) Discard(f);
+  BuildShapes(frame);
+}
+
+void Collider2D::Keep(b2Fixture*& f) {
+  if (!f) return;
+  fixtures_.push_back(f);
+  f = nullptr;
+}
+
+void Collider2D::Discard(b2Fixture*& f) {
+  if (!f) return;
+  // Destroying a fixture ends its contacts; the world hears of it and queues the exits.
+  if (body_) body_->DestroyFixture(f);
+  f = nullptr;
+}
+
 void Collider2D::Build() {
   if (body_ || building_) return;
   if (!alive() || !gameObject().live() || !gameObject().activeInHierarchy()) return;
@@ -69,6 +119,7 @@ void Collider2D::Build() {
   Vec3 ls = t.lossyScale();
   ShapeFrame frame;
   frame.scale = {ls.x, ls.y};
+  built_scale_ = frame.scale;
 
   rigidbody_ = nullptr;
   for (GameObject* o = &go; o; o = o->parent())
@@ -112,8 +163,8 @@ void Collider2D::Build() {
   if (rigidbody_) rigidbody_->OnFixturesChanged();
 }
 
-void Collider2D::Add(const b2Shape& shape) {
-  if (!body_) return;
+b2Fixture* Collider2D::Add(const b2Shape& shape) {
+  if (!body_) return nullptr;
   b2FixtureDef def;
   def.shape = &shape;
   def.density = density_ > 0 && std::isfinite(density_) ? density_ : 1;
@@ -122,6 +173,7 @@ void Collider2D::Add(const b2Shape& shape) {
   def.isSensor = is_trigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixtures_.push_back(body_->CreateFixture(&def));
+  return fixtures_.back();
 }
 
 void Collider2D::Unbuild(bool keep_own_body) {

@@ -61,6 +61,11 @@ class Collider2D : public Component {
 
   // Rebuilds the shapes from the current fields (cheap: the body is kept).
   void Rebuild();
+  // Like Rebuild, but a collider on a static body of its own keeps the fixtures its new shapes
+  // still contain (ReshapeShapes): a re-cut soil cell replaces only the stretch of outline the cut
+  // changed, so the broad phase and the contacts on the rest are left alone. Anywhere else, or
+  // when the object moved or was scaled since the last build, this is Rebuild.
+  void Reshape();
   // True when `world_point` is inside a closed chain outline of this collider (chains are
   // hollow to Box2D; queries use this to find shapes that lie inside the outline).
   virtual bool EnclosesPoint(b2Vec2 /*body_point*/) const { return false; }
@@ -84,7 +89,13 @@ class Collider2D : public Component {
   Collider2D() = default;
   // Adds the shapes; `Add` makes one fixture from a shape.
   virtual void BuildShapes(const ShapeFrame& frame) = 0;
-  void Add(const b2Shape& shape);
+  // For Reshape: `previous` holds the fixtures of the last build (now detached from this
+  // collider). Keep() takes one back unchanged, Discard() destroys one; whatever is left in
+  // `previous` afterwards is destroyed. The default discards them all and calls BuildShapes.
+  virtual void ReshapeShapes(const ShapeFrame& frame, std::vector<b2Fixture*>& previous);
+  b2Fixture* Add(const b2Shape& shape);
+  void Keep(b2Fixture*& f);
+  void Discard(b2Fixture*& f);
   // Logs that the collider's geometry was refused.
   void Refuse(const char* field, const std::string& why) const;
   bool Active() const { return body_ != nullptr; }
@@ -104,6 +115,8 @@ class Collider2D : public Component {
   b2Body* own_body_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  std::vector<b2Fixture*> previous_;  // Reshape's scratch
+  Vec2 built_scale_{1, 1};            // the object's scale at the last build
   int layer_ = 0;
   uint32_t serial_ = 0;
   int sync_slot_ = -1;
