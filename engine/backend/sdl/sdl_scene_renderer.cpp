@@ -53,6 +53,20 @@ Color Lerp(Color a, Color b, float t) {
           a.a + (b.a - a.a) * t};
 }
 
+// Opaque, so a plain fill: blending the whole frame costs a software renderer milliseconds.
+void FillOpaque(SDL_Renderer* renderer, SDL_Color color, const SDL_Rect& rect) {
+  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer, &rect);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+uint64_t Mix(uint64_t h, uint64_t word) {
+  h ^= word * 0x9E3779B97F4A7C15ull;
+  h = (h << 29) | (h >> 35);
+  return h * 0xBF58476D1CE4E5B9ull;
+}
+
 uint32_t Hash(uint64_t a, uint32_t b) {
   uint64_t x = a * 0x9E3779B97F4A7C15ull + b * 0xBF58476D1CE4E5B9ull;
   x ^= x >> 31;
@@ -107,15 +121,25 @@ struct SdlSceneRenderer::Tri {
   // One of a pair AsScreenRectangle made: it fills exactly its box of whole pixels.
   bool box = false;
   bool hidden = false;
+  // Of a kind that moves from frame to frame (balls, effects): it ends the cached back layer.
+  bool moving = false;
 };
 
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, Uint32 output_format)
+    : renderer_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (output_format == SDL_PIXELFORMAT_UNKNOWN)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+      output_format = SDL_GetWindowPixelFormat(window);
+  if (software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+      output_format != SDL_PIXELFORMAT_UNKNOWN)
+    layer_ = std::make_unique<SdlLayerCache>(renderer_, output_format);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
+  layer_.reset();
   for (auto& [id, t] : textures_) {
     DestroyVariants(t);
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -123,6 +147,7 @@ SdlSceneRenderer::~SdlSceneRenderer() {
 }
 
 void SdlSceneRenderer::DestroyVariants(CachedTexture& c) {
+  if (c.additive || !c.tinted.empty()) ++textures_destroyed_;
   texture_blend_.erase(c.additive);
   if (c.additive) SDL_DestroyTexture(c.additive);
   c.additive = nullptr;
@@ -200,7 +225,10 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   if (c.texture && c.version == texture->version() && !c.source.expired()) return &c;
   texture_blend_.erase(c.texture);
   DestroyVariants(c);
-  if (c.texture) SDL_DestroyTexture(c.texture);
+  if (c.texture) {
+    SDL_DestroyTexture(c.texture);
+    ++textures_destroyed_;
+  }
   const int w = texture->width(), h = texture->height();
   c.tiles = (w <= kTileUpTo && h <= kTileUpTo) ? kTiles : 1;
   const int tw = w * c.tiles, th = h * c.tiles;
@@ -258,12 +286,9 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   SDL_RenderSetClipRect(renderer_, &viewport);
   Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-  const SDL_Color b = ToSdl(bg);
-  SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-  // Opaque, so a plain fill: blending the whole frame costs a software renderer milliseconds.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &viewport);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_Color background = ToSdl(bg);
+  background.a = 255;
+  if (!camera) FillOpaque(renderer_, background, viewport);
 
   if (camera) {
     view_ = std::make_unique<View>();
@@ -288,7 +313,7 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
     for (auto& root : engine.roots())
       if (root->alive() && root->activeInHierarchy())
         CollectObject(*root, tris, camera->cullingMask);
-    DrawTriangles(tris);
+    DrawTriangles(tris, background);
     view_.reset();
     if (fx && fx->enabled() && fx->flashColor().a > 0) {
       const SDL_Color f = ToSdl(fx->flashColor());
@@ -305,15 +330,19 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   text_.EndFrame();
 }
 
-void SdlSceneRenderer::HideUnderBoxes(std::vector<Tri>& tris) {
+void SdlSceneRenderer::HideUnderBoxes(std::vector<Tri>& tris, size_t begin, size_t end) {
   // Front to back, so a box hides only what is drawn before it. A triangle counts as hidden when
   // every pixel of its bounding box, a pixel wider all round than the rasteriser can reach, lies
   // under boxes: the walls between untouched soil cells, which no one sees.
   const SDL_Rect& rect = view_->rect;
   if (rect.w <= 0 || rect.h <= 0) return;
+  if (std::none_of(tris.begin() + static_cast<std::ptrdiff_t>(begin),
+                   tris.begin() + static_cast<std::ptrdiff_t>(end),
+                   [](const Tri& t) { return t.box; }))
+    return;
   covered_.assign(static_cast<size_t>(rect.w) * rect.h, 0);
   bool any = false;
-  for (size_t k = tris.size(); k-- > 0;) {
+  for (size_t k = end; k-- > begin;) {
     Tri& t = tris[k];
     float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
     for (const SDL_Vertex& vx : t.v) {
@@ -351,10 +380,11 @@ void SdlSceneRenderer::HideUnderBoxes(std::vector<Tri>& tris) {
       hidden = !std::memchr(covered_.data() + static_cast<size_t>(y) * rect.w + sx0, 0,
                             static_cast<size_t>(sx1 - sx0 + 1));
     t.hidden = hidden;
+    stats_.hidden += hidden ? 1 : 0;
   }
 }
 
-void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
+void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color background) {
   // Blending only where something shows through: a software renderer blends pixel by pixel (and
   // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
   auto blend_of = [&](const Tri& t) {
@@ -384,6 +414,74 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.material < b.material;
   });
+  stats_.triangles = static_cast<int>(tris.size());
+  const SDL_Rect& rect = view_->rect;
+  const size_t layer_end = static_cast<size_t>(
+      std::find_if(tris.begin(), tris.end(), [](const Tri& t) { return t.moving; }) - tris.begin());
+  SDL_Texture* target = layer_ && layer_end > 0 ? layer_->Target(rect) : nullptr;
+  if (!target) {
+    FillOpaque(renderer_, background, rect);
+    HideUnderBoxes(tris, 0, tris.size());
+    Submit(tris, 0, tris.size(), nullptr);
+    return;
+  }
+  // The back layer's keys: every value that decides a triangle's pixels, and the pixels its
+  // corners (grown, and rounded outwards by the rasteriser) can reach.
+  static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is packed as SDL 2 declares it");
+  layer_keys_.resize(layer_end);
+  for (size_t i = 0; i < layer_end; ++i) {
+    const Tri& t = tris[i];
+    uint64_t words[8] = {};
+    std::memcpy(words, t.v, sizeof(t.v));
+    uint64_t h = Mix(reinterpret_cast<uintptr_t>(t.texture), static_cast<uint64_t>(t.blend));
+    for (uint64_t w : words) h = Mix(h, w);
+    float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
+    for (const SDL_Vertex& vx : t.v) {
+      x0 = std::min(x0, vx.position.x);
+      x1 = std::max(x1, vx.position.x);
+      y0 = std::min(y0, vx.position.y);
+      y1 = std::max(y1, vx.position.y);
+    }
+    SDL_Rect box = rect;  // a corner off any sane screen could touch anything
+    const float lo = -1.0e6f, hi = 1.0e6f;
+    if (x0 > lo && y0 > lo && x1 < hi && y1 < hi) {
+      const int bx = static_cast<int>(std::floor(x0)) - 1,
+                by = static_cast<int>(std::floor(y0)) - 1;
+      box = {bx, by, static_cast<int>(std::ceil(x1)) + 2 - bx,
+             static_cast<int>(std::ceil(y1)) + 2 - by};
+    }
+    layer_keys_[i] = {h, box};
+  }
+  uint64_t settings = Mix(
+      Mix(Mix(0, textures_destroyed_),
+          (uint64_t{background.r} << 16) | (uint64_t{background.g} << 8) | background.b),
+      (static_cast<uint64_t>(static_cast<uint32_t>(rect.x)) << 32) | static_cast<uint32_t>(rect.y));
+  settings = Mix(settings, (static_cast<uint64_t>(static_cast<uint32_t>(rect.w)) << 32) |
+                               static_cast<uint32_t>(rect.h));
+  const std::vector<SDL_Rect> damage = layer_->Damage(layer_keys_, settings, rect);
+  stats_.layerTriangles = static_cast<int>(layer_end);
+  if (!damage.empty()) {
+    HideUnderBoxes(tris, 0, layer_end);
+    SDL_SetRenderTarget(renderer_, target);
+    const bool whole = damage.size() == 1 && SDL_RectEquals(&damage[0], &rect);
+    for (const SDL_Rect& r : damage) {
+      // Each rectangle is drawn from the backdrop up, so rectangles may overlap.
+      SDL_RenderSetClipRect(renderer_, &r);
+      FillOpaque(renderer_, background, r);
+      Submit(tris, 0, layer_end, whole ? nullptr : &r);
+      stats_.layerPixelsDrawn += static_cast<int64_t>(r.w) * r.h;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &rect);
+  }
+  SDL_RenderCopy(renderer_, target, &rect, &rect);
+  HideUnderBoxes(tris, layer_end, tris.size());
+  Submit(tris, layer_end, tris.size(), nullptr);
+}
+
+void SdlSceneRenderer::Submit(const std::vector<Tri>& tris, size_t begin, size_t end,
+                              const SDL_Rect* within) {
   std::vector<SDL_Vertex> batch;
   batch.reserve(3 * 4096);
   SDL_Texture* current = nullptr;
@@ -399,12 +497,10 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
     ++stats_.batches;
     batch.clear();
   };
-  HideUnderBoxes(tris);
-  for (const Tri& t : tris) {
-    if (t.hidden) {
-      ++stats_.hidden;
-      continue;
-    }
+  for (size_t i = begin; i < end; ++i) {
+    const Tri& t = tris[i];
+    if (t.hidden) continue;
+    if (within && !SDL_HasIntersection(within, &layer_keys_[i].box)) continue;
     const SDL_BlendMode m = t.blend;
     if (t.texture != current || m != mode) {
       flush();
@@ -415,7 +511,6 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
   }
   flush();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  stats_.triangles = static_cast<int>(tris.size());
 }
 
 namespace {
@@ -439,7 +534,8 @@ float Shade(Vec3 normal, Vec3 face_normal, bool has_normals) {
 void SdlSceneRenderer::AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second) {
   // Only the software rasteriser gains (a GPU draws triangles as fast, and samples the tint
   // smoothly), and only for a plain copy of texture pixels: one texture, every corner white.
-  if (!software_ || !first.texture || first.texture != second.texture || first.queue >= kRenderQueueTransparent)
+  if (!software_ || !first.texture || first.texture != second.texture ||
+      first.queue >= kRenderQueueTransparent)
     return;
   for (const Tri* t : {&first, &second})
     for (const SDL_Vertex& vx : t->v)
@@ -518,6 +614,8 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
   const Transform& tr = o.transform();
   const View& v = *view_;
   bool has_renderer = false;
+  // Set while collecting a kind that moves every frame (see Tri::moving).
+  bool moving = false;
 
   auto emit = [&](const SDL_FPoint p[3], const float depth[3], const SDL_Color c[3],
                   const SDL_FPoint* uv, SDL_Texture* tex, int queue, int order) {
@@ -542,6 +640,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
     t.queue = queue;
     t.order = order;
     t.texture = tex;
+    t.moving = moving;
     out.push_back(t);
   };
   // A flat polygon in world space as a fan, one colour per point.
@@ -578,6 +677,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
       t.queue = queue;
       t.order = order;
       t.texture = tex;
+      t.moving = moving;
       out.push_back(t);
     }
   };
@@ -603,7 +703,10 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
     const float u0 = region.rect.x / tw, u1 = (region.rect.x + region.rect.width) / tw;
     const float v0 = region.rect.y / th, v1 = (region.rect.y + region.rect.height) / th;
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const bool was_moving = moving;
+    moving = true;
     picture(sp, uv, ToSdl(c), depth, additive ? Additive(*at) : at->texture, queue, order);
+    moving = was_moving;
   };
 
   if (visible) {
@@ -621,6 +724,8 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
       if (!tex && mat) tex = mat->mainTexture();
       const int queue = mat && mat->renderQueue() >= 0 ? mat->renderQueue() : kRenderQueueGeometry;
       const int order = r->sortingOrder;
+      moving = dynamic_cast<WorldText*>(r) || dynamic_cast<LineRenderer*>(r) ||
+               dynamic_cast<TrailRenderer*>(r);
 
       if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
         (void)mr;
@@ -879,6 +984,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
 
     // Particle effects: a burst, worked out from the effect's own clock so it needs no state.
     if (auto* ps = o.GetComponent<ParticleSystem>(); ps && ps->enabled() && ps->isPlaying()) {
+      moving = true;
       const bool confetti = o.name().find("onfetti") != std::string::npos;
       const int n = std::clamp(ps->maxParticles, 0, confetti ? 80 : 40);
       float t = ps->time();
@@ -913,6 +1019,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
     }
 
     // Level pieces without any picture yet: their colliders, so the level can be played.
+    moving = false;
     if (!has_renderer) {
       for (auto& comp : o.components()) {
         auto* col = dynamic_cast<Collider2D*>(comp.get());
