@@ -32,12 +32,13 @@
 namespace {
 
 // Where two frames differ: the count of differing pixels and the first of them.
-struct Difference {
+struct FrameDifference {
   int pixels = 0;
   int x = -1, y = -1;
 };
-Difference Compare(const kavro_app::OffscreenRenderer& a, const kavro_app::OffscreenRenderer& b) {
-  Difference d;
+FrameDifference CompareFrames(const kavro_app::OffscreenRenderer& a,
+                              const kavro_app::OffscreenRenderer& b) {
+  FrameDifference d;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       if (a.PixelRGBA(x, y) != b.PixelRGBA(x, y)) {
@@ -50,9 +51,9 @@ Difference Compare(const kavro_app::OffscreenRenderer& a, const kavro_app::Offsc
 }
 
 // A flat piece at depth `z` covering the world rectangle (x0, y0)-(x1, y1), textured and tinted.
-engine::GameObject* Piece(engine::Engine& eng, const std::string& name,
-                          std::shared_ptr<engine::Texture2D> texture, engine::Color tint, float x0,
-                          float y0, float x1, float y1, float z) {
+engine::GameObject* FlatPiece(engine::Engine& eng, const std::string& name,
+                              std::shared_ptr<engine::Texture2D> texture, engine::Color tint,
+                              float x0, float y0, float x1, float y1, float z) {
   auto* piece = eng.CreateObject(name);
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->SetVertices({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
@@ -66,7 +67,7 @@ engine::GameObject* Piece(engine::Engine& eng, const std::string& name,
   return piece;
 }
 
-std::shared_ptr<engine::Texture2D> Checker(const std::string& name, uint8_t shade) {
+std::shared_ptr<engine::Texture2D> CheckerTexture(const std::string& name, uint8_t shade) {
   auto texture = std::make_shared<engine::Texture2D>(name, 8, 8);
   std::vector<uint8_t> px;
   for (int y = 0; y < 8; ++y)
@@ -92,15 +93,16 @@ class BackLayerTest : public ::testing::Test {
     camera_->orthographic = true;
     camera_->orthographicSize = 5;
     camera_->backgroundColor = {0.1f, 0.2f, 0.4f, 1};
-    sand_ = Checker("sand", 200);
+    sand_ = CheckerTexture("sand", 200);
     for (int row = 0; row < 4; ++row)
       for (int col = 0; col < 4; ++col) {
         const float x = -4 + col * 2.0f, y = -4 + row * 2.0f;
-        cells_.push_back(Piece(eng_, "cell" + std::to_string(row * 4 + col), sand_, {1, 1, 1, 1}, x,
-                               y, x + 2, y + 2, 0));
+        cells_.push_back(FlatPiece(eng_, "cell" + std::to_string(row * 4 + col), sand_,
+                                   {1, 1, 1, 1}, x, y, x + 2, y + 2, 0));
       }
     cells_[5]->transform().SetRotation(engine::Quat::Euler({0, 0, 17}));
-    Piece(eng_, "pane", Checker("pane", 90), {1, 1, 1, 0.5f}, -1.5f, -1.5f, 1.5f, 0.5f, -1);
+    FlatPiece(eng_, "pane", CheckerTexture("pane", 90), {1, 1, 1, 0.5f}, -1.5f, -1.5f, 1.5f, 0.5f,
+              -1);
     ball_ = eng_.CreateObject("ball");
     ball_->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
     ball_->transform().SetPosition({-3, 2, -2});
@@ -156,7 +158,8 @@ TEST_F(BackLayerTest, EveryKindOfChangeDrawsWhatAWholeFrameDraws) {
        [&] {
          material_of(cells_[2])->SetColor({0.7f, 0.9f, 1, 1});
        }},
-      {"the soil texture is painted again", [&] { sand_->SetPixels(Checker("x", 150)->pixels()); }},
+      {"the soil texture is painted again",
+       [&] { sand_->SetPixels(CheckerTexture("x", 150)->pixels()); }},
       {"the backdrop colour changes",
        [&] {
          camera_->backgroundColor = {0.3f, 0.1f, 0.1f, 1};
@@ -176,7 +179,7 @@ TEST_F(BackLayerTest, EveryKindOfChangeDrawsWhatAWholeFrameDraws) {
     change.apply();
     for (int frame = 0; frame < 3; ++frame) {
       Frame();
-      const Difference d = Compare(cached_, whole_);
+      const FrameDifference d = CompareFrames(cached_, whole_);
       EXPECT_EQ(d.pixels, 0) << "frame " << frame << ", first at " << d.x << ", " << d.y;
     }
   }
@@ -185,7 +188,7 @@ TEST_F(BackLayerTest, EveryKindOfChangeDrawsWhatAWholeFrameDraws) {
   for (int frame = 0; frame < 30; ++frame) Frame();
   EXPECT_GT(cached_.scene().stats().layerTriangles, 16);
   EXPECT_EQ(cached_.scene().stats().layerPixelsDrawn, 0);
-  EXPECT_EQ(Compare(cached_, whole_).pixels, 0);
+  EXPECT_EQ(CompareFrames(cached_, whole_).pixels, 0);
 }
 
 // Real levels along their reference digs, every few frames: tunnels cut, cells split off and
@@ -216,7 +219,7 @@ TEST(BackLayerLevels, ReferenceDigsDrawWhatWholeFramesDraw) {
       // Drawn every frame too: trails remember where they passed.
       whole.Render(eng, engine::UiSystem::Current());
       if (frame % 3 != 0) continue;
-      const Difference d = Compare(cached, whole);
+      const FrameDifference d = CompareFrames(cached, whole);
       ASSERT_EQ(d.pixels, 0) << "frame " << frame << ", first at " << d.x << ", " << d.y;
     }
     // The digs were drawn by parts of the layer, not only by whole frames.
