@@ -142,9 +142,16 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
                                static_cast<uint32_t>(rect.h));
   const std::vector<SDL_Rect> damage = layer_->Damage(layer_keys_, settings, rect);
   stats_.layerTriangles = static_cast<int>(layer_end);
+  if (!damage.empty() && SDL_SetRenderTarget(renderer_, target) != 0) {
+    // The texture cannot be drawn into: this frame is drawn directly, the next one whole.
+    layer_->Invalidate();
+    FillOpaque(renderer_, background, rect);
+    HideUnderBoxes(tris, 0, tris.size());
+    Submit(tris, 0, tris.size(), nullptr);
+    return;
+  }
   if (!damage.empty()) {
     HideUnderBoxes(tris, 0, layer_end);
-    SDL_SetRenderTarget(renderer_, target);
     const bool whole = damage.size() == 1 && SDL_RectEquals(&damage[0], &rect);
     for (const SDL_Rect& r : damage) {
       // Each rectangle is drawn from the backdrop up, so rectangles may overlap.
