@@ -84,10 +84,12 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, Uint32 output_format)
   if (software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
       output_format != SDL_PIXELFORMAT_UNKNOWN)
     layer_ = std::make_unique<SdlLayerCache>(renderer_, output_format);
+  if (layer_) output_format_ = output_format;
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
   layer_.reset();
+  if (interface_texture_) SDL_DestroyTexture(interface_texture_);
   for (auto& [id, t] : textures_) {
     DestroyVariants(t);
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -236,6 +238,9 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
   SDL_Color background = ToSdl(bg);
   background.a = 255;
+  layer_damage_.assign(1, viewport);
+  front_keys_.clear();
+  flash_ = {};
   if (!camera) FillOpaque(renderer_, background, viewport);
 
   if (camera) {
@@ -265,12 +270,16 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
     view_.reset();
     if (fx && fx->enabled() && fx->flashColor().a > 0) {
       const SDL_Color f = ToSdl(fx->flashColor());
+      flash_ = f;
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
       SDL_RenderFillRect(renderer_, &viewport);
     }
   }
-  if (ui) DrawUi(*ui, viewport);
+  if (ui)
+    DrawUi(*ui, viewport);
+  else
+    interface_valid_ = false;  // kept pixels are only good for the very next frame
   if (!overlayText.empty())
     DrawText(overlayText, 16, true, {1, 1, 0.3f, 1},
              {static_cast<float>(viewport.x + 6), static_cast<float>(viewport.y + 4), 400, 22}, 0);

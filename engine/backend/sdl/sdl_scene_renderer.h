@@ -26,7 +26,8 @@
 //
 // On the software renderer the triangles before the first one of a moving kind (balls, effects,
 // trails, lines, world texts) are kept drawn in an SdlLayerCache, and a frame draws again only
-// where they changed; the rest of the frame is drawn over a copy of it.
+// where they changed; the rest of the frame is drawn over a copy of it. The interface's pixels
+// are kept too, and copied back while neither it nor anything under it changed.
 #pragma once
 
 #include <SDL.h>
@@ -61,6 +62,8 @@ struct SceneDrawStats {
   // Of the triangles, the ones in the cached back layer, and the pixels of it drawn this frame.
   int layerTriangles = 0;
   int64_t layerPixelsDrawn = 0;
+  // Whether the interface was copied from the last frame instead of drawn.
+  bool interfaceKept = false;
 };
 
 class SdlSceneRenderer {
@@ -119,6 +122,16 @@ class SdlSceneRenderer {
   void AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second);
   void DrawUi(UiSystem& ui, const SDL_Rect& viewport);
   void DrawUiItem(const UiDrawItem& item, const SDL_Rect& viewport);
+  // Where DrawText puts `text` and its texture; false when nothing is drawn.
+  bool PlaceText(const std::string& text, float pixels, bool bold, Color color,
+                 const SDL_FRect& box, int alignment, float outline, Color outline_color,
+                 const SdlTextCache::Text*& placed, SDL_FRect& at);
+  // A key of everything the interface's pixels depend on, and the pixels it may change; false
+  // when it has nothing to draw or its pixels are not kept.
+  bool InterfaceKey(const std::vector<UiDrawItem>& items, const SDL_Rect& viewport, SDL_Rect& area,
+                    uint64_t& key);
+  // Keeps the frame's pixels of `area` as the interface's, for the frames that follow.
+  void KeepInterface(const SDL_Rect& area, uint64_t key);
   // With an outline the text is drawn in its own colours; without, rendered white and tinted.
   void DrawText(const std::string& text, float pixels, bool bold, Color color, const SDL_FRect& box,
                 int alignment, float outline = 0, Color outline_color = {});
@@ -152,6 +165,18 @@ class SdlSceneRenderer {
   std::vector<uint8_t> covered_;  // per viewport pixel, for HideUnderBoxes; kept for its memory
   std::unique_ptr<SdlLayerCache> layer_;   // null on GPU renderers and unknown output formats
   std::vector<LayerTriangle> layer_keys_;  // per frame; kept for its memory
+  Uint32 output_format_ = SDL_PIXELFORMAT_UNKNOWN;
+  // Per frame, for InterfaceKey: where the back layer was drawn again (the whole viewport when the
+  // world was drawn directly), the keys of the triangles drawn over it, and the flash colour.
+  std::vector<SDL_Rect> layer_damage_;
+  std::vector<LayerTriangle> front_keys_;
+  SDL_Color flash_{};
+  // The interface's pixels as the last frame showed them (see KeepInterface).
+  SDL_Texture* interface_texture_ = nullptr;
+  SDL_Rect interface_area_{};
+  uint64_t interface_key_ = 0;
+  bool interface_valid_ = false;
+  std::vector<uint8_t> interface_pixels_;
   // Counts textures this renderer destroyed: a texture made later may reuse an address the
   // cached layer's keys hold.
   uint64_t textures_destroyed_ = 0;

@@ -101,6 +101,8 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
   const size_t layer_end = static_cast<size_t>(
       std::find_if(tris.begin(), tris.end(), [](const Tri& t) { return t.moving; }) - tris.begin());
   SDL_Texture* target = layer_ && layer_end > 0 ? layer_->Target(rect) : nullptr;
+  layer_damage_.assign(1, rect);
+  front_keys_.clear();
   if (!target) {
     FillOpaque(renderer_, background, rect);
     HideUnderBoxes(tris, 0, tris.size());
@@ -110,9 +112,7 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
   // The back layer's keys: every value that decides a triangle's pixels, and the pixels its
   // corners (grown, and rounded outwards by the rasteriser) can reach.
   static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is packed as SDL 2 declares it");
-  layer_keys_.resize(layer_end);
-  for (size_t i = 0; i < layer_end; ++i) {
-    const Tri& t = tris[i];
+  auto key_of = [&rect](const Tri& t) {
     uint64_t words[8] = {};
     std::memcpy(words, t.v, sizeof(t.v));
     uint64_t h = Mix(reinterpret_cast<uintptr_t>(t.texture), static_cast<uint64_t>(t.blend));
@@ -132,8 +132,11 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
       box = {bx, by, static_cast<int>(std::ceil(x1)) + 2 - bx,
              static_cast<int>(std::ceil(y1)) + 2 - by};
     }
-    layer_keys_[i] = {h, box};
-  }
+    return LayerTriangle{h, box};
+  };
+  layer_keys_.resize(layer_end);
+  for (size_t i = 0; i < layer_end; ++i) layer_keys_[i] = key_of(tris[i]);
+  for (size_t i = layer_end; i < tris.size(); ++i) front_keys_.push_back(key_of(tris[i]));
   uint64_t settings = Mix(
       Mix(Mix(0, textures_destroyed_),
           (uint64_t{background.r} << 16) | (uint64_t{background.g} << 8) | background.b),
@@ -141,10 +144,12 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
   settings = Mix(settings, (static_cast<uint64_t>(static_cast<uint32_t>(rect.w)) << 32) |
                                static_cast<uint32_t>(rect.h));
   const std::vector<SDL_Rect> damage = layer_->Damage(layer_keys_, settings, rect);
+  layer_damage_ = damage;
   stats_.layerTriangles = static_cast<int>(layer_end);
   if (!damage.empty() && SDL_SetRenderTarget(renderer_, target) != 0) {
     // The texture cannot be drawn into: this frame is drawn directly, the next one whole.
     layer_->Invalidate();
+    layer_damage_.assign(1, rect);
     FillOpaque(renderer_, background, rect);
     HideUnderBoxes(tris, 0, tris.size());
     Submit(tris, 0, tris.size(), nullptr);

@@ -1,5 +1,6 @@
 // The software renderer keeps the still back of the world (backdrop, soil, pieces) drawn between
-// frames and draws again only where it changed. A stale part shows as pixels that differ from a
+// frames and draws again only where it changed, and copies the interface from the frame before
+// while neither it nor anything under it changed. A stale part shows as pixels that differ from a
 // frame drawn whole, so each frame here is drawn both ways and compared pixel for pixel: after
 // each kind of change in a bare scene, and along whole reference digs of real levels.
 #include <gtest/gtest.h>
@@ -209,21 +210,24 @@ TEST(BackLayerLevels, ReferenceDigsDrawWhatWholeFramesDraw) {
     kavro_app::ScriptPlayer player(*script, session.input(), kavro_app::TapPlayOverlay);
     kavro_app::OffscreenRenderer cached(270, 480), whole(270, 480, false);
     ASSERT_TRUE(cached.ok() && whole.ok());
-    int drawn_in_part = 0;
+    int drawn_in_part = 0, interface_kept = 0;
     for (int frame = 0; frame < 900; ++frame) {
       player.Feed(frame);
       eng.Frame(options.frame_time);
       cached.Render(eng, engine::UiSystem::Current());
       const auto& stats = cached.scene().stats();
       if (stats.layerPixelsDrawn > 0 && stats.layerPixelsDrawn < 270 * 480) ++drawn_in_part;
+      if (stats.interfaceKept) ++interface_kept;
       // Drawn every frame too: trails remember where they passed.
       whole.Render(eng, engine::UiSystem::Current());
       if (frame % 3 != 0) continue;
       const FrameDifference d = CompareFrames(cached, whole);
       ASSERT_EQ(d.pixels, 0) << "frame " << frame << ", first at " << d.x << ", " << d.y;
     }
-    // The digs were drawn by parts of the layer, not only by whole frames.
+    // The digs were drawn by parts of the layer, not only by whole frames, and the interface was
+    // copied from the frame before while nothing under it changed.
     EXPECT_GT(drawn_in_part, 0);
+    EXPECT_GT(interface_kept, 0);
     std::filesystem::remove_all(options.userdir);
   }
 }
