@@ -26,13 +26,7 @@ void SdlSceneRenderer::HideUnderBoxes(std::vector<Tri>& tris, size_t begin, size
   bool any = false;
   for (size_t k = end; k-- > begin;) {
     Tri& t = tris[k];
-    float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
-    for (const SDL_Vertex& vx : t.v) {
-      x0 = std::min(x0, vx.position.x);
-      x1 = std::max(x1, vx.position.x);
-      y0 = std::min(y0, vx.position.y);
-      y1 = std::max(y1, vx.position.y);
-    }
+    const auto [x0, y0, x1, y1] = t.bounds();
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
       continue;
     if (t.box) {
@@ -117,13 +111,7 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
     std::memcpy(words, t.v, sizeof(t.v));
     uint64_t h = Mix(reinterpret_cast<uintptr_t>(t.texture), static_cast<uint64_t>(t.blend));
     for (uint64_t w : words) h = Mix(h, w);
-    float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
-    for (const SDL_Vertex& vx : t.v) {
-      x0 = std::min(x0, vx.position.x);
-      x1 = std::max(x1, vx.position.x);
-      y0 = std::min(y0, vx.position.y);
-      y1 = std::max(y1, vx.position.y);
-    }
+    const auto [x0, y0, x1, y1] = t.bounds();
     SDL_Rect box = rect;  // a corner off any sane screen could touch anything
     const float lo = -1.0e6f, hi = 1.0e6f;
     if (x0 > lo && y0 > lo && x1 < hi && y1 < hi) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/backend/sdl/sdl_scene_renderer.h"
@@ -63,6 +64,21 @@ struct SdlSceneRenderer::Tri {
   bool hidden = false;
   // Of a kind that moves from frame to frame (balls, effects): it ends the cached back layer.
   bool moving = false;
+
+  // The box around its corners, renderer pixels.
+  struct Bounds {
+    float x0, y0, x1, y1;
+  };
+  Bounds bounds() const {
+    Bounds b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (const SDL_Vertex& vx : v) {
+      b.x0 = std::min(b.x0, vx.position.x);
+      b.x1 = std::max(b.x1, vx.position.x);
+      b.y0 = std::min(b.y0, vx.position.y);
+      b.y1 = std::max(b.y1, vx.position.y);
+    }
+    return b;
+  }
 };
 
 }  // namespace engine
