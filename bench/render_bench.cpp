@@ -119,11 +119,12 @@ void BM_DrawWhileDigging_Ours(benchmark::State& state) {
   state.counters["layer_pixels"] =
       benchmark::Counter(static_cast<double>(layer_pixels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DrawWhileDigging_Ours)->Unit(benchmark::kMillisecond);
+// A fixed run of frames, so every run measures the same stretch of the level while it is in play.
+BENCHMARK(BM_DrawWhileDigging_Ours)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 void BM_DrawWhileDigging_FrameBudget(benchmark::State& state) {
   WaitOutAFrame(state);
 }
-BENCHMARK(BM_DrawWhileDigging_FrameBudget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWhileDigging_FrameBudget)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace

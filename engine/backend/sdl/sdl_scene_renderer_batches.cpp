@@ -131,6 +131,11 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
       (static_cast<uint64_t>(static_cast<uint32_t>(rect.x)) << 32) | static_cast<uint32_t>(rect.y));
   settings = Mix(settings, (static_cast<uint64_t>(static_cast<uint32_t>(rect.w)) << 32) |
                                static_cast<uint32_t>(rect.h));
+  // A camera that moved (or shook) moves every triangle: no need to look for the ones that stayed.
+  static_assert(sizeof(view_->vp.m) == 64, "a 4 x 4 float matrix");
+  uint64_t camera[8];
+  std::memcpy(camera, view_->vp.m, sizeof camera);
+  for (uint64_t w : camera) settings = Mix(settings, w);
   const std::vector<SDL_Rect> damage = layer_->Damage(layer_keys_, settings, rect);
   layer_damage_ = damage;
   stats_.layerTriangles = static_cast<int>(layer_end);

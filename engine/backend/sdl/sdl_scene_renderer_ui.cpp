@@ -86,7 +86,10 @@ void SdlSceneRenderer::DrawUi(UiSystem& ui, const SDL_Rect& viewport) {
   for (const UiDrawItem& item : items) DrawUiItem(item, viewport);
   SDL_RenderSetClipRect(renderer_, &viewport);
   interface_valid_ = false;
-  if (keep) KeepInterface(area, key);
+  // Under a world drawn whole (a camera on the move) the next frame is not likely to match.
+  const bool world_whole =
+      layer_damage_.size() == 1 && SDL_RectEquals(&layer_damage_[0], &viewport);
+  if (keep && !world_whole) KeepInterface(area, key);
 }
 
 bool SdlSceneRenderer::InterfaceKey(const std::vector<UiDrawItem>& items, const SDL_Rect& viewport,
