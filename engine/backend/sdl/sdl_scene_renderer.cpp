@@ -119,18 +119,24 @@ SDL_Texture* SdlSceneRenderer::TintedCopy(const Texture2D& source, int tw, int t
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
   if (!t) return nullptr;
-  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
   const int w = source.width(), h = source.height();
   const uint8_t mul[3] = {color.r, color.g, color.b};
+  // One copy of the source tinted, then repeated row by row: a level's first frame makes dozens
+  // of these, and the tiles are copies of each other.
+  std::vector<uint8_t> tile(static_cast<size_t>(w) * h * 4);
+  const uint8_t* src = source.pixels().data();
+  for (size_t i = 0; i < tile.size(); i += 4) {
+    for (int k = 0; k < 3; ++k)
+      tile[i + k] = static_cast<uint8_t>((src[i + k] * mul[k] + 127) / 255);
+    tile[i + 3] = 255;
+  }
+  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
   for (int y = 0; y < th; ++y) {
-    const uint8_t* row = source.pixels().data() + static_cast<size_t>(y % h) * w * 4;
+    const uint8_t* row = tile.data() + static_cast<size_t>(y % h) * w * 4;
     uint8_t* out = px.data() + static_cast<size_t>(upright ? th - 1 - y : y) * tw * 4;
-    for (int x = 0; x < tw; ++x) {
-      const uint8_t* p = row + static_cast<size_t>(x % w) * 4;
-      for (int k = 0; k < 3; ++k)
-        out[x * 4 + k] = static_cast<uint8_t>((p[k] * mul[k] + 127) / 255);
-      out[x * 4 + 3] = 255;
-    }
+    for (int x = 0; x < tw; x += w)
+      std::copy_n(row, static_cast<size_t>(std::min(w, tw - x)) * 4,
+                  out + static_cast<size_t>(x) * 4);
   }
   SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
   // A rectangle copy samples the nearest texel, as the triangle filler does.
