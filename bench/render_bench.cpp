@@ -2,7 +2,10 @@
 // the software renderer, against the frame budget of a 60 Hz display. The budget side waits out
 // 16.7 ms, so the printed ratio is the share of a frame the drawing takes. The frame drawn is one
 // from the middle of the level's reference dig, as a player sees it: tunnels cut, balls rolling
-// and spread down the soil, the interface on top.
+// and spread down the soil, the interface on top. The frame is drawn again at the same moment, so
+// the back layer the software renderer keeps (backdrop, soil, pieces) is found unchanged and
+// copied, as in play while nothing is cut and the camera stands; balls, effects and the interface
+// are drawn in full. DrawWhileDigging below measures frames that change the layer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "engine/core/log.h"
+#include "engine/input/input_module.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -59,18 +63,68 @@ void BM_DrawFrame_Ours(benchmark::State& state) {
   state.counters["triangles"] = off.scene().stats().triangles;
   state.counters["batches"] = off.scene().stats().batches;
   state.counters["hidden"] = off.scene().stats().hidden;
+  state.counters["layer_triangles"] = off.scene().stats().layerTriangles;
   state.counters["balls"] =
       static_cast<double>(level.session->engine().FindGameObjectsWithTag("SANDBALL").size());
 }
 BENCHMARK(BM_DrawFrame_Ours)->Unit(benchmark::kMillisecond);
 
-void BM_DrawFrame_FrameBudget(benchmark::State& state) {
+void WaitOutAFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
     while (std::chrono::steady_clock::now() < until) {
     }
   }
 }
+
+void BM_DrawFrame_FrameBudget(benchmark::State& state) {
+  WaitOutAFrame(state);
+}
 BENCHMARK(BM_DrawFrame_FrameBudget)->Unit(benchmark::kMillisecond);
+
+// The same moment, with the player digging: from there a finger sweeps rows across the soil, a
+// few pixels a frame, so every frame cuts fresh soil (the camera following the balls as it does).
+// Only the drawing of each frame is timed, not the game frame that cuts.
+void BM_DrawWhileDigging_Ours(benchmark::State& state) {
+  PlayedLevel level;
+  kavro_app::OffscreenRenderer off(540, 960);
+  if (!off.ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  engine::Engine& eng = level.session->engine();
+  engine::InputModule& input = level.session->input();
+  input.CancelAll();
+  eng.Frame(kavro_app::GameOptions{}.frame_time);
+  off.Render(eng, engine::UiSystem::Current());
+  // Screen pixels, y up: rows 40 pixels apart over the soil, swept left to right.
+  constexpr float kLeft = 60, kRight = 480, kTop = 700, kBottom = 180, kStep = 7, kRow = 40;
+  engine::Vec2 finger{kLeft, kTop};
+  input.FingerDown(3, finger);
+  int64_t layer_pixels = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    finger.x += kStep;
+    if (finger.x > kRight) {
+      finger.x = kLeft;
+      finger.y = finger.y - kRow < kBottom ? kTop : finger.y - kRow;
+    }
+    input.FingerMove(3, finger);
+    eng.Frame(kavro_app::GameOptions{}.frame_time);
+    state.ResumeTiming();
+    off.Render(eng, engine::UiSystem::Current());
+    benchmark::DoNotOptimize(off.PixelRGBA(270, 480));
+    layer_pixels += off.scene().stats().layerPixelsDrawn;
+  }
+  state.counters["layer_pixels"] =
+      benchmark::Counter(static_cast<double>(layer_pixels), benchmark::Counter::kAvgIterations);
+}
+// A fixed run of frames, so every run measures the same stretch of the level while it is in play.
+BENCHMARK(BM_DrawWhileDigging_Ours)->Unit(benchmark::kMillisecond)->Iterations(150);
+
+void BM_DrawWhileDigging_FrameBudget(benchmark::State& state) {
+  WaitOutAFrame(state);
+}
+BENCHMARK(BM_DrawWhileDigging_FrameBudget)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace

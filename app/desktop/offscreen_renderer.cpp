@@ -10,7 +10,7 @@
 
 namespace kavro_app {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height)
+OffscreenRenderer::OffscreenRenderer(int width, int height, bool keep_back_layer)
     : width_(std::clamp(width, 1, 8192)), height_(std::clamp(height, 1, 8192)) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface_) {
@@ -23,7 +23,9 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
     engine::Log::Error("software renderer cannot start: {}", SDL_GetError());
     return;
   }
-  scene_ = std::make_unique<engine::SdlSceneRenderer>(renderer_);
+  // Told no output format, the scene renderer keeps no back layer.
+  scene_ = std::make_unique<engine::SdlSceneRenderer>(
+      renderer_, keep_back_layer ? surface_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
   scene_->bareColliderColor = BareColliderColor;
 }
 

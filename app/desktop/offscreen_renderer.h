@@ -23,7 +23,9 @@ namespace kavro_app {
 
 class OffscreenRenderer {
  public:
-  OffscreenRenderer(int width, int height);
+  // `keep_back_layer` off draws every frame whole, as a GPU renderer does (the look each cached
+  // frame must match).
+  OffscreenRenderer(int width, int height, bool keep_back_layer = true);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

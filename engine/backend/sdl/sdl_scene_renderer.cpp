@@ -1,7 +1,9 @@
-// Sections: view mapping and shading; texture upload; collecting triangles per renderer kind
-// (meshes and balls, sprites, world texts, lines, trails, particles, bare colliders); sorting and
-// batching. The interface is drawn in sdl_scene_renderer_ui.cpp.
+// Sections: shading; texture upload; the frame; collecting triangles per renderer kind (meshes and
+// balls, sprites, world texts, lines, trails, particles, bare colliders). Sorting, batching and
+// the cached back layer are in sdl_scene_renderer_batches.cpp, the interface in
+// sdl_scene_renderer_ui.cpp.
 #include "engine/backend/sdl/sdl_scene_renderer.h"
+#include "engine/backend/sdl/sdl_scene_renderer_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +36,6 @@ constexpr int kTileUpTo = 256;
 constexpr int kTiles = 4;
 // Grey levels lit soil walls are rounded to (see the mesh path), out of 255.
 constexpr int kGreyStep = 12;
-// How far opaque triangles are pushed out past their edges, pixels (see emit).
-constexpr float kGrowPixels = 0.35f;
 
 SDL_Color ToSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -73,49 +73,23 @@ const Vec3 kLight = Vec3{-0.35f, 0.55f, -0.75f}.normalized();
 
 }  // namespace
 
-struct SdlSceneRenderer::View {
-  Mat4 vp;
-  Mat4 view;
-  SDL_Rect rect;
-  Vec3 camera_position;
-  Vec3 right, up;  // the camera's, in world space
-  bool orthographic = false;
-  double time = 0;
-  float dt = 0;
-
-  // Renderer pixels and view depth of a world point; false behind the camera.
-  bool Project(Vec3 w, SDL_FPoint& out, float& depth) const {
-    const Vec4 c = vp * Vec4{w.x, w.y, w.z, 1};
-    if (c.w <= 1e-4f) return false;
-    const float nx = c.x / c.w, ny = c.y / c.w;
-    out.x = static_cast<float>(rect.x) + (nx + 1) * 0.5f * static_cast<float>(rect.w);
-    out.y = static_cast<float>(rect.y) + (1 - ny) * 0.5f * static_cast<float>(rect.h);
-    depth = -view.MultiplyPoint3x4(w).z;
-    return true;
-  }
-};
-
-struct SdlSceneRenderer::Tri {
-  SDL_Vertex v[3];
-  float depth;
-  int queue;
-  int order;
-  SDL_Texture* texture;
-  // Worked out by DrawTriangles: the blending, and a key of texture and blending.
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  uint32_t material = 0;
-  // One of a pair AsScreenRectangle made: it fills exactly its box of whole pixels.
-  bool box = false;
-  bool hidden = false;
-};
-
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, Uint32 output_format)
+    : renderer_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (output_format == SDL_PIXELFORMAT_UNKNOWN)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+      output_format = SDL_GetWindowPixelFormat(window);
+  if (software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+      output_format != SDL_PIXELFORMAT_UNKNOWN)
+    layer_ = std::make_unique<SdlLayerCache>(renderer_, output_format);
+  if (layer_) output_format_ = output_format;
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
+  layer_.reset();
+  if (interface_texture_) SDL_DestroyTexture(interface_texture_);
   for (auto& [id, t] : textures_) {
     DestroyVariants(t);
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -123,6 +97,7 @@ SdlSceneRenderer::~SdlSceneRenderer() {
 }
 
 void SdlSceneRenderer::DestroyVariants(CachedTexture& c) {
+  if (c.additive || !c.tinted.empty()) ++textures_destroyed_;
   texture_blend_.erase(c.additive);
   if (c.additive) SDL_DestroyTexture(c.additive);
   c.additive = nullptr;
@@ -144,18 +119,24 @@ SDL_Texture* SdlSceneRenderer::TintedCopy(const Texture2D& source, int tw, int t
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
   if (!t) return nullptr;
-  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
   const int w = source.width(), h = source.height();
   const uint8_t mul[3] = {color.r, color.g, color.b};
+  // One copy of the source tinted, then repeated row by row: a level's first frame makes dozens
+  // of these, and the tiles are copies of each other.
+  std::vector<uint8_t> tile(static_cast<size_t>(w) * h * 4);
+  const uint8_t* src = source.pixels().data();
+  for (size_t i = 0; i < tile.size(); i += 4) {
+    for (int k = 0; k < 3; ++k)
+      tile[i + k] = static_cast<uint8_t>((src[i + k] * mul[k] + 127) / 255);
+    tile[i + 3] = 255;
+  }
+  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
   for (int y = 0; y < th; ++y) {
-    const uint8_t* row = source.pixels().data() + static_cast<size_t>(y % h) * w * 4;
+    const uint8_t* row = tile.data() + static_cast<size_t>(y % h) * w * 4;
     uint8_t* out = px.data() + static_cast<size_t>(upright ? th - 1 - y : y) * tw * 4;
-    for (int x = 0; x < tw; ++x) {
-      const uint8_t* p = row + static_cast<size_t>(x % w) * 4;
-      for (int k = 0; k < 3; ++k)
-        out[x * 4 + k] = static_cast<uint8_t>((p[k] * mul[k] + 127) / 255);
-      out[x * 4 + 3] = 255;
-    }
+    for (int x = 0; x < tw; x += w)
+      std::copy_n(row, static_cast<size_t>(std::min(w, tw - x)) * 4,
+                  out + static_cast<size_t>(x) * 4);
   }
   SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
   // A rectangle copy samples the nearest texel, as the triangle filler does.
@@ -200,7 +181,10 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   if (c.texture && c.version == texture->version() && !c.source.expired()) return &c;
   texture_blend_.erase(c.texture);
   DestroyVariants(c);
-  if (c.texture) SDL_DestroyTexture(c.texture);
+  if (c.texture) {
+    SDL_DestroyTexture(c.texture);
+    ++textures_destroyed_;
+  }
   const int w = texture->width(), h = texture->height();
   c.tiles = (w <= kTileUpTo && h <= kTileUpTo) ? kTiles : 1;
   const int tw = w * c.tiles, th = h * c.tiles;
@@ -258,12 +242,12 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   SDL_RenderSetClipRect(renderer_, &viewport);
   Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-  const SDL_Color b = ToSdl(bg);
-  SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-  // Opaque, so a plain fill: blending the whole frame costs a software renderer milliseconds.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &viewport);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_Color background = ToSdl(bg);
+  background.a = 255;
+  layer_damage_.assign(1, viewport);
+  front_keys_.clear();
+  flash_ = {};
+  if (!camera) FillOpaque(renderer_, background, viewport);
 
   if (camera) {
     view_ = std::make_unique<View>();
@@ -288,134 +272,25 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
     for (auto& root : engine.roots())
       if (root->alive() && root->activeInHierarchy())
         CollectObject(*root, tris, camera->cullingMask);
-    DrawTriangles(tris);
+    DrawTriangles(tris, background);
     view_.reset();
     if (fx && fx->enabled() && fx->flashColor().a > 0) {
       const SDL_Color f = ToSdl(fx->flashColor());
+      flash_ = f;
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
       SDL_RenderFillRect(renderer_, &viewport);
     }
   }
-  if (ui) DrawUi(*ui, viewport);
+  if (ui)
+    DrawUi(*ui, viewport);
+  else
+    interface_valid_ = false;  // kept pixels are only good for the very next frame
   if (!overlayText.empty())
     DrawText(overlayText, 16, true, {1, 1, 0.3f, 1},
              {static_cast<float>(viewport.x + 6), static_cast<float>(viewport.y + 4), 400, 22}, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
-}
-
-void SdlSceneRenderer::HideUnderBoxes(std::vector<Tri>& tris) {
-  // Front to back, so a box hides only what is drawn before it. A triangle counts as hidden when
-  // every pixel of its bounding box, a pixel wider all round than the rasteriser can reach, lies
-  // under boxes: the walls between untouched soil cells, which no one sees.
-  const SDL_Rect& rect = view_->rect;
-  if (rect.w <= 0 || rect.h <= 0) return;
-  covered_.assign(static_cast<size_t>(rect.w) * rect.h, 0);
-  bool any = false;
-  for (size_t k = tris.size(); k-- > 0;) {
-    Tri& t = tris[k];
-    float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
-    for (const SDL_Vertex& vx : t.v) {
-      x0 = std::min(x0, vx.position.x);
-      x1 = std::max(x1, vx.position.x);
-      y0 = std::min(y0, vx.position.y);
-      y1 = std::max(y1, vx.position.y);
-    }
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
-      continue;
-    if (t.box) {
-      // Its box is whole pixels [x0, x1) x [y0, y1).
-      const int bx0 = std::max(0, static_cast<int>(x0) - rect.x);
-      const int bx1 = std::min(rect.w, static_cast<int>(x1) - rect.x);
-      const int by0 = std::max(0, static_cast<int>(y0) - rect.y);
-      const int by1 = std::min(rect.h, static_cast<int>(y1) - rect.y);
-      for (int y = by0; y < by1 && bx0 < bx1; ++y)
-        std::memset(covered_.data() + static_cast<size_t>(y) * rect.w + bx0, 1,
-                    static_cast<size_t>(bx1 - bx0));
-      any = true;
-      continue;
-    }
-    if (!any) continue;
-    const float lo = -1.0e6f, hi = 1.0e6f;
-    const int cx0 = static_cast<int>(std::floor(std::clamp(x0, lo, hi))) - 1 - rect.x;
-    const int cx1 = static_cast<int>(std::ceil(std::clamp(x1, lo, hi))) + 1 - rect.x;
-    const int cy0 = static_cast<int>(std::floor(std::clamp(y0, lo, hi))) - 1 - rect.y;
-    const int cy1 = static_cast<int>(std::ceil(std::clamp(y1, lo, hi))) + 1 - rect.y;
-    // Off the viewport counts as covered; an empty span leaves the triangle as it is.
-    const int sx0 = std::max(cx0, 0), sx1 = std::min(cx1, rect.w - 1);
-    const int sy0 = std::max(cy0, 0), sy1 = std::min(cy1, rect.h - 1);
-    if (sx0 > sx1 || sy0 > sy1) continue;
-    bool hidden = true;
-    for (int y = sy0; y <= sy1 && hidden; ++y)
-      hidden = !std::memchr(covered_.data() + static_cast<size_t>(y) * rect.w + sx0, 0,
-                            static_cast<size_t>(sx1 - sx0 + 1));
-    t.hidden = hidden;
-  }
-}
-
-void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris) {
-  // Blending only where something shows through: a software renderer blends pixel by pixel (and
-  // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
-  auto blend_of = [&](const Tri& t) {
-    if (t.texture) {
-      const auto it = texture_blend_.find(t.texture);
-      if (it == texture_blend_.end()) return SDL_BLENDMODE_BLEND;
-      if (it->second != SDL_BLENDMODE_NONE) return it->second;
-    }
-    for (const SDL_Vertex& v : t.v)
-      if (v.color.a < 255) return SDL_BLENDMODE_BLEND;
-    return SDL_BLENDMODE_NONE;
-  };
-  // Back to front; triangles at the same depth have no order between them (a painter cannot
-  // tell which is in front), so they go by texture and blending, which keeps the soil's walls,
-  // whose shades alternate cell by cell, in a few batches instead of one per wall.
-  // Ranks by first use in this frame, so the order is the same from run to run.
-  std::unordered_map<SDL_Texture*, uint32_t> rank;
-  for (Tri& t : tris) {
-    const uint32_t r =
-        rank.try_emplace(t.texture, static_cast<uint32_t>(rank.size())).first->second;
-    t.blend = blend_of(t);
-    t.material = (r << 3) | static_cast<uint32_t>(t.blend & 7);
-  }
-  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.material < b.material;
-  });
-  std::vector<SDL_Vertex> batch;
-  batch.reserve(3 * 4096);
-  SDL_Texture* current = nullptr;
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  auto flush = [&] {
-    if (batch.empty()) return;
-    if (current)
-      SDL_SetTextureBlendMode(current, mode);
-    else
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, current, batch.data(), static_cast<int>(batch.size()), nullptr,
-                       0);
-    ++stats_.batches;
-    batch.clear();
-  };
-  HideUnderBoxes(tris);
-  for (const Tri& t : tris) {
-    if (t.hidden) {
-      ++stats_.hidden;
-      continue;
-    }
-    const SDL_BlendMode m = t.blend;
-    if (t.texture != current || m != mode) {
-      flush();
-      current = t.texture;
-      mode = m;
-    }
-    batch.insert(batch.end(), t.v, t.v + 3);
-  }
-  flush();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  stats_.triangles = static_cast<int>(tris.size());
 }
 
 namespace {
@@ -436,88 +311,14 @@ float Shade(Vec3 normal, Vec3 face_normal, bool has_normals) {
 
 }  // namespace
 
-void SdlSceneRenderer::AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second) {
-  // Only the software rasteriser gains (a GPU draws triangles as fast, and samples the tint
-  // smoothly), and only for a plain copy of texture pixels: one texture, every corner white.
-  if (!software_ || !first.texture || first.texture != second.texture || first.queue >= kRenderQueueTransparent)
-    return;
-  for (const Tri* t : {&first, &second})
-    for (const SDL_Vertex& vx : t->v)
-      if (vx.color.r != 255 || vx.color.g != 255 || vx.color.b != 255 || vx.color.a != 255) return;
-  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, corners[i].x);
-    x1 = std::max(x1, corners[i].x);
-    y0 = std::min(y0, corners[i].y);
-    y1 = std::max(y1, corners[i].y);
-  }
-  // Each corner of the mesh on a corner of its screen box, two to a side.
-  constexpr float kSnap = 0.01f;
-  int at_corner[4] = {-1, -1, -1, -1};  // box corner (x0,y0), (x1,y0), (x1,y1), (x0,y1)
-  for (int i = 0; i < 4; ++i) {
-    const bool left = std::fabs(corners[i].x - x0) < kSnap,
-               right = std::fabs(corners[i].x - x1) < kSnap;
-    const bool top = std::fabs(corners[i].y - y0) < kSnap,
-               bottom = std::fabs(corners[i].y - y1) < kSnap;
-    if (left == right || top == bottom) return;
-    const int k = top ? (left ? 0 : 1) : (right ? 2 : 3);
-    if (at_corner[k] >= 0) return;
-    at_corner[k] = i;
-  }
-  if (x1 - x0 < 1 || y1 - y0 < 1) return;
-  // The texture coordinates each corner was given, found by where its grown copy landed.
-  SDL_FPoint uv[4];
-  for (int k = 0; k < 4; ++k) {
-    const SDL_FPoint c = corners[at_corner[k]];
-    float best = 1e30f;
-    for (const Tri* t : {&first, &second})
-      for (const SDL_Vertex& vx : t->v) {
-        const float d = std::hypot(vx.position.x - c.x, vx.position.y - c.y);
-        if (d < best) {
-          best = d;
-          uv[k] = vx.tex_coord;
-        }
-      }
-  }
-  // A box showing less than a texel across copies nothing sensible; those stay triangles.
-  int tw = 0, th = 0;
-  SDL_QueryTexture(first.texture, nullptr, nullptr, &tw, &th);
-  constexpr float kSameUv = 1e-4f;
-  if (std::fabs(uv[1].x - uv[0].x) * static_cast<float>(tw) < 1 ||
-      std::fabs(uv[3].y - uv[0].y) * static_cast<float>(th) < 1 ||
-      std::fabs(uv[3].x - uv[0].x) > kSameUv || std::fabs(uv[2].x - uv[1].x) > kSameUv ||
-      std::fabs(uv[1].y - uv[0].y) > kSameUv || std::fabs(uv[2].y - uv[3].y) > kSameUv)
-    return;
-  // Whole pixels, reaching as far as the grown triangles do, so the rasteriser's cut to whole
-  // pixels leaves no crack against the neighbours; the rasteriser copies such a box as a
-  // rectangle, several times faster than it fills two triangles.
-  const float left = std::floor(x0 - kGrowPixels), right = std::floor(x1 + kGrowPixels);
-  const float top = std::floor(y0 - kGrowPixels), bottom = std::floor(y1 + kGrowPixels);
-  const SDL_FPoint box[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-  // The copy runs fast only with the picture upright, rows top first on screen; the uploads keep
-  // them bottom first (as v runs), so the box shows a copy of the tint turned over.
-  SDL_Texture* upright = Upright(first.texture);
-  if (!upright) return;
-  const float depth = (first.depth + second.depth) * 0.5f;
-  const int order_of[2][3] = {{0, 1, 2}, {0, 2, 3}};
-  Tri* halves[2] = {&first, &second};
-  for (int h = 0; h < 2; ++h) {
-    for (int j = 0; j < 3; ++j) {
-      const int k = order_of[h][j];
-      halves[h]->v[j] = {box[k], {255, 255, 255, 255}, {uv[k].x, 1.0f - uv[k].y}};
-    }
-    halves[h]->depth = depth;
-    halves[h]->texture = upright;
-    halves[h]->box = true;
-  }
-}
-
 void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out, int mask) {
   if (!o.activeInHierarchy()) return;
   const bool visible = (mask & (1 << (o.layer() & 31))) != 0;
   const Transform& tr = o.transform();
   const View& v = *view_;
   bool has_renderer = false;
+  // Set while collecting a kind that moves every frame (see Tri::moving).
+  bool moving = false;
 
   auto emit = [&](const SDL_FPoint p[3], const float depth[3], const SDL_Color c[3],
                   const SDL_FPoint* uv, SDL_Texture* tex, int queue, int order) {
@@ -542,6 +343,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
     t.queue = queue;
     t.order = order;
     t.texture = tex;
+    t.moving = moving;
     out.push_back(t);
   };
   // A flat polygon in world space as a fan, one colour per point.
@@ -578,6 +380,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
       t.queue = queue;
       t.order = order;
       t.texture = tex;
+      t.moving = moving;
       out.push_back(t);
     }
   };
@@ -603,7 +406,10 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
     const float u0 = region.rect.x / tw, u1 = (region.rect.x + region.rect.width) / tw;
     const float v0 = region.rect.y / th, v1 = (region.rect.y + region.rect.height) / th;
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const bool was_moving = moving;
+    moving = true;
     picture(sp, uv, ToSdl(c), depth, additive ? Additive(*at) : at->texture, queue, order);
+    moving = was_moving;
   };
 
   if (visible) {
@@ -621,6 +427,8 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
       if (!tex && mat) tex = mat->mainTexture();
       const int queue = mat && mat->renderQueue() >= 0 ? mat->renderQueue() : kRenderQueueGeometry;
       const int order = r->sortingOrder;
+      moving = dynamic_cast<WorldText*>(r) || dynamic_cast<LineRenderer*>(r) ||
+               dynamic_cast<TrailRenderer*>(r);
 
       if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
         (void)mr;
@@ -879,6 +687,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
 
     // Particle effects: a burst, worked out from the effect's own clock so it needs no state.
     if (auto* ps = o.GetComponent<ParticleSystem>(); ps && ps->enabled() && ps->isPlaying()) {
+      moving = true;
       const bool confetti = o.name().find("onfetti") != std::string::npos;
       const int n = std::clamp(ps->maxParticles, 0, confetti ? 80 : 40);
       float t = ps->time();
@@ -913,6 +722,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
     }
 
     // Level pieces without any picture yet: their colliders, so the level can be played.
+    moving = false;
     if (!has_renderer) {
       for (auto& comp : o.components()) {
         auto* col = dynamic_cast<Collider2D*>(comp.get());

@@ -23,6 +23,11 @@
 // sent in batches: one SDL_RenderGeometry call per run of triangles that share a texture and
 // blending. Textures are uploaded once per texture version and cached; a texture that repeats is
 // uploaded tiled, so uv beyond 0..1 (bevel walls) repeats instead of smearing.
+//
+// On the software renderer the triangles before the first one of a moving kind (balls, effects,
+// trails, lines, world texts) are kept drawn in an SdlLayerCache, and a frame draws again only
+// where they changed; the rest of the frame is drawn over a copy of it. The interface's pixels
+// are kept too, and copied back while neither it nor anything under it changed.
 #pragma once
 
 #include <SDL.h>
@@ -36,6 +41,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_layer_cache.h"
 #include "engine/backend/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -53,11 +59,18 @@ struct SceneDrawStats {
   int hidden = 0;
   int batches = 0;
   int uiItems = 0;
+  // Of the triangles, the ones in the cached back layer, and the pixels of it drawn this frame.
+  int layerTriangles = 0;
+  int64_t layerPixelsDrawn = 0;
+  // Whether the interface was copied from the last frame instead of drawn.
+  bool interfaceKept = false;
 };
 
 class SdlSceneRenderer {
  public:
-  explicit SdlSceneRenderer(SDL_Renderer* renderer);
+  // `output_format` is the pixel format `renderer` draws into; unknown, the window's is taken,
+  // and without a window the back layer is not cached.
+  explicit SdlSceneRenderer(SDL_Renderer* renderer, Uint32 output_format = SDL_PIXELFORMAT_UNKNOWN);
   ~SdlSceneRenderer();
   SdlSceneRenderer(const SdlSceneRenderer&) = delete;
   SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
@@ -95,15 +108,30 @@ class SdlSceneRenderer {
 
   CachedTexture* Upload(const std::shared_ptr<Texture2D>& texture);
   void CollectObject(const GameObject& o, std::vector<Tri>& out, int culling_mask);
-  void DrawTriangles(std::vector<Tri>& tris);
-  // Marks the triangles that boxes drawn after them cover entirely (see the .cpp).
-  void HideUnderBoxes(std::vector<Tri>& tris);
+  // Draws `tris` over the backdrop colour `background`: the back layer through the cache when
+  // there is one, the rest directly.
+  void DrawTriangles(std::vector<Tri>& tris, SDL_Color background);
+  // Sends tris[begin, end) in batches; with `within`, only those whose box meets it.
+  void Submit(const std::vector<Tri>& tris, size_t begin, size_t end, const SDL_Rect* within);
+  // Marks the triangles of tris[begin, end) that boxes drawn after them in that range cover
+  // entirely (see the .cpp).
+  void HideUnderBoxes(std::vector<Tri>& tris, size_t begin, size_t end);
   // Two opaque, plainly copied triangles of a tint that make a box on screen (a soil cell's front
   // seen square on) become the pair the software rasteriser copies as one rectangle, several
   // times faster than it fills triangles; others stay as they are.
   void AsScreenRectangle(const SDL_FPoint corners[4], Tri& first, Tri& second);
   void DrawUi(UiSystem& ui, const SDL_Rect& viewport);
   void DrawUiItem(const UiDrawItem& item, const SDL_Rect& viewport);
+  // Where DrawText puts `text` and its texture; false when nothing is drawn.
+  bool PlaceText(const std::string& text, float pixels, bool bold, Color color,
+                 const SDL_FRect& box, int alignment, float outline, Color outline_color,
+                 const SdlTextCache::Text*& placed, SDL_FRect& at);
+  // A key of everything the interface's pixels depend on, and the pixels it may change; false
+  // when it has nothing to draw or its pixels are not kept.
+  bool InterfaceKey(const std::vector<UiDrawItem>& items, const SDL_Rect& viewport, SDL_Rect& area,
+                    uint64_t& key);
+  // Keeps the frame's pixels of `area` as the interface's, for the frames that follow.
+  void KeepInterface(const SDL_Rect& area, uint64_t key);
   // With an outline the text is drawn in its own colours; without, rendered white and tinted.
   void DrawText(const std::string& text, float pixels, bool bold, Color color, const SDL_FRect& box,
                 int alignment, float outline = 0, Color outline_color = {});
@@ -135,6 +163,23 @@ class SdlSceneRenderer {
   std::unordered_map<SDL_Texture*, SDL_Texture*> upright_;    // tinted texture -> turned over
 
   std::vector<uint8_t> covered_;  // per viewport pixel, for HideUnderBoxes; kept for its memory
+  std::unique_ptr<SdlLayerCache> layer_;   // null on GPU renderers and unknown output formats
+  std::vector<LayerTriangle> layer_keys_;  // per frame; kept for its memory
+  Uint32 output_format_ = SDL_PIXELFORMAT_UNKNOWN;
+  // Per frame, for InterfaceKey: where the back layer was drawn again (the whole viewport when the
+  // world was drawn directly), the keys of the triangles drawn over it, and the flash colour.
+  std::vector<SDL_Rect> layer_damage_;
+  std::vector<LayerTriangle> front_keys_;
+  SDL_Color flash_{};
+  // The interface's pixels as the last frame showed them (see KeepInterface).
+  SDL_Texture* interface_texture_ = nullptr;
+  SDL_Rect interface_area_{};
+  uint64_t interface_key_ = 0;
+  bool interface_valid_ = false;
+  std::vector<uint8_t> interface_pixels_;
+  // Counts textures this renderer destroyed: a texture made later may reuse an address the
+  // cached layer's keys hold.
+  uint64_t textures_destroyed_ = 0;
   SceneDrawStats stats_;
   // Per frame: the camera's mapping and the viewport.
   struct View;

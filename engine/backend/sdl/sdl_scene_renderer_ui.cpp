@@ -2,13 +2,22 @@
 // drawn over the world in the order the UiSystem lists them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "engine/backend/sdl/sdl_scene_renderer.h"
+#include "engine/backend/sdl/sdl_scene_renderer_parts.h"
 #include "engine/render/nine_slice.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
 
 SDL_Color ToSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -17,10 +26,11 @@ SDL_Color ToSdl(Color c) {
 
 }  // namespace
 
-void SdlSceneRenderer::DrawText(const std::string& text, float pixels, bool bold, Color color,
-                                const SDL_FRect& box, int alignment, float outline,
-                                Color outline_color) {
-  if (text.empty() || color.a <= 0) return;
+bool SdlSceneRenderer::PlaceText(const std::string& text, float pixels, bool bold, Color color,
+                                 const SDL_FRect& box, int alignment, float outline,
+                                 Color outline_color, const SdlTextCache::Text*& placed,
+                                 SDL_FRect& at) {
+  if (text.empty() || color.a <= 0) return false;
   TextLook look;
   look.pixels = static_cast<int>(std::lround(pixels));
   look.bold = bold;
@@ -30,26 +40,148 @@ void SdlSceneRenderer::DrawText(const std::string& text, float pixels, bool bold
     look.fill = {color.r, color.g, color.b, 1};
     look.outlineColor = {outline_color.r, outline_color.g, outline_color.b, 1};
   }
-  // Plain texts are rendered white and tinted here, so one texture serves every colour.
-  const SdlTextCache::Text* t = text_.Get(text, look);
-  if (!t) return;
-  const SDL_Color c = look.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(color).a} : ToSdl(color);
+  // Plain texts are rendered white and tinted, so one texture serves every colour.
+  placed = text_.Get(text, look);
+  if (!placed) return false;
+  const int col = alignment % 3, row = alignment / 3;
+  at = {box.x, box.y, static_cast<float>(placed->w), static_cast<float>(placed->h)};
+  if (col == 1) at.x = box.x + (box.w - at.w) * 0.5f;
+  if (col == 2) at.x = box.x + box.w - at.w;
+  if (row == 1) at.y = box.y + (box.h - at.h) * 0.5f;
+  if (row == 2) at.y = box.y + box.h - at.h;
+  return true;
+}
+
+void SdlSceneRenderer::DrawText(const std::string& text, float pixels, bool bold, Color color,
+                                const SDL_FRect& box, int alignment, float outline,
+                                Color outline_color) {
+  const SdlTextCache::Text* t = nullptr;
+  SDL_FRect dst;
+  if (!PlaceText(text, pixels, bold, color, box, alignment, outline, outline_color, t, dst)) return;
+  const SDL_Color c =
+      std::lround(outline) > 0 ? SDL_Color{255, 255, 255, ToSdl(color).a} : ToSdl(color);
   SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
-  const int col = alignment % 3, row = alignment / 3;
-  SDL_FRect dst{box.x, box.y, static_cast<float>(t->w), static_cast<float>(t->h)};
-  if (col == 1) dst.x = box.x + (box.w - dst.w) * 0.5f;
-  if (col == 2) dst.x = box.x + box.w - dst.w;
-  if (row == 1) dst.y = box.y + (box.h - dst.h) * 0.5f;
-  if (row == 2) dst.y = box.y + box.h - dst.h;
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
 void SdlSceneRenderer::DrawUi(UiSystem& ui, const SDL_Rect& viewport) {
   ui.Layout();
-  for (const UiDrawItem& item : ui.drawList()) DrawUiItem(item, viewport);
-  stats_.uiItems = static_cast<int>(ui.drawList().size());
+  const std::vector<UiDrawItem>& items = ui.drawList();
+  stats_.uiItems = static_cast<int>(items.size());
+  SDL_Rect area{};
+  uint64_t key = 0;
+  const bool keep = InterfaceKey(items, viewport, area, key);
+  // The kept pixels hold this frame's when the interface, the backdrop and the world under it
+  // are all as they were.
+  bool same =
+      keep && interface_valid_ && key == interface_key_ && SDL_RectEquals(&area, &interface_area_);
+  for (const SDL_Rect& r : layer_damage_) same = same && !SDL_HasIntersection(&r, &area);
+  if (same) {
+    SDL_RenderSetClipRect(renderer_, &viewport);
+    SDL_RenderCopy(renderer_, interface_texture_, nullptr, &area);
+    stats_.interfaceKept = true;
+    return;
+  }
+  for (const UiDrawItem& item : items) DrawUiItem(item, viewport);
   SDL_RenderSetClipRect(renderer_, &viewport);
+  interface_valid_ = false;
+  // Under a world drawn whole (a camera on the move) the next frame is not likely to match.
+  const bool world_whole =
+      layer_damage_.size() == 1 && SDL_RectEquals(&layer_damage_[0], &viewport);
+  if (keep && !world_whole) KeepInterface(area, key);
+}
+
+bool SdlSceneRenderer::InterfaceKey(const std::vector<UiDrawItem>& items, const SDL_Rect& viewport,
+                                    SDL_Rect& area, uint64_t& key) {
+  if (!layer_ || items.empty()) return false;
+  auto bits = [](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return uint64_t{u};
+  };
+  auto rect_bits = [&](uint64_t h, const Rect& r) {
+    return Mix(Mix(h, (bits(r.x) << 32) | bits(r.y)), (bits(r.width) << 32) | bits(r.height));
+  };
+  uint64_t h =
+      Mix(Mix(0, textures_destroyed_), (uint64_t{flash_.r} << 24) | (uint64_t{flash_.g} << 16) |
+                                           (uint64_t{flash_.b} << 8) | flash_.a);
+  bool any = false;
+  SDL_Rect all{};
+  for (const UiDrawItem& item : items) {
+    h = Mix(h, static_cast<uint64_t>(item.kind));
+    h = rect_bits(h, item.rect);
+    h = Mix(Mix(h, (bits(item.color.r) << 32) | bits(item.color.g)),
+            (bits(item.color.b) << 32) | bits(item.color.a));
+    if (item.sprite) {
+      const Sprite& s = *item.sprite;
+      h = Mix(h, reinterpret_cast<uintptr_t>(&s));
+      h = rect_bits(h, s.rect);
+      h = rect_bits(h, {s.border.left, s.border.bottom, s.border.right, s.border.top});
+      if (s.texture) h = Mix(Mix(h, s.texture->id()), s.texture->version());
+    }
+    h = Mix(h, std::hash<std::string>{}(item.text));
+    h = Mix(h, (bits(item.fontPixels) << 32) | bits(item.outlinePixels));
+    h = Mix(h, (static_cast<uint64_t>(item.alignment) << 8) | (item.bold ? 4u : 0u) |
+                   (item.preserveAspect ? 2u : 0u) | (item.clipped ? 1u : 0u));
+    h = Mix(Mix(h, (bits(item.outlineColor.r) << 32) | bits(item.outlineColor.g)),
+            (bits(item.outlineColor.b) << 32) | bits(item.pixelScale));
+    if (item.clipped) h = rect_bits(h, item.clip);
+    // The pixels it can reach: its rectangle, or a text's, a pixel wider all round.
+    SDL_FRect reach{static_cast<float>(viewport.x) + item.rect.x,
+                    static_cast<float>(viewport.y + viewport.h) - (item.rect.y + item.rect.height),
+                    item.rect.width, item.rect.height};
+    if (item.kind == UiDrawItem::Kind::Text) {
+      const SdlTextCache::Text* t = nullptr;
+      SDL_FRect at;
+      if (!PlaceText(item.text, item.fontPixels, item.bold, item.color, reach,
+                     static_cast<int>(item.alignment), item.outlinePixels, item.outlineColor, t,
+                     at))
+        continue;
+      reach = at;
+    }
+    const float lo = -1.0e6f, hi = 1.0e6f;
+    if (!(reach.x > lo && reach.y > lo && reach.x + reach.w < hi && reach.y + reach.h < hi))
+      return false;
+    const int x0 = static_cast<int>(std::floor(reach.x)) - 1;
+    const int y0 = static_cast<int>(std::floor(reach.y)) - 1;
+    const SDL_Rect box{x0, y0, static_cast<int>(std::ceil(reach.x + reach.w)) + 2 - x0,
+                       static_cast<int>(std::ceil(reach.y + reach.h)) + 2 - y0};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&box, &viewport, &inside)) continue;
+    all = any ? Union(all, inside) : inside;
+    any = true;
+  }
+  if (!any) return false;
+  // What the world draws over the kept layer there, in order.
+  for (const LayerTriangle& t : front_keys_)
+    if (SDL_HasIntersection(&t.box, &all)) h = Mix(h, t.key);
+  area = all;
+  key = Mix(rect_bits(h, {static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                          static_cast<float>(viewport.w), static_cast<float>(viewport.h)}),
+            (uint64_t{static_cast<uint32_t>(area.x)} << 32) | static_cast<uint32_t>(area.y));
+  return true;
+}
+
+void SdlSceneRenderer::KeepInterface(const SDL_Rect& area, uint64_t key) {
+  int tw = 0, th = 0;
+  if (interface_texture_) SDL_QueryTexture(interface_texture_, nullptr, nullptr, &tw, &th);
+  if (!interface_texture_ || tw != area.w || th != area.h) {
+    if (interface_texture_) SDL_DestroyTexture(interface_texture_);
+    interface_texture_ =
+        SDL_CreateTexture(renderer_, output_format_, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    if (!interface_texture_) return;
+    SDL_SetTextureBlendMode(interface_texture_, SDL_BLENDMODE_NONE);
+  }
+  const int pitch = area.w * SDL_BYTESPERPIXEL(output_format_);
+  interface_pixels_.resize(static_cast<size_t>(pitch) * area.h);
+  if (SDL_RenderReadPixels(renderer_, &area, output_format_, interface_pixels_.data(), pitch) !=
+          0 ||
+      SDL_UpdateTexture(interface_texture_, nullptr, interface_pixels_.data(), pitch) != 0)
+    return;
+  interface_area_ = area;
+  interface_key_ = key;
+  interface_valid_ = true;
 }
 
 void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
