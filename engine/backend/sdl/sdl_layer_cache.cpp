@@ -96,13 +96,39 @@ std::vector<SDL_Rect> SdlLayerCache::Damage(const std::vector<LayerTriangle>& la
       if (reordered)
         damage.push_back(viewport);
       else
-        damage = Cover(boxes, viewport);
+        damage = Enclose(Cover(boxes, viewport), layer, viewport);
     }
   }
   drawn_.assign(layer.begin(), layer.end());
   settings_ = settings;
   valid_ = true;
   return damage;
+}
+
+std::vector<SDL_Rect> SdlLayerCache::Enclose(std::vector<SDL_Rect> rects,
+                                             const std::vector<LayerTriangle>& layer,
+                                             const SDL_Rect& viewport) {
+  if (rects.size() == 1 && SDL_RectEquals(&rects[0], &viewport)) return rects;
+  // SDL's software rasteriser draws a textured or blended triangle that the clip rectangle cuts
+  // a little differently from the same triangle drawn whole (through a scratch surface placed at
+  // the clipped bounds). So a rectangle grows until each such triangle it touches lies inside
+  // it, or is cut only by the viewport's edge, which cuts it in a whole frame too.
+  for (SDL_Rect& r : rects) {
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const LayerTriangle& t : layer) {
+        if (!t.uncuttable || !SDL_HasIntersection(&t.box, &r)) continue;
+        SDL_Rect reach;
+        if (!SDL_IntersectRect(&t.box, &viewport, &reach)) continue;
+        const SDL_Rect u = Union(r, reach);
+        if (!SDL_RectEquals(&u, &r)) {
+          r = u;
+          grew = true;
+        }
+      }
+    }
+  }
+  return Cover(rects, viewport);
 }
 
 std::vector<SDL_Rect> SdlLayerCache::Cover(const std::vector<SDL_Rect>& boxes,

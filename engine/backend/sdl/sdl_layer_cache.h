@@ -24,6 +24,9 @@ namespace engine {
 struct LayerTriangle {
   uint64_t key = 0;
   SDL_Rect box{};  // renderer pixels it may change
+  // Textured or blended: SDL's software rasteriser draws it differently when a clip rectangle
+  // cuts it, so a rectangle drawn again must hold it whole.
+  bool uncuttable = true;
 };
 
 class SdlLayerCache {
@@ -52,6 +55,11 @@ class SdlLayerCache {
   // Rectangles covering `boxes`, merged so few remain; the whole viewport when they would cover
   // most of it anyway.
   static std::vector<SDL_Rect> Cover(const std::vector<SDL_Rect>& boxes, const SDL_Rect& viewport);
+  // `rects` grown so that no uncuttable triangle of `layer` that one of them touches is cut by
+  // it, then merged as Cover does.
+  static std::vector<SDL_Rect> Enclose(std::vector<SDL_Rect> rects,
+                                       const std::vector<LayerTriangle>& layer,
+                                       const SDL_Rect& viewport);
 
   SDL_Renderer* renderer_;
   Uint32 format_;

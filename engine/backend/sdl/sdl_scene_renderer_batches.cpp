@@ -120,7 +120,7 @@ void SdlSceneRenderer::DrawTriangles(std::vector<Tri>& tris, SDL_Color backgroun
       box = {bx, by, static_cast<int>(std::ceil(x1)) + 2 - bx,
              static_cast<int>(std::ceil(y1)) + 2 - by};
     }
-    return LayerTriangle{h, box};
+    return LayerTriangle{h, box, t.texture != nullptr || t.blend != SDL_BLENDMODE_NONE};
   };
   layer_keys_.resize(layer_end);
   for (size_t i = 0; i < layer_end; ++i) layer_keys_[i] = key_of(tris[i]);
