@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsTest, LongOutlinesOfAnySizeCollideEdgeForEdgeAsTheirLoop) {
   for (int n = 17; n <= 70; ++n) {
     for (float dx : {0.0f, 0.37f, 5.11f}) {
-      SCOPED_TRACE(std::to_string(n) + " points moved by " + std::to_string(dx));
+      SCOPED_TRACE(fmt::format("{} points moved by {}", n, dx));
       std::vector<Vec2> pts = Ring(n);
       for (Vec2& p : pts) p.x += dx;
       auto* o = Outline("Cell", pts);
