@@ -277,25 +277,6 @@ TEST_F(PlayScreen, ABagIsDrawnBeforeTheTapWithoutTheBallsInside) {
   EXPECT_EQ(PicturesLike(eng(), bag->gameObject()), 1) << "the bag is drawn twice or not at all";
 }
 
-// In play, every solid piece of every level has a picture of its own: a collider on an object
-// that draws nothing is drawn as a plain shape of its collider, a placeholder no player should
-// see (a bag whose picture sat on a child showed as a flat purple disc).
-TEST_F(PlayScreen, NoSolidPieceOfAnyLevelIsDrawnAsItsBareCollider) {
-  Load(1);
-  const int levels = static_cast<int>(eng().buildList().size());
-  for (int level = 1; level < levels; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    Load(level);
-    kavro_app::TapPlayOverlay();
-    eng().RunFrames(2);
-    for (auto* collider : eng().FindObjectsOfType<engine::Collider2D>()) {
-      const engine::GameObject& o = collider->gameObject();
-      if (!collider->enabled() || collider->isTrigger() || !o.activeInHierarchy()) continue;
-      EXPECT_NE(o.GetComponent<engine::Renderer>(), nullptr) << o.path() << " has no picture";
-    }
-  }
-}
-
 // Pixels of the confetti's pink, sky blue and red inside the win panel's card, where the card's
 // own art has none of them, as drawn at the engine's screen size.
 int ConfettiPixelsOnTheCard(engine::Engine& eng, engine::GameObject& card) {
@@ -521,15 +502,19 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
     }
 }
 
-// Under "tap to play" every level's soil shows whole below the HUD's buttons, at 9:16 for every
-// level and at the other shapes for the tall ones, whose soil reaches highest.
-TEST_F(PlayScreen, BeforeTheTapNoHudButtonCoversAnyLevelsSoil) {
+// Every level as the player first sees it and as play starts, each level loaded once:
+// - under "tap to play" its soil shows whole below the HUD's buttons, at 9:16 for every level and
+//   at the other shapes for the tall ones, whose soil reaches highest;
+// - in play every solid piece has a picture of its own: a collider on an object that draws
+//   nothing is drawn as a plain shape of its collider, a placeholder no player should see (a bag
+//   whose picture sat on a child showed as a flat purple disc).
+TEST_F(PlayScreen, EveryLevelShowsItsSoilBelowTheHudAndAPictureForEachPiece) {
   struct Shape {
     const char* label;
     int w, h;
   };
   const Shape phone{"9:16", 1080, 1920};
-  const auto check = [&](int level, const Shape& s) {
+  const auto check = [&](int level, const Shape& s, bool then_play) {
     SCOPED_TRACE(std::string(s.label) + " level " + std::to_string(level));
     Load(level, s.w, s.h);
     session_->ui().Layout();
@@ -542,13 +527,22 @@ TEST_F(PlayScreen, BeforeTheTapNoHudButtonCoversAnyLevelsSoil) {
       const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
       EXPECT_FALSE(soil.Overlaps(r)) << "the button covers the soil";
     }
+    if (!then_play) return;
+    kavro_app::TapPlayOverlay();
+    eng().RunFrames(2);
+    for (auto* collider : eng().FindObjectsOfType<engine::Collider2D>()) {
+      const engine::GameObject& o = collider->gameObject();
+      if (!collider->enabled() || collider->isTrigger() || !o.activeInHierarchy()) continue;
+      EXPECT_NE(o.GetComponent<engine::Renderer>(), nullptr) << o.path() << " has no picture";
+    }
   };
   Load(1);
   const int levels = static_cast<int>(eng().buildList().size());
   ASSERT_GT(levels, 50);
-  for (int level = 1; level < levels; ++level) check(level, phone);
+  for (int level = 1; level < levels; ++level) check(level, phone, true);
   for (const int level : {52, 57})
-    for (const Shape& s : {Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}}) check(level, s);
+    for (const Shape& s : {Shape{"9:19.5", 1080, 2340}, Shape{"3:4", 1080, 1440}})
+      check(level, s, false);
 }
 
 // A save that cannot reach the file is told on the play screen, in the HUD's own message box.
