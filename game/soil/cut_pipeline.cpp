@@ -150,7 +150,10 @@ CutOutcome CutHole(const ClipperLib::Path& cellPath, const ClipperLib::Path& cut
     c.AddPath(cellPath, ClipperLib::ptSubject, true);
     c.AddPath(cutterPath, ClipperLib::ptClip, true);
     c.Execute(ClipperLib::ctDifference, result, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-    ClipperLib::SimplifyPolygons(result, ClipperLib::pftPositive);
+    // Most differences come out simple; only one that meets itself needs the union pass that
+    // parts it (a second whole pass over the cell, as dear as the difference).
+    if (!std::all_of(result.begin(), result.end(), IsStrictlySimple))
+      ClipperLib::SimplifyPolygons(result, ClipperLib::pftPositive);
     result = OpenAllHoles(result);
   } catch (const std::exception& e) {
     engine::Log::Error("[GameManager] cut of a cell of {} points failed: {}; cell kept",
