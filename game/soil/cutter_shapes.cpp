@@ -1,7 +1,9 @@
 #include "game/soil/cutter_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "game/soil/soil_path.h"
@@ -94,6 +96,88 @@ ClipperLib::Path GetCutterExplosionPath(engine::Vec2 fromPos, float outerRadius,
     path.push_back(Offset(cx, cy, r, theta));
   }
   return path;
+}
+
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+
+// Whether the segment pq shares any point with the closed box b. Exact: path coordinates stay
+// within ±2^30, so every product below fits in 64 bits.
+bool SegmentMeetsBox(const IntPoint& p, const IntPoint& q, const PathBounds& b) {
+  if (std::max(p.X, q.X) < b.minX || std::min(p.X, q.X) > b.maxX ||
+      std::max(p.Y, q.Y) < b.minY || std::min(p.Y, q.Y) > b.maxY)
+    return false;
+  // The bounds overlap; the segment misses the box only if all four corners lie strictly on
+  // one side of its line.
+  const cInt dx = q.X - p.X, dy = q.Y - p.Y;
+  const auto side = [&](cInt x, cInt y) {
+    const cInt c = dx * (y - p.Y) - dy * (x - p.X);
+    return (c > 0) - (c < 0);
+  };
+  const int s0 = side(b.minX, b.minY), s1 = side(b.maxX, b.minY), s2 = side(b.maxX, b.maxY),
+            s3 = side(b.minX, b.maxY);
+  return !((s0 > 0 && s1 > 0 && s2 > 0 && s3 > 0) || (s0 < 0 && s1 < 0 && s2 < 0 && s3 < 0));
+}
+
+}  // namespace
+
+ClipperLib::Path ConvexCutterNear(const ClipperLib::Path& cutter, const PathBounds& cell) {
+  const size_t n = cutter.size();
+  // A box has nothing to shed.
+  if (n < 8) return cutter;
+  const PathBounds near{cell.minX - kNearMargin, cell.minY - kNearMargin, cell.maxX + kNearMargin,
+                        cell.maxY + kNearMargin};
+  thread_local std::vector<char> keep;
+  keep.assign(n, 0);
+  bool anyNear = false;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (SegmentMeetsBox(cutter[i], cutter[j], near)) {
+      keep[i] = keep[j] = 1;
+      anyNear = true;
+    }
+    // Clipper sweeps upward and rounds each crossing it finds inside the band between two
+    // vertex heights, so every point at the cell's heights stays for the cell's crossings to
+    // come out the same.
+    if (cutter[i].Y >= near.minY && cutter[i].Y <= near.maxY) keep[i] = 1;
+  }
+  if (!anyNear) {
+    // No edge near: the cutter holds the whole box, and then the box itself cuts the same, or
+    // misses it.
+    const IntPoint centre{near.minX + (near.maxX - near.minX) / 2,
+                          near.minY + (near.maxY - near.minY) / 2};
+    if (ClipperLib::PointInPolygon(centre, cutter) == 0) return cutter;
+    return {{near.minX, near.minY}, {near.maxX, near.minY}, {near.maxX, near.maxY},
+            {near.minX, near.maxY}};
+  }
+
+  // Walk the cutter from the start of a run of kept points. Each gap of dropped points is
+  // bridged by chords, each to the farthest point of the gap it can reach without meeting the
+  // box; a chord between neighbours is the cutter's own far edge, so the walk always moves on.
+  size_t first = 0;
+  while (first < n && !(keep[first] && !keep[(first + n - 1) % n])) ++first;
+  if (first == n) return cutter;
+  ClipperLib::Path part;
+  part.reserve(n);
+  size_t at = first;
+  do {
+    part.push_back(cutter[at]);
+    size_t next = (at + 1) % n;
+    if (!keep[next]) {
+      size_t end = next;
+      while (!keep[end]) end = (end + 1) % n;
+      // Farthest first, from the gap's end back towards `at`.
+      const size_t span = (end + n - at) % n;
+      size_t step = span;
+      while (step > 1 && SegmentMeetsBox(cutter[at], cutter[(at + step) % n], near)) --step;
+      next = (at + step) % n;
+    }
+    at = next;
+  } while (at != first);
+  if (part.size() + 2 >= n || part.size() < 3) return cutter;
+  return part;
 }
 
 }  // namespace Kavro::soil

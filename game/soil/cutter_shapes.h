@@ -11,6 +11,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include "engine/core/math.h"
+#include "game/soil/soil_path.h"
 
 namespace Kavro::soil {
 
@@ -30,5 +31,15 @@ ClipperLib::Path GetCutterBoxPath(engine::Vec2 pos, engine::Vec2 size, float ang
 // A star of n = (int)outerRadius × 2 + 12 points around fromPos, starting straight up, with even
 // points at outerRadius and odd ones at innerRadius. Either radius negative: empty.
 ClipperLib::Path GetCutterExplosionPath(engine::Vec2 fromPos, float outerRadius, float innerRadius);
+
+// The part of a convex cutter (a capsule, a round hole, a box) that can reach the box `cell`
+// (path units): every edge that comes within kNearMargin of the box, the rest of the cutter
+// replaced by chords that stay clear of it. The cutter and this part overlap the box in exactly
+// the same edges, so a cell inside the box keeps exactly the same soil cut by either; a capsule
+// a finger wide that crosses many cells hands each only the few edges near it, and a cell it
+// covers whole only the box. Gives the whole cutter when a chord would cross the box or when
+// little would be saved.
+ClipperLib::Path ConvexCutterNear(const ClipperLib::Path& cutter, const PathBounds& cell);
+inline constexpr ClipperLib::cInt kNearMargin = 4;
 
 }  // namespace Kavro::soil

@@ -130,7 +130,8 @@ bool SoilDigger::CutRoundedLine(engine::Vec2 fromPos, engine::Vec2 toPos, float 
   const ClipperLib::Path cutter = soil::GetCutterTouchPath(toPos, fromPos, radius);
   bool burst = false;
   for (Poly* cell : CellsTouching(cutter)) {
-    burst = cutHole(toPos, *cell, cutter, false, radius) || burst;
+    const ClipperLib::Path near = soil::ConvexCutterNear(cutter, soil::BoundsOf(cell->path));
+    burst = cutHole(toPos, *cell, near, false, radius) || burst;
   }
   return burst;
 }
@@ -138,7 +139,8 @@ bool SoilDigger::CutRoundedLine(engine::Vec2 fromPos, engine::Vec2 toPos, float 
 void SoilDigger::CutRoundHoleAt(engine::Vec3 pos, float radius, bool) {
   const engine::Vec2 at = pos.xy();
   const ClipperLib::Path cutter = soil::GetCutterTouchPath(at, at, radius);
-  for (Poly* cell : CellsTouching(cutter)) cutHole(at, *cell, cutter, false, radius);
+  for (Poly* cell : CellsTouching(cutter))
+    cutHole(at, *cell, soil::ConvexCutterNear(cutter, soil::BoundsOf(cell->path)), false, radius);
 }
 
 void SoilDigger::CutBoxHoleAt(engine::Vec3 pos, engine::Vec2 size, float angle, bool) {

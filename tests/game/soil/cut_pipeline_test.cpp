@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random.h"
@@ -189,6 +190,98 @@ TEST(CutHole, RandomDiggingKeepsEveryCellSimpleAndNeverAddsSoil) {
     if (HasFailure()) return;
   }
   EXPECT_LT(soil, 96.0);
+}
+
+// Each piece started from its lowest, then leftmost point, the pieces in order: the same soil
+// whatever point Clipper starts an outline from.
+Paths Canonical(Paths pieces) {
+  for (auto& p : pieces) {
+    const auto low = std::min_element(p.begin(), p.end(), [](const auto& a, const auto& b) {
+      return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+    });
+    std::rotate(p.begin(), low, p.end());
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const Path& a, const Path& b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const auto& u, const auto& v) { return u.X != v.X ? u.X < v.X : u.Y < v.Y; });
+  });
+  return pieces;
+}
+
+// The part of a convex cutter near a cell cuts exactly what the whole cutter cuts, point for
+// point, on cells that earlier cuts have already worked: capsules of every finger size and
+// length, round holes, and drags that cover cells whole.
+TEST(ConvexCutterNear, CutsEveryCellExactlyAsTheWholeCutter) {
+  engine::Random rng(77);
+  Paths cells;
+  for (int px = 1; px <= 6; ++px)
+    for (int py = 1; py <= 5; ++py) cells.push_back(Cell(px, py));
+  size_t shed = 0, edges = 0, compared = 0;
+  for (int cut = 0; cut < 1500; ++cut) {
+    const Vec2 a{rng.Range(2.0f, 30.0f), rng.Range(2.0f, 26.0f)};
+    const float reach = rng.Range(0, 3) == 0 ? 20.0f : 4.0f;
+    const Vec2 b = a + Vec2{rng.Range(-reach, reach), rng.Range(-reach, reach)};
+    const Path cutter = rng.Range(0, 4) == 0 ? GetCutterTouchPath(a, a, rng.Range(0.1f, 1.5f))
+                                             : GetCutterTouchPath(b, a, rng.Range(0.1f, 1.0f));
+    Paths next;
+    for (const auto& cell : cells) {
+      if (!OutlinesOverlap(cell, cutter)) {
+        next.push_back(cell);
+        continue;
+      }
+      const Path near = ConvexCutterNear(cutter, BoundsOf(cell));
+      shed += cutter.size() - near.size();
+      edges += cutter.size();
+      const CutOutcome whole = CutHole(cell, cutter);
+      const CutOutcome part = CutHole(cell, near);
+      ASSERT_EQ(Canonical(part.pieces), Canonical(whole.pieces))
+          << "cut " << cut << ": " << near.size() << " of " << cutter.size() << " points";
+      EXPECT_NEAR(part.removedArea, whole.removedArea, 1e-9);
+      ++compared;
+      next.insert(next.end(), whole.pieces.begin(), whole.pieces.end());
+    }
+    cells.swap(next);
+  }
+  // The cells took many cuts, and a good part of the cutters' points never reached the cells
+  // they cut.
+  EXPECT_GT(compared, 800u);
+  EXPECT_GT(static_cast<double>(shed), 0.3 * static_cast<double>(edges));
+}
+
+TEST(ConvexCutterNear, KeepsWhatItCannotShedSafely) {
+  const Path cell = Cell(2, 2);  // 4 x 4 world units from (8, 8)
+  const PathBounds box = BoundsOf(cell);
+  struct Case {
+    const char* name;
+    Path cutter;
+    size_t points;  // 0: the whole cutter back
+  };
+  const Case cases[] = {
+      // A box has no points to spare.
+      {"box", GetCutterBoxPath({10, 10}, {1, 1}, 30), 0},
+      // A small hole inside the cell reaches it with every edge.
+      {"hole inside", GetCutterTouchPath({10, 10}, {10, 10}, 0.5f), 0},
+      // A drag far from the cell keeps the whole cutter: it misses.
+      {"far drag", GetCutterTouchPath({30, 30}, {20, 30}, 3.0f), 0},
+      // A wide drag that covers the cell whole hands it only the box around it.
+      {"covering drag", GetCutterTouchPath({30, 10}, {-20, 10}, 3.0f), 4},
+      // A drag whose upper side crosses the cell: the points at the cell's heights and a way
+      // round below it.
+      {"drag across the lower half", GetCutterTouchPath({40, 8.5f}, {-30, 8.5f}, 3.0f), 20},
+      // A drag down through the cell: its two sides, with no point at the cell's heights.
+      {"drag down through", GetCutterTouchPath({10, -30}, {10, 40}, 1.0f), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Path near = ConvexCutterNear(c.cutter, box);
+    if (c.points == 0) {
+      EXPECT_EQ(near, c.cutter);
+    } else {
+      EXPECT_EQ(near.size(), c.points);
+      EXPECT_EQ(Canonical(CutHole(cell, near).pieces), Canonical(CutHole(cell, c.cutter).pieces));
+    }
+  }
 }
 
 }  // namespace
