@@ -55,7 +55,9 @@ WHITE = [1, 1, 1, 1]
 CHECK_GREEN = [0.38, 0.79, 0.23, 1]
 
 
-def dump(data):
+def dump(data, compact=False):
+    if compact:
+        return json.dumps(data, separators=(",", ":"), ensure_ascii=False) + "\n"
     return json.dumps(data, indent=1, ensure_ascii=False) + "\n"
 
 
@@ -203,7 +205,9 @@ def shop_files():
         vehicles.append(rec)
     files["shop/catalogue.json"] = dump({"format": "kavro-shop-catalogue", "version": 1,
                                          "balls": balls, "vehicles": vehicles})
-    files["templates/ShopPanels.json"] = dump(shop_panels())
+    # The panels are read while a level starts, in its heaviest frame; without the layout the
+    # file is about a third of its indented size and parses in less time.
+    files["templates/ShopPanels.json"] = dump(shop_panels(), compact=True)
     return files
 
 
