@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Writes the shop's data files from the table below: shop/catalogue.json, one material per ball
 skin colour (materials/shop/), one model template per vehicle (templates/vehicles/) and the HUD's
-shop panels (templates/ShopPanels.json). Run from anywhere: python3 assets/shop/make_shop.py"""
-import json, os
+shop panels (templates/ShopPanels.json). Run from anywhere:
+
+    python3 assets/shop/make_shop.py            # writes every file
+    python3 assets/shop/make_shop.py --check    # writes nothing; exit 1 naming each stale file
+"""
+import argparse
+import json
+import os
+import sys
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
 # Prices follow the level awards: a won level pays some 20 to 60 coins with the first vehicle, so
 # the cheap skins come within a few levels and the dearest vehicle near the end of the levels.
 # name, price, videos, unlock level, rare, random turn, colours (r, g, b, gloss)
@@ -42,12 +48,17 @@ VEHICLES = [
 ]
 
 
-def write(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+# The panel art's colours: ink of titles and prices, the muted ink of the reward line, the check.
+INK = [0.231, 0.184, 0.29, 1]
+MUTED_INK = [0.45, 0.38, 0.5, 1]
+WHITE = [1, 1, 1, 1]
+CHECK_GREEN = [0.38, 0.79, 0.23, 1]
+
+
+def dump(data, compact=False):
+    if compact:
+        return json.dumps(data, separators=(",", ":"), ensure_ascii=False) + "\n"
+    return json.dumps(data, indent=1, ensure_ascii=False) + "\n"
 
 
 def material(rgb, gloss):
@@ -55,10 +66,12 @@ def material(rgb, gloss):
             "colors": {"_Color": [rgb[0], rgb[1], rgb[2], 1]}, "floats": {"_Glossiness": gloss}}
 
 
-def ui(name, components=(), children=(), active=True, pos=(0, 0), size=(100, 100)):
-    o = {"name": name, "layer": 5,
-         "components": [{"type": "RectTransform", "anchoredPosition": list(pos),
-                         "sizeDelta": list(size)}] + list(components)}
+def ui(name, components=(), children=(), active=True, pos=(0, 0), size=(100, 100), stretch=False):
+    """A UI object; stretch anchors it to its parent's corners, so a zero size fills the parent."""
+    rect = {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if stretch:
+        rect.update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
+    o = {"name": name, "layer": 5, "components": [rect] + list(components)}
     if not active:
         o["active"] = False
     if children:
@@ -66,42 +79,103 @@ def ui(name, components=(), children=(), active=True, pos=(0, 0), size=(100, 100
     return o
 
 
-def text(s, size=28):
-    return {"type": "Text", "text": s, "fontSize": size}
+def text(s, size, colour=INK):
+    return {"type": "Text", "text": s, "fontSize": size, "color": list(colour), "bold": True}
 
 
-def entry(kind, n, path, videos, colour):
-    """One shop entry: background, 0 selection mark, 1 locked part, 2 owned mark."""
-    button_msg = "BuyTheBall" if kind == "BallCommodity" else "BuyTheCar"
-    ads_msg = "AdsGetBall" if kind == "BallCommodity" else "AdsGetCar"
-    locked = [ui("PriceTag", children=[ui("Price", [text("")], size=(140, 40))],
-                 pos=(0, -60), size=(150, 44))]
+def picture(sprite, colour):
+    """A tinted picture that lets touches through to the entry's button."""
+    return {"type": "Image", "sprite": sprite, "color": list(colour), "preserveAspect": True,
+            "raycastTarget": False}
+
+
+def entry(kind, n, path, videos, picture_object):
+    """One shop entry on the inset tile: 0 selection check, 1 locked part, 2 owned mark, then the
+    picture (a ball) or the reward label with the picture under it (a vehicle), which the shop
+    finds as the entry's last child."""
+    ball = kind == "BallCommodity"
+    button_msg = "BuyTheBall" if ball else "BuyTheCar"
+    ads_msg = "AdsGetBall" if ball else "AdsGetCar"
+    # The shop shows the coin only while the price is in coins.
+    price_tag = ui("PriceTag", children=[
+        ui("Price", [text("", 44)], pos=(30, 0), size=(220, 64)),
+        ui("Coin", [picture("ui/coin_gold", WHITE)], pos=(-95, 0), size=(56, 56)),
+    ], pos=(0, 14), size=(300, 70))
+    locked = [price_tag]
     if videos:
         locked.append(ui("Video", [{"type": "Image", "color": [0.2, 0.6, 1, 1]},
                                    {"type": "Button", "onClick": [{"target": path, "method": ads_msg}]}],
-                         [ui("Label", [text("Watch", 22)])], pos=(0, 60), size=(120, 40)))
+                         [ui("Label", [text("Watch", 30, WHITE)])], pos=(0, 60), size=(120, 40)))
     children = [
-        ui("Selected", [{"type": "Image", "color": [0.2, 0.9, 0.3, 1]}], active=False,
-           pos=(50, 50), size=(30, 30)),
-        ui("Locked", children=locked),
-        ui("Owned", [{"type": "Image", "color": [1, 1, 1, 0.15]}], active=False),
+        ui("Selected", [{"type": "Image", "color": CHECK_GREEN, "sprite": "ui/icons/check@2x"}],
+           active=False, pos=(262, 40), size=(60, 60)),
+        ui("Locked", children=locked, pos=(140, 0)),
+        ui("Owned", [{"type": "Image", "color": [1, 1, 1, 0.15], "raycastTarget": False}],
+           active=False, size=(0, 0), stretch=True),
     ]
-    if kind == "CarCommodity":
-        children.append(ui("Reward", [text("", 22)], pos=(0, -90), size=(150, 30)))
-    return ui(f"{'Ball' if kind == 'BallCommodity' else 'Car'}{n}",
-              [{"type": "Image", "color": list(colour) + [1]},
+    if ball:
+        children.append(picture_object)
+    else:
+        children.append(ui("Reward", [text("", 30, MUTED_INK)], [picture_object],
+                           pos=(140, -50), size=(320, 40)))
+    return ui(f"{'Ball' if ball else 'Car'}{n}",
+              [{"type": "Image", "color": WHITE, "sprite": "ui/panel_inset"},
                {"type": "Button", "onClick": [{"target": path, "method": button_msg}]},
                {"type": kind, "myCount": n, "priceUI": path + "/Locked/PriceTag/Price"}],
               children, size=(160, 160))
 
 
-def main():
+def ball_entry(n, ball):
+    colour = ball[6][0][:3]
+    art = ui("Picture", [picture("world/balls/BallWhite", list(colour) + [1])], pos=(-180, 0),
+             size=(130, 130))
+    return entry("BallCommodity", n, f"ShopBall/BallContent/Ball{n}", ball[2], art)
+
+
+def car_entry(n, vehicle):
+    # The truck picture wears the body colour halfway to white, so it reads on the light tile.
+    tint = [(c + 1) / 2 for c in vehicle[5]] + [1]
+    art = ui("Picture", [picture("world/truck/truck", tint)], pos=(-320, 50), size=(230, 110))
+    return entry("CarCommodity", n, f"ShopMain/CarContent/Car{n}", vehicle[2], art)
+
+
+def panel(name, title, title_width, content=None):
+    children = [ui("Title", [text(title, 72)], pos=(0, 660), size=(title_width, 80))]
+    if content:
+        children.append(content)
+    return ui(name, [{"type": "Image", "color": WHITE, "sprite": "ui/panel"}], children,
+              pos=(0, 60), size=(900, 1560))
+
+
+def shop_panels():
+    car_entries = [car_entry(n, v) for n, v in enumerate(VEHICLES)]
+    ball_entries = [ball_entry(n, b) for n, b in enumerate(BALLS)]
+    return {"format": "kavro-template", "version": 1, "root": {
+        "name": "ShopPanels", "layer": 5,
+        "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+            {"type": "ShopShelf", "ballContent": "ShopBall/BallContent",
+             "carContent": "ShopMain/CarContent", "panels": ["ShopMain", "ShopBall", "ShopRare"]}],
+        "children": [
+            panel("ShopMain", "Vehicles", 600,
+                  ui("CarContent", [{"type": "VerticalLayoutGroup", "spacing": 20}], car_entries,
+                     size=(600, 1200))),
+            panel("ShopBall", "Balls", 600,
+                  ui("BallContent", [{"type": "VerticalLayoutGroup", "spacing": 10}], ball_entries,
+                     size=(600, 1400))),
+            panel("ShopRare", "Rare prizes come from the lucky wheel", 900),
+        ]}}
+
+
+def shop_files():
+    """Every file the script writes, as {path under assets/: text}."""
+    files = {}
     balls, vehicles = [], []
     for name, price, videos, level, rare, turn, colours in BALLS:
         mats = []
         for k, (r, g, b, gloss) in enumerate(colours):
             mat = f"shop/Ball{name}" + (f"{k}" if len(colours) > 1 else "")
-            write(f"materials/{mat}.json", material((r, g, b), gloss))
+            files[f"materials/{mat}.json"] = dump(material((r, g, b), gloss))
             mats.append(mat)
         rec = {"name": name, "price": price, "materials": mats, "mesh": "Sphere",
                "scale": [0.9, 0.9, 0.9]}
@@ -111,13 +185,13 @@ def main():
         if turn: rec["ifRdmQua"] = True
         balls.append(rec)
     for name, price, videos, rare, reward, body, cab, wheel in VEHICLES:
-        write(f"materials/shop/Car{name}.json", material(body, 0.5))
-        write(f"materials/shop/Car{name}Cab.json", material(cab, 0.3))
+        files[f"materials/shop/Car{name}.json"] = dump(material(body, 0.5))
+        files[f"materials/shop/Car{name}Cab.json"] = dump(material(cab, 0.3))
         def part(pname, mesh, mat, pos, scale):
             return {"name": pname, "layer": "truck", "position": list(pos), "scale": list(scale),
                     "components": [{"type": "MeshFilter", "mesh": mesh},
                                    {"type": "MeshRenderer", "material": mat}]}
-        write(f"templates/vehicles/{name}.json", {
+        files[f"templates/vehicles/{name}.json"] = dump({
             "format": "kavro-template", "version": 1,
             "root": {"name": name, "layer": "truck", "position": [0, 0, -0.6], "children": [
                 part("Body", "Cube", f"shop/Car{name}", (0, 0.2, 0), (11.4, 0.6, 1.1)),
@@ -129,35 +203,55 @@ def main():
         if videos: rec["needADSCount"] = videos
         if rare: rec["is_Rare"] = True
         vehicles.append(rec)
-    write("shop/catalogue.json", {"format": "kavro-shop-catalogue", "version": 1,
-                                  "balls": balls, "vehicles": vehicles})
-
-    ball_entries = [entry("BallCommodity", n, f"ShopBall/BallContent/Ball{n}", b[2],
-                          b[6][0][:3]) for n, b in enumerate(BALLS)]
-    car_entries = [entry("CarCommodity", n, f"ShopMain/CarContent/Car{n}", v[2], v[5])
-                   for n, v in enumerate(VEHICLES)]
-    grid = {"type": "GridLayoutGroup"}
-    panels = {"format": "kavro-template", "version": 1, "root": {
-        "name": "ShopPanels", "layer": 5,
-        "components": [
-            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-            {"type": "ShopShelf", "ballContent": "ShopBall/BallContent",
-             "carContent": "ShopMain/CarContent", "panels": ["ShopMain", "ShopBall", "ShopRare"]}],
-        "children": [
-            ui("ShopMain", [{"type": "Image", "color": [0.1, 0.1, 0.15, 0.95]}],
-               [ui("Title", [text("Vehicles", 48)], pos=(0, 700), size=(600, 80)),
-                ui("CarContent", [{"type": "VerticalLayoutGroup", "spacing": 20}], car_entries,
-                   size=(600, 1200))], size=(1080, 1920)),
-            ui("ShopBall", [{"type": "Image", "color": [0.1, 0.1, 0.15, 0.95]}],
-               [ui("Title", [text("Balls", 48)], pos=(0, 700), size=(600, 80)),
-                ui("BallContent", [{"type": "VerticalLayoutGroup", "spacing": 10}], ball_entries,
-                   size=(600, 1400))], size=(1080, 1920)),
-            ui("ShopRare", [{"type": "Image", "color": [0.1, 0.1, 0.15, 0.95]}],
-               [ui("Title", [text("Rare prizes come from the lucky wheel", 36)],
-                   pos=(0, 700), size=(900, 80))], size=(1080, 1920)),
-        ]}}
-    del grid
-    write("templates/ShopPanels.json", panels)
+    files["shop/catalogue.json"] = dump({"format": "kavro-shop-catalogue", "version": 1,
+                                         "balls": balls, "vehicles": vehicles})
+    # The panels are read while a level starts, in its heaviest frame; without the layout the
+    # file is about a third of its indented size and parses in less time.
+    files["templates/ShopPanels.json"] = dump(shop_panels(), compact=True)
+    return files
 
 
-main()
+def stale_reason(path, text):
+    """Why the file at path is not what the script writes, or None when it is."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    except OSError:
+        return "missing"
+    if old == text:
+        return None
+    try:
+        old_data = json.loads(old)
+    except ValueError as e:
+        return f"not JSON: {e}"
+    new_data = json.loads(text)
+    # == alone ignores key order and takes 1 for 1.0; the dumps keep both.
+    if old_data != new_data or json.dumps(old_data) != json.dumps(new_data):
+        return "data differs"
+    return "same data, other layout"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--check", action="store_true",
+                    help="compare with the committed files, write nothing")
+    args = ap.parse_args()
+    stale = []
+    for rel, text in shop_files().items():
+        path = os.path.join(ASSETS, rel)
+        reason = stale_reason(path, text)
+        if reason is None:
+            continue
+        stale.append(f"{path}: {reason}")
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check and stale:
+        print("out of date:", *stale, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
