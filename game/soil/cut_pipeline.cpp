@@ -145,20 +145,12 @@ CutOutcome CutHole(const ClipperLib::Path& cellPath, const ClipperLib::Path& cut
   out.areaBefore = std::fabs(PathAreaWorld(cellPath));
 
   ClipperLib::Paths result;
-  bool checked = false;
   try {
     ClipperLib::Clipper c;
     c.AddPath(cellPath, ClipperLib::ptSubject, true);
     c.AddPath(cutterPath, ClipperLib::ptClip, true);
     c.Execute(ClipperLib::ctDifference, result, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-    // Most differences come out simple; only one that meets itself needs the union pass that
-    // parts it (a second whole pass over the cell, as dear as the difference).
-    const bool simple = std::all_of(result.begin(), result.end(), IsStrictlySimple);
-    if (!simple) ClipperLib::SimplifyPolygons(result, ClipperLib::pftPositive);
-    // Simple outlines with no hole to open stay simple through the tidying below, which only
-    // drops points on a straight line between their neighbours.
-    checked = simple && std::none_of(result.begin(), result.end(),
-                                     [](const auto& p) { return PathArea(p) < 0; });
+    ClipperLib::SimplifyPolygons(result, ClipperLib::pftPositive);
     result = OpenAllHoles(result);
   } catch (const std::exception& e) {
     engine::Log::Error("[GameManager] cut of a cell of {} points failed: {}; cell kept",
@@ -174,7 +166,7 @@ CutOutcome CutHole(const ClipperLib::Path& cellPath, const ClipperLib::Path& cut
     const double area = PathArea(piece);
     if (std::fabs(area) < kMinPieceArea) continue;
     if (area < 0) ClipperLib::ReversePath(piece);
-    if (checked || IsStrictlySimple(piece)) {
+    if (IsStrictlySimple(piece)) {
       remaining += std::fabs(area);
       out.pieces.push_back(std::move(piece));
       continue;

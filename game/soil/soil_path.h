@@ -47,8 +47,8 @@ ClipperLib::Path CleanOutline(const ClipperLib::Path& path);
 
 // True when the closed outline has at least three points, no repeated point, and no two edges
 // that cross or touch other than neighbours at their shared point: the strictly simple outlines
-// that a cell may hold. Exact integer arithmetic; O(n^2), which for a cell's few dozen points is
-// a small part of a cut.
+// that a cell may hold. Exact integer arithmetic; O(n^2), for checks and tools rather than every
+// frame.
 bool IsStrictlySimple(const ClipperLib::Path& path);
 
 // True when the two closed outlines share any point: one holds a vertex of the other, or two of
