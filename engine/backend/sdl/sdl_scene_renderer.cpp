@@ -94,51 +94,69 @@ SdlSceneRenderer::~SdlSceneRenderer() {
     DestroyVariants(t);
     if (t.texture) SDL_DestroyTexture(t.texture);
   }
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 }
 
 void SdlSceneRenderer::DestroyVariants(CachedTexture& c) {
   if (c.additive || !c.tinted.empty()) ++textures_destroyed_;
   texture_blend_.erase(c.additive);
-  if (c.additive) SDL_DestroyTexture(c.additive);
+  if (c.additive) retired_.push_back(c.additive);
   c.additive = nullptr;
   for (auto& [k, t] : c.tinted) {
     if (auto up = upright_.find(t); up != upright_.end()) {
       texture_blend_.erase(up->second);
-      SDL_DestroyTexture(up->second);
+      retired_.push_back(up->second);
       upright_.erase(up);
     }
     tint_origin_.erase(t);
     texture_blend_.erase(t);
-    SDL_DestroyTexture(t);
+    retired_.push_back(t);
   }
   c.tinted.clear();
 }
 
 SDL_Texture* SdlSceneRenderer::TintedCopy(const Texture2D& source, int tw, int th, SDL_Color color,
                                           bool upright) {
+  // Written in place: the software renderer hands out a streaming texture's own pixels.
   SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, tw, th);
   if (!t) return nullptr;
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &locked, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  auto* px = static_cast<uint8_t*>(locked);
   const int w = source.width(), h = source.height();
+  // The product of each channel value with the tint's, rounded, looked up.
+  uint8_t times[3][256];
   const uint8_t mul[3] = {color.r, color.g, color.b};
-  // One copy of the source tinted, then repeated row by row: a level's first frame makes dozens
-  // of these, and the tiles are copies of each other.
-  std::vector<uint8_t> tile(static_cast<size_t>(w) * h * 4);
+  for (int k = 0; k < 3; ++k)
+    for (int v = 0; v < 256; ++v) times[k][v] = static_cast<uint8_t>((v * mul[k] + 127) / 255);
+  // The first h rows of the copy (its last, upright) hold the tile tinted and repeated across;
+  // every later row copies the row a tile above it. A level's first frame makes dozens of these.
   const uint8_t* src = source.pixels().data();
-  for (size_t i = 0; i < tile.size(); i += 4) {
-    for (int k = 0; k < 3; ++k)
-      tile[i + k] = static_cast<uint8_t>((src[i + k] * mul[k] + 127) / 255);
-    tile[i + 3] = 255;
-  }
-  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
+  const size_t row_bytes = static_cast<size_t>(tw) * 4;
+  const auto row_at = [&](int y) { return px + static_cast<size_t>(upright ? th - 1 - y : y) * pitch; };
   for (int y = 0; y < th; ++y) {
-    const uint8_t* row = tile.data() + static_cast<size_t>(y % h) * w * 4;
-    uint8_t* out = px.data() + static_cast<size_t>(upright ? th - 1 - y : y) * tw * 4;
-    for (int x = 0; x < tw; x += w)
-      std::copy_n(row, static_cast<size_t>(std::min(w, tw - x)) * 4,
-                  out + static_cast<size_t>(x) * 4);
+    uint8_t* out = row_at(y);
+    if (y >= h) {
+      std::memcpy(out, row_at(y - h), row_bytes);
+      continue;
+    }
+    const uint8_t* in = src + static_cast<size_t>(y) * w * 4;
+    const int first = std::min(w, tw);
+    for (int x = 0; x < first; ++x) {
+      out[4 * x] = times[0][in[4 * x]];
+      out[4 * x + 1] = times[1][in[4 * x + 1]];
+      out[4 * x + 2] = times[2][in[4 * x + 2]];
+      out[4 * x + 3] = 255;
+    }
+    for (int x = w; x < tw; x += w)
+      std::memcpy(out + static_cast<size_t>(x) * 4, out, static_cast<size_t>(std::min(w, tw - x)) * 4);
   }
-  SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
+  SDL_UnlockTexture(t);
   // A rectangle copy samples the nearest texel, as the triangle filler does.
   SDL_SetTextureScaleMode(t, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   texture_blend_[t] = SDL_BLENDMODE_NONE;
@@ -150,12 +168,16 @@ SDL_Texture* SdlSceneRenderer::Tinted(CachedTexture& c, SDL_Color color) {
   constexpr size_t kMostTints = 32;
   const uint32_t key = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
   if (auto it = c.tinted.find(key); it != c.tinted.end()) return it->second;
+  // A GPU modulates as fast as it copies; and a frame makes only its share of copies, the rest
+  // modulated until a later frame has made theirs, so a level's first frame is not held up.
+  if (!software_ || copies_left_ <= 0) return nullptr;
   auto source = c.source.lock();
   if (!c.opaque || !source || c.tinted.size() >= kMostTints) return nullptr;
   int tw = 0, th = 0;
   SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
   SDL_Texture* t = TintedCopy(*source, tw, th, color, false);
   if (!t) return nullptr;
+  --copies_left_;
   c.tinted[key] = t;
   tint_origin_[t] = {&c, color};
   return t;
@@ -163,6 +185,7 @@ SDL_Texture* SdlSceneRenderer::Tinted(CachedTexture& c, SDL_Color color) {
 
 SDL_Texture* SdlSceneRenderer::Upright(SDL_Texture* tinted) {
   if (auto it = upright_.find(tinted); it != upright_.end()) return it->second;
+  if (copies_left_ <= 0) return nullptr;
   const auto origin = tint_origin_.find(tinted);
   if (origin == tint_origin_.end()) return nullptr;
   auto source = origin->second.cache->source.lock();
@@ -170,38 +193,63 @@ SDL_Texture* SdlSceneRenderer::Upright(SDL_Texture* tinted) {
   int tw = 0, th = 0;
   SDL_QueryTexture(tinted, nullptr, nullptr, &tw, &th);
   SDL_Texture* t = TintedCopy(*source, tw, th, origin->second.color, true);
-  if (t) upright_[tinted] = t;
+  if (!t) return nullptr;
+  --copies_left_;
+  upright_[tinted] = t;
   return t;
 }
 
 SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
-    const std::shared_ptr<Texture2D>& texture) {
+    const std::shared_ptr<Texture2D>& texture, bool tiled) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+  const int w = texture->width(), h = texture->height();
+  const int tiles = tiled && w <= kTileUpTo && h <= kTileUpTo ? kTiles : 1;
   CachedTexture& c = textures_[texture->id()];
-  if (c.texture && c.version == texture->version() && !c.source.expired()) return &c;
+  if (c.texture && c.version == texture->version() && !c.source.expired() && c.tiles >= tiles)
+    return &c;
+  // Triangles of this frame may still name the old copies: they go once the frame is drawn.
   texture_blend_.erase(c.texture);
   DestroyVariants(c);
   if (c.texture) {
-    SDL_DestroyTexture(c.texture);
+    retired_.push_back(c.texture);
     ++textures_destroyed_;
   }
-  const int w = texture->width(), h = texture->height();
-  c.tiles = (w <= kTileUpTo && h <= kTileUpTo) ? kTiles : 1;
+  c.tiles = tiles;
   const int tw = w * c.tiles, th = h * c.tiles;
-  c.texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+  // The software renderer's streaming textures hand out their own pixels to write into; a GPU's
+  // static ones take a copy.
+  c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                tw, th);
   if (!c.texture) {
     Log::Error("[SdlSceneRenderer] texture {} cannot be made: {}", texture->name(), SDL_GetError());
     return nullptr;
   }
   // Rows go up in the same order as uv's v, so v needs no flip.
-  std::vector<uint8_t> tiled(static_cast<size_t>(tw) * th * 4);
   const auto& src = texture->pixels();
-  for (int y = 0; y < th; ++y)
-    for (int tx = 0; tx < c.tiles; ++tx)
-      std::copy_n(src.data() + static_cast<size_t>(y % h) * w * 4, static_cast<size_t>(w) * 4,
-                  tiled.data() + (static_cast<size_t>(y) * tw + static_cast<size_t>(tx) * w) * 4);
-  SDL_UpdateTexture(c.texture, nullptr, tiled.data(), tw * 4);
+  const auto fill = [&](uint8_t* px, size_t pitch) {
+    const size_t row_bytes = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < th; ++y) {
+      uint8_t* out = px + static_cast<size_t>(y) * pitch;
+      if (y >= h) {
+        std::memcpy(out, px + static_cast<size_t>(y - h) * pitch, static_cast<size_t>(tw) * 4);
+        continue;
+      }
+      for (int tx = 0; tx < c.tiles; ++tx)
+        std::memcpy(out + static_cast<size_t>(tx) * row_bytes,
+                    src.data() + static_cast<size_t>(y) * row_bytes, row_bytes);
+    }
+  };
+  void* locked = nullptr;
+  int pitch = 0;
+  if (software_ && SDL_LockTexture(c.texture, nullptr, &locked, &pitch) == 0) {
+    fill(static_cast<uint8_t*>(locked), static_cast<size_t>(pitch));
+    SDL_UnlockTexture(c.texture);
+  } else {
+    std::vector<uint8_t> pixels(static_cast<size_t>(tw) * th * 4);
+    fill(pixels.data(), static_cast<size_t>(tw) * 4);
+    SDL_UpdateTexture(c.texture, nullptr, pixels.data(), tw * 4);
+  }
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
   bool opaque = true;
@@ -245,6 +293,9 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
   SDL_Color background = ToSdl(bg);
   background.a = 255;
   layer_damage_.assign(1, viewport);
+  copies_left_ = kTintCopiesPerFrame;
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
   front_keys_.clear();
   flash_ = {};
   if (!camera) FillOpaque(renderer_, background, viewport);
@@ -491,7 +542,7 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, std::vector<Tri>& out,
           }
           continue;
         }
-        CachedTexture* ct = Upload(tex);
+        CachedTexture* ct = Upload(tex, true);
         std::vector<SDL_FPoint> sp(verts.size());
         std::vector<float> dp(verts.size());
         std::vector<Vec3> wp(verts.size());

@@ -106,7 +106,9 @@ class SdlSceneRenderer {
     uint64_t clear_count = 0;
   };
 
-  CachedTexture* Upload(const std::shared_ptr<Texture2D>& texture);
+  // The texture's copy on the renderer. `tiled`: as kTiles x kTiles copies when small, for a mesh
+  // whose uv runs past 1; a sprite or image uses the picture once.
+  CachedTexture* Upload(const std::shared_ptr<Texture2D>& texture, bool tiled = false);
   void CollectObject(const GameObject& o, std::vector<Tri>& out, int culling_mask);
   // Draws `tris` over the backdrop colour `background`: the back layer through the cache when
   // there is one, the rest directly.
@@ -148,6 +150,12 @@ class SdlSceneRenderer {
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software renderer, which AsScreenRectangle speeds up
+  // Tinted and upright copies a frame may still make (a 1024-pixel square copy costs about a
+  // millisecond), reset as each frame is drawn.
+  static constexpr int kTintCopiesPerFrame = 8;
+  int copies_left_ = 0;
+  // Copies replaced or dropped this frame, destroyed when the next frame begins.
+  std::vector<SDL_Texture*> retired_;
   SdlTextCache text_;
   DiscAtlas discs_;
   std::map<uint64_t, CachedTexture> textures_;
