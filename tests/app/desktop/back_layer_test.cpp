@@ -5,6 +5,7 @@
 // each kind of change in a bare scene, and along whole reference digs of real levels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,8 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/ui_system.h"
 #include "tests/app/desktop/desktop_test_support.h"
@@ -190,6 +193,75 @@ TEST_F(BackLayerTest, EveryKindOfChangeDrawsWhatAWholeFrameDraws) {
   EXPECT_GT(cached_.scene().stats().layerTriangles, 16);
   EXPECT_EQ(cached_.scene().stats().layerPixelsDrawn, 0);
   EXPECT_EQ(CompareFrames(cached_, whole_).pixels, 0);
+}
+
+// A frame makes only a share of the tinted copies the software renderer draws soil with and
+// modulates the rest; both ways of drawing agree, and the picture barely moves as the copies come
+// in over the next frames and then holds.
+TEST_F(BackLayerTest, TintsBeyondAFramesShareComeOverTheNextFrames) {
+  ASSERT_TRUE(cached_.ok() && whole_.ok());
+  ball_->SetActive(false);
+  eng_.Find("pane")->SetActive(false);
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    const float shade = 0.4f + 0.035f * static_cast<float>(i);
+    cells_[i]->GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetColor(
+        {shade, 1.0f - shade / 2, 0.8f, 1});
+  }
+  Frame();
+  std::vector<uint32_t> first(kSide * kSide);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) first[y * kSide + x] = cached_.PixelRGBA(x, y);
+  for (int frame = 0; frame < 4; ++frame) {
+    Frame();
+    const FrameDifference d = CompareFrames(cached_, whole_);
+    EXPECT_EQ(d.pixels, 0) << "frame " << frame << ", first at " << d.x << ", " << d.y;
+  }
+  // The copies colour each texel as modulating does, but the square-on cells they let through as
+  // rectangles sample the texels a pixel over, so the frames are compared by their mean colour.
+  int moved = 0;
+  double shift[3] = {0, 0, 0};
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const uint32_t a = first[y * kSide + x], b = cached_.PixelRGBA(x, y);
+      moved += a != b;
+      for (int c = 0; c < 3; ++c)
+        shift[c] += static_cast<int>((b >> (24 - 8 * c)) & 0xFF) -
+                    static_cast<int>((a >> (24 - 8 * c)) & 0xFF);
+    }
+  EXPECT_GT(moved, 0) << "the first frame modulated some cells";
+  for (double& d : shift) EXPECT_LE(std::fabs(d / (kSide * kSide)), 1.0) << "mean colour level";
+  std::vector<uint32_t> settled(kSide * kSide);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) settled[y * kSide + x] = cached_.PixelRGBA(x, y);
+  Frame();
+  int changed = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) changed += settled[y * kSide + x] != cached_.PixelRGBA(x, y);
+  EXPECT_EQ(changed, 0) << "every copy is made";
+}
+
+// A texture first shown by a sprite is sent once, untiled; a mesh whose uv runs past 1 needs it
+// tiled, and gets it in the same frame without the sprite losing its picture.
+TEST_F(BackLayerTest, ATextureASpriteShowedIsTiledWhenAMeshNeedsIt) {
+  ASSERT_TRUE(cached_.ok() && whole_.ok());
+  for (engine::GameObject* cell : cells_) cell->SetActive(false);
+  auto* sign = eng_.CreateObject("sign");
+  sign->transform().SetPosition({3, 3, -0.5f});
+  sign->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Create(sand_);
+  Frame();
+  EXPECT_EQ(CompareFrames(cached_, whole_).pixels, 0);
+  // The same texture on a piece whose uv runs to 1.3 x 1.7, drawn after the sprite's upload.
+  FlatPiece(eng_, "wide", sand_, {1, 1, 1, 1}, -4, -4, 2, 2, 0);
+  Frame();
+  EXPECT_EQ(CompareFrames(cached_, whole_).pixels, 0);
+  // A renderer that met the texture on the mesh first, then with the sprite.
+  kavro_app::OffscreenRenderer meshFirst(kSide, kSide, false);
+  sign->SetActive(false);
+  meshFirst.Render(eng_, nullptr);
+  sign->SetActive(true);
+  meshFirst.Render(eng_, nullptr);
+  const FrameDifference d = CompareFrames(whole_, meshFirst);
+  EXPECT_EQ(d.pixels, 0) << "first at " << d.x << ", " << d.y;
 }
 
 // Real levels along their reference digs, every few frames: tunnels cut, cells split off and
