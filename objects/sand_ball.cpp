@@ -85,7 +85,14 @@ engine::Routine SandBall::TrackLowestBall() {
   while (CompareTag("SANDBALL")) {
     if (auto* context = LevelContext::Current()) {
       const engine::Vec3 p = transform().position();
-      if (p.y < context->cameraTarget().position.y) context->SetCameraTarget(&gameObject(), p);
+      const GameObject* target = context->cameraTarget().object.get();
+      // A target ball that fell away below the truck or was taken in is gone: the balls left
+      // take the view over, the lowest of them within a second, so balls still resting in the
+      // soil come back on screen for the player to dig free. The truck, once it has the view,
+      // keeps it.
+      const bool gone = !target || !target->activeInHierarchy();
+      if (gone || (target->name() != "TRUCK" && p.y < context->cameraTarget().position.y))
+        context->SetCameraTarget(&gameObject(), p);
     }
     co_await engine::WaitSeconds{1.0f};
   }

@@ -1,6 +1,8 @@
 // Camera follow, dig debris and the star burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "objects/splitter.h"
 #include "objects/star_party.h"
 #include "tests/objects/run_fixture.h"
@@ -58,6 +60,36 @@ TEST_F(EffectsTest, ATrailedBallNeverLiftsTheCameraAboveTheLevelsFraming) {
   context_.SetCameraTarget(target, target->transform().position());
   Seconds(20.0f);
   EXPECT_NEAR(cam_->transform().position().y, framing - 15, 0.1f) << "trails once below it";
+}
+
+// The trailed ball falls away below the truck and is removed; a ball still resting in the soil
+// above takes the view over, so the player sees what is left to dig free. The truck, once it
+// has the view, keeps it.
+TEST_F(EffectsTest, WhenTheTrailedBallIsGoneTheBallsLeftInTheSoilTakeTheView) {
+  BuildLevel();
+  engine::GameObject* resting = AddRestingBall({24, 30, 0});
+  StartPlay();
+  const float framing = cam_->transform().position().y;
+  const engine::Ref<engine::GameObject> falling = Spawn("SandBall", {30, -10, 0});
+  Seconds(1.5f);
+  ASSERT_EQ(context_.cameraTarget().object.get(), falling.get()) << "the lowest ball has the view";
+  float lowest = framing;
+  for (int k = 0; k < 100 && falling; ++k) {
+    Seconds(0.1f);
+    lowest = std::min(lowest, cam_->transform().position().y);
+  }
+  ASSERT_FALSE(falling) << "the truck removes a ball that falls far below it";
+  EXPECT_LT(lowest, framing - 10) << "the view went down with it";
+
+  Seconds(1.5f);
+  EXPECT_EQ(context_.cameraTarget().object.get(), resting);
+  Seconds(20.0f);
+  EXPECT_NEAR(cam_->transform().position().y, framing, 0.5f) << "back at the soil";
+
+  Arrive();
+  ASSERT_EQ(context_.cameraTarget().object.get(), truckObj_);
+  Seconds(2.0f);
+  EXPECT_EQ(context_.cameraTarget().object.get(), truckObj_) << "the truck keeps the view";
 }
 
 TEST_F(EffectsTest, CameraJustBelowTheTruckHeightStopsAtOnce) {
