@@ -108,7 +108,8 @@ void SandBall::KnockAgainst(const GameObject& other, float speed) {
   if (speed < kKnockMinSpeed || other.id() < gameObject().id()) return;
   const auto variant = (gameObject().id() + other.id()) % level_sounds::kBallClickVariants;
   level_sounds::PlayContact(level_sounds::kBallClick + std::to_string(variant),
-                            transform().position(), std::min(kKnockMaxVolume, speed * kKnockVolumePerSpeed));
+                            transform().position(),
+                            std::min(kKnockMaxVolume, speed * kKnockVolumePerSpeed));
 }
 
 void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -139,7 +140,8 @@ void SandBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (other->CompareTag("OBSTACLE")) {
     // A puff where the ball was, so it does not vanish without a trace.
     if (const engine::GameObject* puff = eng.resources().LoadTemplate(kRemovedPuff)) {
-      engine::GameObject* shown = eng.Instantiate(*puff, transform().position(), engine::Quat::Identity());
+      engine::GameObject* shown =
+          eng.Instantiate(*puff, transform().position(), engine::Quat::Identity());
       eng.Destroy(shown, 1.0f);
     }
     eng.Destroy(&gameObject());

@@ -106,8 +106,8 @@ using ClipperLib::IntPoint;
 // Whether the segment pq shares any point with the closed box b. Exact: path coordinates stay
 // within ±2^30, so every product below fits in 64 bits.
 bool SegmentMeetsBox(const IntPoint& p, const IntPoint& q, const PathBounds& b) {
-  if (std::max(p.X, q.X) < b.minX || std::min(p.X, q.X) > b.maxX ||
-      std::max(p.Y, q.Y) < b.minY || std::min(p.Y, q.Y) > b.maxY)
+  if (std::max(p.X, q.X) < b.minX || std::min(p.X, q.X) > b.maxX || std::max(p.Y, q.Y) < b.minY ||
+      std::min(p.Y, q.Y) > b.maxY)
     return false;
   // The bounds overlap; the segment misses the box only if all four corners lie strictly on
   // one side of its line.
@@ -149,7 +149,9 @@ ClipperLib::Path ConvexCutterNear(const ClipperLib::Path& cutter, const PathBoun
     const IntPoint centre{near.minX + (near.maxX - near.minX) / 2,
                           near.minY + (near.maxY - near.minY) / 2};
     if (ClipperLib::PointInPolygon(centre, cutter) == 0) return cutter;
-    return {{near.minX, near.minY}, {near.maxX, near.minY}, {near.maxX, near.maxY},
+    return {{near.minX, near.minY},
+            {near.maxX, near.minY},
+            {near.maxX, near.maxY},
             {near.minX, near.maxY}};
   }
 

@@ -138,7 +138,9 @@ SDL_Texture* SdlSceneRenderer::TintedCopy(const Texture2D& source, int tw, int t
   // every later row copies the row a tile above it. A level's first frame makes dozens of these.
   const uint8_t* src = source.pixels().data();
   const size_t row_bytes = static_cast<size_t>(tw) * 4;
-  const auto row_at = [&](int y) { return px + static_cast<size_t>(upright ? th - 1 - y : y) * pitch; };
+  const auto row_at = [&](int y) {
+    return px + static_cast<size_t>(upright ? th - 1 - y : y) * pitch;
+  };
   for (int y = 0; y < th; ++y) {
     uint8_t* out = row_at(y);
     if (y >= h) {
@@ -154,7 +156,8 @@ SDL_Texture* SdlSceneRenderer::TintedCopy(const Texture2D& source, int tw, int t
       out[4 * x + 3] = 255;
     }
     for (int x = w; x < tw; x += w)
-      std::memcpy(out + static_cast<size_t>(x) * 4, out, static_cast<size_t>(std::min(w, tw - x)) * 4);
+      std::memcpy(out + static_cast<size_t>(x) * 4, out,
+                  static_cast<size_t>(std::min(w, tw - x)) * 4);
   }
   SDL_UnlockTexture(t);
   // A rectangle copy samples the nearest texel, as the triangle filler does.
@@ -199,8 +202,8 @@ SDL_Texture* SdlSceneRenderer::Upright(SDL_Texture* tinted) {
   return t;
 }
 
-SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
-    const std::shared_ptr<Texture2D>& texture, bool tiled) {
+SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(const std::shared_ptr<Texture2D>& texture,
+                                                          bool tiled) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
   const int w = texture->width(), h = texture->height();
   const int tiles = tiled && w <= kTileUpTo && h <= kTileUpTo ? kTiles : 1;
@@ -218,9 +221,9 @@ SdlSceneRenderer::CachedTexture* SdlSceneRenderer::Upload(
   const int tw = w * c.tiles, th = h * c.tiles;
   // The software renderer's streaming textures hand out their own pixels to write into; a GPU's
   // static ones take a copy.
-  c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                tw, th);
+  c.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, tw, th);
   if (!c.texture) {
     Log::Error("[SdlSceneRenderer] texture {} cannot be made: {}", texture->name(), SDL_GetError());
     return nullptr;
