@@ -12,7 +12,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
-#include "game/hooks/ad_services.h"
+#include "game/ports/ad_services.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {

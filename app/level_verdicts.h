@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "game/hooks/level_gate.h"
+#include "game/ports/level_gate.h"
 
 namespace engine {
 class Engine;

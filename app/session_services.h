@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/audio/haptics.h"
-#include "game/level/level_services.h"
+#include "game/ports/level_services.h"
 
 namespace engine {
 class AudioSystem;

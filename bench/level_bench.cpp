@@ -16,7 +16,7 @@
 #include <chrono>
 
 #include "bench/level_runs.h"
-#include "objects/truck.h"
+#include "modes/sand_ball/truck.h"
 
 namespace {
 

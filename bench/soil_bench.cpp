@@ -17,7 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/hooks/level_links.h"
+#include "game/level/level_links.h"
 #include "game/soil/cutter_shapes.h"
 #include "game/soil/poly.h"
 #include "game/soil/soil_digger.h"

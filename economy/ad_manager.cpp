@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/hooks/ad_services.h"
+#include "game/ports/ad_services.h"
 #include "game/session/session_state.h"
 
 namespace Kavro {

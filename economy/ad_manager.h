@@ -7,7 +7,7 @@
 // The selection record is filled from the stored progress: every level up to the furthest one
 // reached ("data", or the furthest level a win or the arrows ever stored) is selectable.
 //
-// AdManagerMaker is its maker for LevelResume (game/hooks/ad_services.h), so the screens can make
+// AdManagerMaker is its maker for LevelResume (game/ports/ad_services.h), so the screens can make
 // it without knowing this layer; the game session installs one before the first scene loads.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/hooks/ad_services.h"
+#include "game/ports/ad_services.h"
 #include "platform/core/singleton_manager.h"
 
 namespace Kavro {

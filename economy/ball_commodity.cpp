@@ -14,7 +14,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
-#include "objects/sand_ball.h"
+#include "modes/sand_ball/sand_ball.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 

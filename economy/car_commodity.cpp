@@ -13,7 +13,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
 #include "game/session/session_state.h"
-#include "objects/truck.h"
+#include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 

@@ -22,9 +22,9 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
-#include "game/hooks/level_links.h"
-#include "game/hooks/play_canvas.h"
-#include "game/hooks/shop_items.h"
+#include "game/level/level_links.h"
+#include "game/ports/play_canvas.h"
+#include "game/ports/shop_items.h"
 
 namespace Kavro {
 

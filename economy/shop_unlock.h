@@ -11,7 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
-#include "game/hooks/play_canvas.h"
+#include "game/ports/play_canvas.h"
 #include "platform/core/application_manager.h"
 
 namespace Kavro::shop_unlock {

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "game/hooks/screen_flow.h"
+#include "game/ports/screen_flow.h"
 
 namespace Kavro {
 

@@ -12,7 +12,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/sand_textures.h"
 #include "game/explosion.h"
-#include "game/hooks/screen_flow.h"
+#include "game/ports/screen_flow.h"
 #include "game/level/ball_stand_ins.h"
 #include "game/prefabs/prefab_manager.h"
 #include "game/records/game_globals.h"

@@ -13,7 +13,7 @@
 //   events      explosions and bumpers dig; balls delivered to their basket count down the level
 //
 // The screen layer, the HUD, the truck, the camera follow and the shop live in higher layers;
-// the manager reaches them only through game/hooks (ScreenFlow, PlayCanvas, the level links).
+// the manager reaches them only through game/ports (ScreenFlow, PlayCanvas) and the level links.
 // Failures are logged and play carries on; missing scene data is reported once at set-up.
 #pragma once
 
@@ -27,10 +27,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/input/touch.h"
-#include "game/hooks/level_links.h"
-#include "game/hooks/play_canvas.h"
+#include "game/level/level_links.h"
+#include "game/ports/play_canvas.h"
 #include "game/level/level_context.h"
-#include "game/local_db.h"
+#include "game/database/local_db.h"
 #include "game/prefabs/theme_pack.h"
 #include "game/records/ball_item.h"
 #include "game/records/level_data.h"

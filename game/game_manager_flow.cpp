@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/game_manager.h"
-#include "game/hooks/screen_flow.h"
+#include "game/ports/screen_flow.h"
 
 namespace Kavro {
 

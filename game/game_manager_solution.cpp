@@ -20,7 +20,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "game/game_manager.h"
-#include "game/hooks/screen_flow.h"
+#include "game/ports/screen_flow.h"
 #include "game/records/game_globals.h"
 #include "game/solution/finger_marker.h"
 

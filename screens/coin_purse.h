@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "game/hooks/coin_amount.h"
+#include "game/records/coin_amount.h"
 
 namespace Kavro {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/hooks/level_gate.h"
+#include "game/ports/level_gate.h"
 #include "screens/message_box.h"
 
 namespace Kavro {

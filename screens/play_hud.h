@@ -28,8 +28,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/hooks/play_canvas.h"
-#include "game/hooks/shop_items.h"
+#include "game/ports/play_canvas.h"
+#include "game/ports/shop_items.h"
 #include "game/session/session_state.h"
 #include "screens/play_pause.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/hooks/ad_services.h"
+#include "game/ports/ad_services.h"
 #include "game/level/level_range.h"
 #include "game/session/session_state.h"
 #include "screens/level_refusal.h"

@@ -5,12 +5,12 @@
 //
 // Changing the state shows or hides no view by itself; game logic reads it (the game manager
 // counts balls only in `gameView`). The game core reaches this class through ScreenFlow
-// (game/hooks/screen_flow.h), which RegisterScreensTypes installs.
+// (game/ports/screen_flow.h), which RegisterScreensTypes installs.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "game/hooks/screen_flow.h"
+#include "game/ports/screen_flow.h"
 #include "game/session/session_state.h"
 
 namespace Kavro {

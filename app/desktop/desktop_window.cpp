@@ -19,7 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_types.h"
-#include "game/hooks/play_canvas.h"
+#include "game/ports/play_canvas.h"
 
 namespace kavro_app {
 

@@ -21,7 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "game/level/level_outcome.h"
-#include "game/level/level_services.h"
+#include "game/ports/level_services.h"
 
 namespace Kavro {
 

@@ -12,8 +12,8 @@
 
 #include <optional>
 
-#include "game/hooks/ad_services.h"
-#include "game/hooks/screen_flow.h"
+#include "game/ports/ad_services.h"
+#include "game/ports/screen_flow.h"
 
 namespace Kavro {
 

@@ -26,9 +26,9 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
 #include "game/game_manager.h"
-#include "game/hooks/level_gate.h"
-#include "game/hooks/ad_services.h"
-#include "game/hooks/play_canvas.h"
+#include "game/ports/level_gate.h"
+#include "game/ports/ad_services.h"
+#include "game/ports/play_canvas.h"
 #include "game/level/level_range.h"
 #include "screens/select_level.h"
 

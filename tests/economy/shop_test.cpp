@@ -6,7 +6,7 @@
 
 #include "engine/ui/graphic.h"
 #include "game/session/session_state.h"
-#include "objects/sand_ball.h"
+#include "modes/sand_ball/sand_ball.h"
 #include "tests/economy/shop_fixture.h"
 
 namespace shop_test {

@@ -9,7 +9,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/hooks/ad_services.h"
+#include "game/ports/ad_services.h"
 #include "game/session/session_state.h"
 #include "screens/admin_settings_view.h"
 #include "screens/message_box.h"

@@ -11,10 +11,10 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
-#include "game/hooks/app_paths.h"
+#include "game/database/app_paths.h"
 #include "game/session/session_state.h"
 #include "game/soil/poly.h"
-#include "objects/truck.h"
+#include "modes/sand_ball/truck.h"
 #include "screens/play_hud.h"
 #include "screens/ui_manager.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/level_services.h"
+#include "game/ports/level_services.h"
 
 namespace testing_support {
 

@@ -13,7 +13,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "game/session/session_state.h"
-#include "screens/dig_coach.h"
+#include "modes/sand_ball/dig_coach.h"
 #include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 

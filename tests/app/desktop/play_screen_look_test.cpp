@@ -33,8 +33,8 @@
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/soil/poly.h"
-#include "objects/camera_follow.h"
-#include "objects/truck.h"
+#include "modes/sand_ball/camera_follow.h"
+#include "modes/sand_ball/truck.h"
 #include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 

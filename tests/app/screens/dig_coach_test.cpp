@@ -16,7 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
-#include "screens/dig_coach.h"
+#include "modes/sand_ball/dig_coach.h"
 
 namespace {
 

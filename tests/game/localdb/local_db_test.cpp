@@ -1,4 +1,4 @@
-#include "game/local_db.h"
+#include "game/database/local_db.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,8 +15,8 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/hooks/app_paths.h"
-#include "game/level_stats.h"
+#include "game/database/app_paths.h"
+#include "game/database/level_stats.h"
 
 namespace {
 

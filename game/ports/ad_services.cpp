@@ -1,0 +1,88 @@
+#include "game/ports/ad_services.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/level/level_range.h"
+#include "game/session/session_state.h"
+
+namespace Kavro {
+
+namespace {
+
+AdService*& InstalledAdServices() {
+  static AdService* service = nullptr;
+  return service;
+}
+
+ResumeServiceMaker*& InstalledMaker() {
+  static ResumeServiceMaker* maker = nullptr;
+  return maker;
+}
+
+}  // namespace
+
+bool NullAdService::ShowRewardedVideoAd(Completion done) {
+  if (done) done(false, "");
+  return false;
+}
+
+bool NullAdService::ShowInterstitialAd(Completion done) {
+  if (done) done(false, "");
+  return false;
+}
+
+AdService& AdService::Current() {
+  static NullAdService none;
+  return InstalledAdServices() ? *InstalledAdServices() : none;
+}
+
+void AdService::Set(AdService* service) {
+  InstalledAdServices() = service;
+}
+
+ResumeServiceMaker& LevelResume::Maker() {
+  static NullResumeServiceMaker none;
+  return InstalledMaker() ? *InstalledMaker() : none;
+}
+
+void LevelResume::SetMaker(ResumeServiceMaker* maker) {
+  InstalledMaker() = maker;
+}
+
+void LevelResume::Save() {
+  const int next = engine::Engine::Get().activeScene().build_index + 1;
+  Store(next);
+  if (next > engine::PlayerPrefs::GetInt(kFurthestKey))
+    engine::PlayerPrefs::SetInt(kFurthestKey, next);
+  if (SessionState::Current().levelSelection) FillSelection();
+}
+
+void LevelResume::FillSelection() {
+  // The grid has one cell per shipped level: a stored figure past them (a damaged store) opens
+  // them all and no more.
+  const int stored =
+      std::max(engine::PlayerPrefs::GetInt(kKey), engine::PlayerPrefs::GetInt(kFurthestKey));
+  const int furthest = std::clamp(stored, 1, std::max(1, LevelRange::Count()));
+  std::optional<LevelSelection>& level = SessionState::Current().levelSelection;
+  if (!level) level.emplace();
+  level->lastPlayLevel = std::max(level->lastPlayLevel, furthest);
+  for (int k = 1; k <= level->lastPlayLevel; ++k) level->isSelect[k] = true;
+}
+
+void LevelResume::MarkFinished(int level) {
+  const std::string key = kFinishedKey + std::to_string(level);
+  if (engine::PlayerPrefs::GetInt(key) != 1) engine::PlayerPrefs::SetInt(key, 1);
+}
+
+bool LevelResume::Finished(int level) {
+  return engine::PlayerPrefs::GetInt(kFinishedKey + std::to_string(level)) == 1;
+}
+
+void LevelResume::Store(int build_index) {
+  engine::PlayerPrefs::SetInt(kKey, build_index);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,415 @@
+// The truck: the goal fixed half a second after play, the counter down to "Nice", bonus coins,
+// the failure watch, sinking, parking, driving off and the level-complete request.
+#include <gtest/gtest.h>
+
+#include "app/type_factory.h"
+#include "engine/render/particle_system.h"
+#include "game/session/session_state.h"
+#include "screens/label_text.h"
+#include "tests/modes/sand_ball/run_fixture.h"
+
+namespace run_test {
+namespace {
+
+using Kavro::Truck;
+
+class TruckTest : public RunTest {
+ protected:
+  int DustCount() const {
+    int n = 0;
+    for (const auto& child : truckObj_->children())
+      if (child->name() == Truck::kDustResource) ++n;
+    return n;
+  }
+};
+
+TEST_F(TruckTest, GoalIsSixtyFivePercentOfTheBallsInPlayPlusTwo) {
+  struct Case {
+    int balls, goal;
+  };
+  for (const Case c : {Case{0, 2}, Case{1, 2}, Case{2, 3}, Case{10, 8}, Case{20, 15}, Case{40, 28},
+                       Case{100, 67}}) {
+    SCOPED_TRACE(c.balls);
+    eng_ = std::make_unique<engine::Engine>();
+    auto& t = eng_->types();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
+    flow_.current = Kavro::GameState::loading;
+    BuildLevel();
+    if (c.balls > 0) AddGroup("Group", {-60, 40, 0}, c.balls);
+    StartPlay();
+    EXPECT_EQ(truck_->ui_BallCount, 0);
+    Seconds(0.45f);
+    EXPECT_EQ(truck_->ui_BallCount, 0) << "fixed too early";
+    EXPECT_EQ(truck_->counterText, "");
+    Seconds(0.1f);
+    EXPECT_EQ(truck_->ui_BallCount, c.goal);
+    EXPECT_EQ(truck_->counterText, std::to_string(c.goal));
+    ASSERT_TRUE(truck_->text_BallCount);
+    EXPECT_EQ(truck_->text_BallCount->text, std::to_string(c.goal));
+  }
+}
+
+TEST_F(TruckTest, TwentyBallsCountDownFromFifteenToNice) {
+  BuildLevel();
+  AddGroup("Group", {-60, 40, 0}, 20);
+  StartPlay();
+  Seconds(0.6f);
+  ASSERT_EQ(truck_->counterText, "15");
+  std::vector<std::string> shown;
+  for (int k = 0; k < 15; ++k) {
+    Arrive();
+    shown.push_back(truck_->counterText);
+  }
+  std::vector<std::string> expected;
+  for (int n = 14; n >= 1; --n) expected.push_back(std::to_string(n));
+  expected.push_back("Nice");
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(truck_->nowWin);
+  EXPECT_EQ(truck_->getCoin, 0);
+  EXPECT_EQ(truck_->ballcount, 15);
+}
+
+TEST_F(TruckTest, ArrivalsBeforeTheGoalIsFixedOnlyCountTowardsTheTotal) {
+  BuildLevel();
+  AddGroup("Group", {-60, 40, 0}, 2);
+  StartPlay();
+  Seconds(0.2f);
+  const float startY = truck_->pos.y;
+  Arrive();
+  Arrive();
+  EXPECT_EQ(truck_->ui_BallCount, 0);
+  EXPECT_EQ(truck_->counterText, "");
+  EXPECT_EQ(truck_->ballcount, 2);
+  EXPECT_EQ(haptics_.lightImpacts, 1);  // every second arrival
+  // Two arrivals reach the two balls in play: the load sinks the truck, but not to where it
+  // parks, since the goal is not met.
+  EXPECT_FLOAT_EQ(truck_->pos.y, Kavro::Truck::kLowestUnparked);
+  EXPECT_GT(truck_->pos.y, startY - 1);
+  Seconds(0.4f);
+  EXPECT_EQ(truck_->counterText, "3");  // trunc(1.3) + 2, untouched by the early arrivals
+}
+
+TEST_F(TruckTest, BonusBallsPayGoldDegreeCoinsTimesTheVehicleReward) {
+  BuildLevel();
+  StartPlay();
+  Seconds(0.6f);
+  ASSERT_EQ(truck_->ui_BallCount, 2);
+  Arrive();
+  Arrive();
+  ASSERT_EQ(truck_->counterText, "Nice");
+  ASSERT_TRUE(truck_->text_Coin);
+  engine::GameObject* coinPanel = truck_->text_Coin->gameObject().parent();
+  EXPECT_FALSE(coinPanel->activeSelf());
+
+  Arrive();
+  EXPECT_EQ(truck_->getCoin, 1);
+  EXPECT_TRUE(coinPanel->activeSelf());
+  EXPECT_EQ(truck_->text_Coin->text, "4");
+  EXPECT_EQ(hud()->coins, "4");
+  EXPECT_EQ(hud()->adsCoins, "4\u00d74");
+  Arrive();
+  EXPECT_EQ(truck_->text_Coin->text, "8");
+  EXPECT_EQ(hud()->coins, "8");
+  EXPECT_EQ(hud()->adsCoins, "8\u00d74");
+  EXPECT_EQ(truck_->counterText, "Nice");
+
+  Kavro::SessionState::Current().vehicleReward = 1.5f;
+  Arrive();
+  EXPECT_EQ(hud()->coins, "18");  // trunc(1.5 x 3 x 4)
+}
+
+// A level always ends: with a ball the player can still free the level waits for the player
+// until two balls arrived (then the 10 s clock from the last arrival applies as it always did);
+// with no ball that can still reach the truck it is lost within a few seconds.
+TEST_F(TruckTest, FailureWatchEndsEveryLevelThatCannotBeWonAndWaitsForThePlayerOtherwise) {
+  using Kavro::OutcomeReason;
+  enum class Balls { fallOutOfTheWorld, restOnSoilAbove, restOnStoneAbove, restBelowTheTruck };
+  struct Case {
+    const char* name;
+    Balls balls;
+    std::vector<float> arrivals;  // seconds after the goal is fixed
+    float runFor;
+    OutcomeReason ends;  // none: still running at the end
+    float endsBefore;    // the lost outcome is raised by then
+  };
+  const Case cases[] = {
+      {"every ball leaves the world",
+       Balls::fallOutOfTheWorld,
+       {},
+       30,
+       OutcomeReason::noBallCanReach,
+       9},
+      {"one arrival, then every ball left",
+       Balls::fallOutOfTheWorld,
+       {0.5f},
+       30,
+       OutcomeReason::noBallCanReach,
+       9},
+      {"a ball stuck on a stone ledge",
+       Balls::restOnStoneAbove,
+       {},
+       30,
+       OutcomeReason::noBallCanReach,
+       6},
+      {"a ball resting beside the truck",
+       Balls::restBelowTheTruck,
+       {0.5f},
+       30,
+       OutcomeReason::noBallCanReach,
+       6},
+      {"a ball waits on soil, nothing arrived",
+       Balls::restOnSoilAbove,
+       {},
+       40,
+       OutcomeReason::none,
+       0},
+      {"a ball waits on soil, one arrival",
+       Balls::restOnSoilAbove,
+       {0.5f},
+       40,
+       OutcomeReason::none,
+       0},
+      {"two arrivals then silence",
+       Balls::restOnSoilAbove,
+       {0.5f, 1.0f},
+       12,
+       OutcomeReason::stalled,
+       11.1f},
+      {"arrivals every 8 s",
+       Balls::restOnSoilAbove,
+       {0.5f, 1.0f, 9.0f, 17.0f, 25.0f},
+       30,
+       OutcomeReason::none,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng_ = std::make_unique<engine::Engine>();
+    auto& t = eng_->types();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
+    flow_.current = Kavro::GameState::loading;
+    BuildLevel();
+    AddGroup("Group", {-60, 40, 0}, 20);  // falls past everything: nothing under it
+    switch (c.balls) {
+      case Balls::fallOutOfTheWorld:
+        break;
+      case Balls::restOnSoilAbove:
+        AddRestingBall({60, 30, 0}, "soil");
+        break;
+      case Balls::restOnStoneAbove:
+        AddRestingBall({60, 30, 0}, "obstacle");
+        break;
+      case Balls::restBelowTheTruck:
+        AddRestingBall({60, -14, 0}, "soil");
+        break;
+    }
+    StartPlay();
+    Seconds(0.6f);
+    float clock = 0;
+    float endedAt = -1;
+    auto run = [&](float seconds) {
+      for (float s = 0; s < seconds; s += kFrame) {
+        Step();
+        if (endedAt < 0 && context_.outcome().decided()) endedAt = clock + s;
+      }
+    };
+    for (float at : c.arrivals) {
+      run(at - clock);
+      clock = at;
+      Arrive();
+    }
+    run(c.runFor - clock);
+    EXPECT_EQ(context_.outcome().reason, c.ends) << "failed_Time " << truck_->failed_Time;
+    if (c.ends != OutcomeReason::none) {
+      EXPECT_EQ(context_.outcome().result, Kavro::LevelResult::lost);
+      EXPECT_LT(endedAt, c.endsBefore);
+      EXPECT_GT(hud()->oc, 0);
+      EXPECT_EQ(context_.cameraTarget().object.get(), truckObj_) << "the camera comes back";
+    }
+    EXPECT_EQ(hud()->lc, 0);
+    for (auto* ball : eng_->FindGameObjectsWithTag("NORMALBALL"))
+      EXPECT_GT(ball->transform().position().y, truck_->transform().position().y - 31)
+          << "balls far below the level are removed";
+  }
+}
+
+TEST_F(TruckTest, LostLevelAsksForTheFailedPanelHalfASecondAfterTenSeconds) {
+  BuildLevel();
+  AddGroup("Group", {-60, 40, 0}, 20);
+  AddRestingBall();
+  StartPlay();
+  Seconds(0.6f);
+  Arrive();
+  Arrive();
+  Seconds(10.2f);
+  EXPECT_EQ(hud()->oc, 0);
+  EXPECT_GT(truck_->failed_Time, 10.0f);
+  Seconds(0.5f);
+  EXPECT_GT(hud()->oc, 0);
+}
+
+TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
+  BuildLevel();
+  auto* confetti = eng().CreateObject("Confetti Cannon Ribbon - Diamonds", &cam_->transform());
+  auto* effect = confetti->AddComponent<engine::ParticleSystem>();
+  effect->playOnAwake = false;
+  effect->loop = false;
+  StartPlay();
+  EXPECT_FLOAT_EQ(truckObj_->transform().position().y, Truck::kStartHeight);
+  Seconds(0.6f);
+  Arrive();
+  Arrive();
+  ASSERT_TRUE(truck_->nowWin);
+  Seconds(0.3f);
+  EXPECT_LT(truckObj_->transform().position().y, Truck::kStartHeight);
+  EXPECT_GT(truckObj_->transform().position().y, Truck::kParkHeight);
+  Seconds(1.0f);  // 1 unit at 1.5 per second
+  EXPECT_FLOAT_EQ(truckObj_->transform().position().y, Truck::kParkHeight - 0.1f);
+  EXPECT_FALSE(truck_->moveforward);
+  EXPECT_EQ(truckObj_->transform().Find("BASE"), nullptr) << "the base stays behind";
+  EXPECT_EQ(DustCount(), 0) << "no dust while the truck stands";
+  Seconds(2.1f);
+  EXPECT_TRUE(truck_->moveforward);
+  EXPECT_TRUE(effect->isPlaying());
+  ASSERT_EQ(DustCount(), 1);
+  auto* dust = truckObj_->transform().Find(Truck::kDustResource);
+  ASSERT_NE(dust, nullptr);
+  auto* puffs = dust->gameObject().GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(puffs, nullptr);
+  EXPECT_TRUE(puffs->isPlaying());
+  EXPECT_EQ(hud()->lc, 0);
+  Seconds(0.6f);
+  EXPECT_EQ(hud()->lc, 1);
+  Seconds(4.0f);
+  EXPECT_EQ(hud()->lc, 1);
+  EXPECT_EQ(hud()->oc, 0);
+  EXPECT_FLOAT_EQ(truckObj_->transform().position().x, Truck::kDriveOffX);
+  EXPECT_EQ(DustCount(), 1) << "one dust effect for the whole drive";
+}
+
+TEST_F(TruckTest, NoCompleteRequestWhileTheTapToPlayOverlayShows) {
+  BuildLevel();
+  Step();
+  // Play never started through the overlay: it still shows.
+  ASSERT_TRUE(hud()->fadeShowing());
+  truck_->StartBallCount();
+  Seconds(0.6f);
+  Arrive();
+  Arrive();
+  Seconds(5.0f);
+  EXPECT_TRUE(truck_->moveforward);
+  EXPECT_EQ(truck_->i, 1);
+  EXPECT_EQ(hud()->lc, 0);
+}
+
+TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
+  BuildLevel();
+  StartPlay();
+  Seconds(0.6f);
+  const engine::Vec3 above = truckObj_->transform().position() + engine::Vec3{0, 6, 0};
+  engine::Ref<engine::GameObject> plain = Spawn("PlainBall", above + engine::Vec3{-2, 0, 0});
+  engine::Ref<engine::GameObject> sand = Spawn("SandBall", above + engine::Vec3{2, 0, 0});
+  int frames = 0;
+  while (truck_->ballcount == 0 && frames++ < 120) Step();
+  ASSERT_EQ(truck_->ballcount, 1);
+  // No ball was in play when the goal was fixed: 2, and balls made later do not change it.
+  EXPECT_EQ(truck_->ui_BallCount, 1);
+  EXPECT_EQ(truck_->counterText, "1");
+  EXPECT_EQ(truck_->ballsInPlay(), 1);  // the plain ball has no colour behaviour: not in play
+  Seconds(0.5f);
+  EXPECT_TRUE(sand);
+  Seconds(0.3f);
+  EXPECT_FALSE(sand) << "an arrived sand ball is gone 0.65 s later";
+  Seconds(1.0f);
+  EXPECT_TRUE(plain);
+  EXPECT_EQ(truck_->ballcount, 1);
+}
+
+}  // namespace
+}  // namespace run_test
+
+namespace run_test {
+namespace {
+
+// Plain balls that reach the truck first and are coloured there by a sand ball count once each,
+// as soon as they are coloured; one that stays plain never counts.
+TEST_F(TruckTest, PlainBallsColouredInsideTheTruckCountOnce) {
+  struct Case {
+    const char* name;
+    int plain;         // plain balls dropped into the truck first, apart
+    bool sandFollows;  // then a sand ball drops onto each of them
+    int counted;
+  };
+  const Case cases[] = {{"three plain balls, then sand balls onto them", 3, true, 6},
+                        {"plain balls alone", 3, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng_ = std::make_unique<engine::Engine>();
+    auto& t = eng_->types();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
+    flow_.current = Kavro::GameState::loading;
+    BuildLevel();
+    AddGroup("Group", {-60, 40, 0}, 20);
+    AddRestingBall();
+    StartPlay();
+    Seconds(0.6f);
+    const int goal = truck_->ui_BallCount;
+    const engine::Vec3 bed = truckObj_->transform().position() + engine::Vec3{0, 1, 0};
+    for (int k = 0; k < c.plain; ++k) {
+      auto* ball = Spawn("SandBall", bed + engine::Vec3{-2.5f + 2.5f * k, 0, 0});
+      ball->SetTag(
+          "NORMALBALL");  // a plain ball with its colour behaviour, as play start leaves it
+      ball->GetComponent<Kavro::SandBall>()->SetEnabled(false);
+    }
+    Seconds(1.0f);
+    ASSERT_EQ(truck_->ballcount, 0) << "plain balls do not count";
+    for (int k = 0; c.sandFollows && k < c.plain; ++k)
+      Spawn("SandBall", bed + engine::Vec3{-2.5f + 2.5f * k, 4, 0});
+    Seconds(2.0f);
+    EXPECT_EQ(truck_->ballcount, c.counted);
+    EXPECT_EQ(truck_->ui_BallCount, goal - c.counted);
+    Seconds(2.0f);
+    EXPECT_EQ(truck_->ballcount, c.counted) << "each counts once";
+  }
+}
+
+// No ball drops through the truck bed, at rest or sinking, from speeds beyond any a level gives
+// (levels reach about 33 units per second): a burst bag over the truck rains balls into it.
+TEST_F(TruckTest, BallsFallingFastNeverPassThroughTheTruckBed) {
+  for (const float speed : {20.0f, 40.0f, 80.0f}) {
+    for (const bool sinking : {false, true}) {
+      SCOPED_TRACE(testing::Message() << speed << " units/s" << (sinking ? ", sinking" : ""));
+      eng_ = std::make_unique<engine::Engine>();
+      auto& t = eng_->types();
+      kavro_app::RegisterAllTypes(t);
+      t.Register<StubPlayHud>("UIMANager");
+      flow_.current = Kavro::GameState::loading;
+      BuildLevel();
+      AddRestingBall();
+      StartPlay();
+      Seconds(0.6f);
+      truck_->nowWin = sinking;
+      const float bed = truck_->transform().position().y;
+      std::vector<engine::Ref<engine::GameObject>> balls;
+      for (int k = 0; k < 12; ++k) {
+        auto* ball = Spawn("PlainBall", {20.5f + 0.7f * static_cast<float>(k % 10), 6.0f + k, 0});
+        ball->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, -speed});
+        balls.emplace_back(ball);
+      }
+      Seconds(1.0f);
+      const float now = truck_->transform().position().y;
+      for (const auto& ball : balls) {
+        ASSERT_TRUE(ball) << "a ball left the world through the bed";
+        const float y = ball->transform().position().y;
+        EXPECT_GT(y, now - 0.5f) << "a ball fell through the bed (it stood at " << bed << ")";
+        EXPECT_LT(y, now + 6.0f) << "the ball lies in the truck";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace run_test
