@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/mode/mode_rules.h"
 #include "screens/play_hud.h"
 
 namespace kavro_app {
@@ -40,8 +41,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   std::string refused;
   const std::optional<int> loaded = session.LoadFirstLevel(options.level, refused);
   const int level = loaded.value_or(session.FirstLevel(options.level));
-  summary = {
-      {"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
+  summary = {{"level", level},      {"scene", ""}, {"mode", ""},
+             {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   auto fail = [&](const std::string& what) {
     engine::Log::Error("cannot start level {}: {}", level, what);
     summary["result"] = "error";
@@ -110,6 +111,10 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
   summary["level"] = eng.activeScene().build_index;
   summary["scene"] = eng.activeScene().name;
+  if (const Kavro::ModeRules* rules = Kavro::ModeRules::InScene())
+    summary["mode"] = rules->modeName();
+  else
+    summary.erase("mode");
   const LevelRunSummary out = watcher.summary();
   summary["result"] = out.result;
   summary["frames"] = eng.clock().frame_count;

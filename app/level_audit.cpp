@@ -1,7 +1,7 @@
 #include "app/level_audit.h"
 
 #include <cmath>
-#include <set>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -9,8 +9,8 @@
 #include "app/game_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
-#include "engine/physics/collider2d.h"
 #include "game/game_manager.h"
+#include "game/mode/mode_rules.h"
 
 namespace kavro_app {
 
@@ -20,52 +20,8 @@ namespace {
 
 // Soil cells are 4 world units square; cell (1, 1) starts at (4, 4) in the soil parent's space.
 constexpr float kCell = 4.0f;
-// Height the truck moves to when it starts.
-constexpr float kTruckHeight = -9.0f;
 // How far a reference dig may stray outside the soil before it is surely a mistake.
 constexpr float kDigMargin = 12.0f;
-
-// Scene references each piece needs, by behaviour type.
-struct NeededRefs {
-  const char* type;
-  const char* piece;
-  std::vector<const char*> fields;
-};
-const std::vector<NeededRefs>& PieceTypes() {
-  static const std::vector<NeededRefs> types = {
-      {"BOMB", "bomb", {}},
-      {"gaTES", "gate", {"L", "R"}},
-      {"PORTS", "portal", {"outport"}},
-      {"largeball", "bag", {}},
-  };
-  return types;
-}
-// Pieces known by their tag.
-const std::vector<std::pair<const char*, const char*>>& PieceTags() {
-  static const std::vector<std::pair<const char*, const char*>> tags = {
-      {"OBSTACLE", "obstacle"}, {"WOOD", "wood"}, {"BB", "bb"}, {"stone", "stone"}};
-  return tags;
-}
-
-bool HasBehaviour(const GameObject& o, const char* type) {
-  for (const auto& c : o.components())
-    if (std::string(c->TypeName()) == type) return true;
-  return false;
-}
-
-bool IsBall(const GameObject& o) {
-  return HasBehaviour(o, "BALLcolor") || o.CompareTag("SANDBALL") || o.CompareTag("NORMALBALL");
-}
-
-// Balls under `root`, the ones inside bags apart.
-void CountBalls(const GameObject& root, int& free_balls, int& bag_balls, bool in_bag) {
-  for (const auto& child : root.children()) {
-    if (!child->alive()) continue;
-    const bool bag = HasBehaviour(*child, "largeball");
-    if (IsBall(*child) && !bag) (in_bag ? bag_balls : free_balls) += 1;
-    CountBalls(*child, free_balls, bag_balls, in_bag || bag);
-  }
-}
 
 // The object at `child_path` under the scene root named `root_name`, active or not.
 const GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view root_name,
@@ -76,27 +32,78 @@ const GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_vi
   return nullptr;
 }
 
-void Walk(const GameObject& o, const std::function<void(const GameObject&)>& visit) {
-  visit(o);
-  for (const auto& child : o.children())
-    if (child->alive()) Walk(*child, visit);
+using Problem = std::function<void(const std::string& field, const std::string& what)>;
+
+// The director's own fields: the soil grid and the clearings cut into it.
+void AuditDirectorFields(const Kavro::GameManager& gm, const GameObject* soil,
+                         const Problem& problem, LevelReport& r) {
+  if (gm.Rowno < 1 || gm.Colno < 1)
+    problem("GameManager.Rowno", fmt::format("soil grid {} x {} has no cells", gm.Rowno, gm.Colno));
+  else if (int64_t{gm.Rowno} * gm.Colno > kMaxSoilCells)
+    problem("GameManager.Rowno",
+            fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.Rowno,
+                        gm.Colno, int64_t{gm.Rowno} * gm.Colno, kMaxSoilCells));
+  if (!gm.MYBALL) problem("GameManager.MYBALL", "no starting group");
+  for (size_t k = 0; k < gm.GROUPBALLS.size(); ++k)
+    if (!gm.GROUPBALLS[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
+  const size_t boxes = gm.boxes.size();
+  if (gm.width.size() != boxes || gm.height.size() != boxes || gm.boxesangle.size() != boxes)
+    problem("GameManager.boxes",
+            fmt::format("{} boxes but {} widths, {} heights, {} angles", boxes, gm.width.size(),
+                        gm.height.size(), gm.boxesangle.size()));
+  const size_t sized = std::min({boxes, gm.width.size(), gm.height.size()});
+  for (size_t k = 0; k < sized; ++k) {
+    if (!gm.boxes[k]) problem(fmt::format("GameManager.boxes[{}]", k), "empty");
+    if (gm.width[k] <= 0 || gm.height[k] <= 0)
+      problem(fmt::format("GameManager.width[{}]", k), "a clearing needs a positive size");
+  }
+  if (soil && gm.Rowno > 0 && gm.Colno > 0) {
+    // A clearing that holds the whole grid leaves no soil to dig: the level is won untouched.
+    const engine::Vec2 o = soil->transform().position().xy();
+    const float left = o.x + kCell, right = o.x + kCell * (gm.Rowno + 1);
+    const float bottom = o.y + kCell, top = o.y + kCell * (gm.Colno + 1);
+    for (size_t k = 0; k < sized; ++k) {
+      if (!gm.boxes[k]) continue;
+      const engine::Vec2 c = gm.boxes[k]->transform().position().xy();
+      const float hw = gm.width[k] / 2.0f, hh = gm.height[k] / 2.0f;
+      const bool square = k >= gm.boxesangle.size() || std::fmod(gm.boxesangle[k], 180.0f) == 0;
+      if (square && c.x - hw <= left && c.x + hw >= right && c.y - hh <= bottom && c.y + hh >= top)
+        problem(fmt::format("GameManager.width[{}]", k), "the clearing removes all the soil");
+    }
+  }
+  if (boxes > 0 && gm.testBallItem.empty())
+    problem("GameManager.testBallItem", "empty, so the clearings are never cut");
+  if (boxes > 0) r.pieces["clearing"] = static_cast<int>(boxes);
+}
+
+// The reference dig reads, and every drag stays near the soil.
+void AuditReferenceDig(engine::Resources& resources, const Kavro::SoilArea& soil, LevelReport& r) {
+  try {
+    const Kavro::Solution dig = LoadReferenceDig(resources, r.scene);
+    r.digs = static_cast<int>(dig.Digs().size());
+    r.dig_points = static_cast<int>(dig.DragPointCount());
+    r.dig_length = dig.DigLength();
+    if (r.digs == 0)
+      r.problems.push_back(ReferenceDigName(r.scene) + ": the reference dig has no dig");
+    for (size_t s = 0; s < dig.sectionList.size(); ++s) {
+      const auto& drags = dig.sectionList[s].dragList;
+      for (size_t k = 0; k < drags.size(); ++k) {
+        const engine::Vec2 p = drags[k].ToVector2();
+        if (p.x < soil.left - kDigMargin || p.x > soil.right + kDigMargin ||
+            p.y < soil.bottom - kDigMargin - 20 || p.y > soil.top + kDigMargin) {
+          r.problems.push_back(
+              fmt::format("{}: sectionList[{}].dragList[{}]: ({}, {}) is off the play field",
+                          ReferenceDigName(r.scene), s, k, p.x, p.y));
+          break;
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    r.problems.push_back(e.what());
+  }
 }
 
 }  // namespace
-
-int GoalFor(int balls) {
-  return static_cast<int>(0.65 * balls) + 2;
-}
-
-std::string LevelReport::PiecesText() const {
-  std::string out;
-  for (const auto& [kind, n] : pieces) {
-    if (n == 0) continue;
-    if (!out.empty()) out += ", ";
-    out += n == 1 ? kind : fmt::format("{} x{}", kind, n);
-  }
-  return out.empty() ? "-" : out;
-}
 
 LevelReport AuditLevel(GameSession& session, int build_index) {
   engine::Engine& eng = session.engine();
@@ -128,12 +135,13 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
   r.build_index = scene.build_index;
   r.scene = scene.name;
   const std::string file = r.scene + ".json";
-  auto problem = [&](const std::string& field, const std::string& what) {
+  const Problem problem = [&](const std::string& field, const std::string& what) {
     r.problems.push_back(file + ": " + field + ": " + what);
   };
 
-  // Resources the game manager and the truck load by name while the level runs.
-  for (const char* name : {"Poly", "NEWCANVAS", "BallCount"})
+  // Resources the director loads by name while the level runs.
+  for (const char* name :
+       {Kavro::GameManager::kSoilCellTemplate, Kavro::GameManager::kCanvasResource})
     if (!resources.LoadTemplate(name))
       problem("(resources)", fmt::format("template \"{}\" is missing", name));
 
@@ -144,146 +152,30 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
     return r;
   }
   const Kavro::GameManager& gm = *managers.front();
-  if (gm.Rowno < 1 || gm.Colno < 1)
-    problem("GameManager.Rowno", fmt::format("soil grid {} x {} has no cells", gm.Rowno, gm.Colno));
-  else if (int64_t{gm.Rowno} * gm.Colno > kMaxSoilCells)
-    problem("GameManager.Rowno",
-            fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.Rowno,
-                        gm.Colno, int64_t{gm.Rowno} * gm.Colno, kMaxSoilCells));
-  if (!gm.MYBALL) problem("GameManager.MYBALL", "no starting group");
-  for (size_t k = 0; k < gm.GROUPBALLS.size(); ++k)
-    if (!gm.GROUPBALLS[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
-  const size_t boxes = gm.boxes.size();
-  if (gm.width.size() != boxes || gm.height.size() != boxes || gm.boxesangle.size() != boxes)
-    problem("GameManager.boxes",
-            fmt::format("{} boxes but {} widths, {} heights, {} angles", boxes, gm.width.size(),
-                        gm.height.size(), gm.boxesangle.size()));
-  for (size_t k = 0; k < std::min({boxes, gm.width.size(), gm.height.size()}); ++k) {
-    if (!gm.boxes[k]) problem(fmt::format("GameManager.boxes[{}]", k), "empty");
-    if (gm.width[k] <= 0 || gm.height[k] <= 0)
-      problem(fmt::format("GameManager.width[{}]", k), "a clearing needs a positive size");
-  }
   const GameObject* soil = FindPath(scene.roots, "GameLevel", "Soil");
-  if (soil && gm.Rowno > 0 && gm.Colno > 0) {
-    // A clearing that holds the whole grid leaves no soil to dig: the level is won untouched.
-    const engine::Vec2 o = soil->transform().position().xy();
-    const float left = o.x + kCell, right = o.x + kCell * (gm.Rowno + 1);
-    const float bottom = o.y + kCell, top = o.y + kCell * (gm.Colno + 1);
-    for (size_t k = 0; k < std::min({boxes, gm.width.size(), gm.height.size()}); ++k) {
-      if (!gm.boxes[k]) continue;
-      const engine::Vec2 c = gm.boxes[k]->transform().position().xy();
-      const float hw = gm.width[k] / 2.0f, hh = gm.height[k] / 2.0f;
-      const bool square = k >= gm.boxesangle.size() || std::fmod(gm.boxesangle[k], 180.0f) == 0;
-      if (square && c.x - hw <= left && c.x + hw >= right && c.y - hh <= bottom && c.y + hh >= top)
-        problem(fmt::format("GameManager.width[{}]", k), "the clearing removes all the soil");
-    }
-  }
-  if (boxes > 0 && gm.testBallItem.empty())
-    problem("GameManager.testBallItem", "empty, so the clearings are never cut");
-  if (boxes > 0) r.pieces["clearing"] = static_cast<int>(boxes);
+  AuditDirectorFields(gm, soil, problem, r);
 
   // The soil's extent in world space (the soil parent may be moved).
-  engine::Vec2 soil_origin;
+  engine::Vec2 origin;
   if (soil)
-    soil_origin = soil->transform().position().xy();
+    origin = soil->transform().position().xy();
   else
     problem("GameLevel/Soil", "missing");
-  const float soil_left = soil_origin.x + kCell,
-              soil_right = soil_origin.x + kCell * (gm.Rowno + 1);
-  const float soil_bottom = soil_origin.y + kCell,
-              soil_top = soil_origin.y + kCell * (gm.Colno + 1);
+  const Kavro::SoilArea area{origin.x + kCell, origin.x + kCell * (gm.Rowno + 1), origin.y + kCell,
+                             origin.y + kCell * (gm.Colno + 1)};
 
-  // The truck stands below the soil, under a column a tunnel can open, with its catch area.
-  std::vector<const GameObject*> trucks;
-  for (const GameObject* root : scene.roots)
-    if (root->alive())
-      Walk(*root, [&](const GameObject& o) {
-        if (HasBehaviour(o, "TRUCk")) trucks.push_back(&o);
-      });
-  if (trucks.size() != 1) {
-    problem("TRUCk", fmt::format("expected one truck, found {}", trucks.size()));
+  std::vector<Kavro::ModeRules*> rules;
+  for (GameObject* root : scene.roots) root->GetComponentsInChildren(rules, true);
+  if (rules.size() != 1) {
+    problem("(mode rules)", fmt::format("expected the rules of one mode (\"SandBallRules\"), "
+                                        "found {}",
+                                        rules.size()));
   } else {
-    const GameObject& truck = *trucks.front();
-    const float x = truck.transform().position().x;
-    if (x < soil_left || x > soil_right)
-      problem(
-          truck.path() + ".position",
-          fmt::format("truck at x {} is not under the soil ({}..{})", x, soil_left, soil_right));
-    if (kTruckHeight >= soil_bottom)
-      problem(truck.path() + ".position", "the soil reaches below the truck");
-    std::vector<engine::Collider2D*> colliders;
-    truck.GetComponentsInChildren(colliders, true);
-    bool catch_area = false;
-    for (auto* c : colliders) catch_area = catch_area || c->isTrigger();
-    if (!catch_area) problem(truck.path(), "the truck has no catch area (a trigger collider)");
+    r.mode = rules.front()->modeName();
+    rules.front()->AuditScene(Kavro::AuditedScene{file, scene.roots, resources, gm, area}, r);
   }
 
-  // Balls in play and the goal.
-  int free_balls = 0, bag_balls = 0;
-  std::set<const GameObject*> groups;
-  if (gm.MYBALL) groups.insert(gm.MYBALL.get());
-  for (const auto& g : gm.GROUPBALLS)
-    if (g) groups.insert(g.get());
-  for (const GameObject* g : groups) CountBalls(*g, free_balls, bag_balls, false);
-  r.balls_in_play = free_balls;
-  r.bag_balls = bag_balls;
-  r.goal = GoalFor(free_balls);
-  if (gm.MYBALL) {
-    int start = 0, unused = 0;
-    CountBalls(*gm.MYBALL, start, unused, false);
-    if (start == 0) problem("GameManager.MYBALL", "the starting group holds no ball");
-  }
-  if (free_balls + bag_balls > kMaxBalls)
-    problem("GameManager.GROUPBALLS", fmt::format("{} balls; a level may have at most {}",
-                                                  free_balls + bag_balls, kMaxBalls));
-  if (free_balls + bag_balls < r.goal)
-    problem("GameManager.GROUPBALLS",
-            fmt::format("{} balls can never fill a goal of {}", free_balls + bag_balls, r.goal));
-
-  // Pieces, and the references each one needs.
-  for (const GameObject* root : scene.roots) {
-    if (!root->alive()) continue;
-    Walk(*root, [&](const GameObject& o) {
-      for (const auto& [tag, piece] : PieceTags())
-        if (o.CompareTag(tag)) r.pieces[piece] += 1;
-      for (const auto& c : o.components()) {
-        for (const auto& need : PieceTypes()) {
-          if (std::string(c->TypeName()) != need.type) continue;
-          r.pieces[need.piece] += 1;
-          engine::Json fields = engine::Json::object();
-          engine::FieldIO io(fields);
-          c->Fields(io);
-          for (const char* f : need.fields)
-            if (!fields.contains(f) || fields[f].is_null())
-              problem(fmt::format("{}.{}.{}", o.path(), need.type, f), "not set");
-        }
-      }
-    });
-  }
-
-  // The reference dig.
-  try {
-    const Kavro::Solution dig = LoadReferenceDig(resources, r.scene);
-    r.digs = static_cast<int>(dig.Digs().size());
-    r.dig_points = static_cast<int>(dig.DragPointCount());
-    r.dig_length = dig.DigLength();
-    if (r.digs == 0) problem(ReferenceDigName(r.scene), "the reference dig has no dig");
-    for (size_t s = 0; s < dig.sectionList.size(); ++s) {
-      const auto& drags = dig.sectionList[s].dragList;
-      for (size_t k = 0; k < drags.size(); ++k) {
-        const engine::Vec2 p = drags[k].ToVector2();
-        if (p.x < soil_left - kDigMargin || p.x > soil_right + kDigMargin ||
-            p.y < soil_bottom - kDigMargin - 20 || p.y > soil_top + kDigMargin) {
-          r.problems.push_back(
-              fmt::format("{}: sectionList[{}].dragList[{}]: ({}, {}) is off the play field",
-                          ReferenceDigName(r.scene), s, k, p.x, p.y));
-          break;
-        }
-      }
-    }
-  } catch (const std::exception& e) {
-    r.problems.push_back(e.what());
-  }
+  AuditReferenceDig(resources, area, r);
   return r;
 }
 

@@ -35,6 +35,7 @@
 #include "modes/sand_ball/sand_bomb.h"
 #include "game/effects/splitter.h"
 #include "game/effects/star_party.h"
+#include "modes/sand_ball/sand_ball_rules.h"
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/admin_settings_view.h"
@@ -75,6 +76,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   // The sand-ball run.
   types.Register<SandBall>("BALLcolor");
   types.Register<Truck>("TRUCk");
+  types.Register<SandBallRules>("SandBallRules");
   types.Register<SandBomb>("BOMB");
   types.Register<Gate>("gaTES");
   types.Register<Portal>("PORTS");

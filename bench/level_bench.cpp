@@ -63,9 +63,9 @@ void BM_HeaviestLevel_Ours(benchmark::State& state) {
     }
     state.SetIterationTime(cpu / frames);
     state.PauseTiming();
-    if (auto* truck = Kavro::Truck::Instance.get()) {
-      delivered = truck->ballcount;
-      goal = truck->ballsInPlay();
+    if (auto* truck = Kavro::Truck::InScene()) {
+      delivered = truck->rules() ? truck->rules()->delivered() : 0;
+      goal = truck->rules() ? truck->rules()->ballsInPlay() : 0;
     }
     run.reset();
     state.ResumeTiming();

@@ -85,7 +85,7 @@ void CarCommodity::Install() {
   engine::GameObject* made = nullptr;
   const engine::GameObject* model = prefabs_Car.get();
   if (!model && !modelName.empty()) model = eng.resources().LoadTemplate(modelName);
-  if (auto* truck = Truck::Instance.get(); truck && model)
+  if (auto* truck = Truck::InScene(); truck && model)
     made = eng.Instantiate(*model, &truck->transform());
   else if (!model)
     engine::Log::Error("[CarCommodity] vehicle {}: no model template \"{}\"", myCount, modelName);

@@ -12,6 +12,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/sand_textures.h"
 #include "game/explosion.h"
+#include "game/mode/mode_rules.h"
 #include "game/ports/screen_flow.h"
 #include "game/level/ball_stand_ins.h"
 #include "game/prefabs/prefab_manager.h"
@@ -148,7 +149,7 @@ void GameManager::PlayButtonTapped() {
     canvas->HideFadePanel();
     canvas->MarkGameStarted();
   }
-  if (auto* truck = Engine::Get().FindObjectOfType<TruckLink>()) truck->StartBallCount();
+  if (ModeRules* rules = ModeRules::InScene()) rules->OnPlayStarted();
 
   playTaps += 1;
   if (playTaps == 1) playerData->level_id = 1;

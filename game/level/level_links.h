@@ -11,12 +11,6 @@
 
 namespace Kavro {
 
-// The truck of the sand-ball run: play start begins its ball counting.
-class TruckLink : public engine::Component {
- public:
-  virtual void StartBallCount() = 0;
-};
-
 // The camera-follow behaviour on the main camera; play start enables it.
 class CameraFollowLink : public engine::Component {};
 

@@ -43,7 +43,7 @@ void DigCoach::AimAtThePocket() {
   // From just below the sand balls' pocket a stroke's length towards the truck; the scene's
   // stroke stands where the level has no pocket or truck.
   const GameManager* gm = GameManager::instance.get();
-  const Truck* truck = Truck::Instance.get();
+  const Truck* truck = Truck::InScene();
   const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
   if (!gm || !gm->MYBALL || !truck || !canvas) return;
   const engine::Vec3 pocket = gm->MYBALL->transform().position() - engine::Vec3{0, kBelowPocket, 0};

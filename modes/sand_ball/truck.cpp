@@ -6,16 +6,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/game_manager.h"
-#include "game/records/coin_amount.h"
 #include "game/level/level_sounds.h"
-#include "modes/sand_ball/ball_survey.h"
-#include "game/session/session_state.h"
+#include "modes/sand_ball/sand_ball_rules.h"
 
 namespace Kavro {
 
@@ -35,39 +32,37 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 }  // namespace
 
 void Truck::Fields(engine::FieldIO& io) {
-  io("difficult_degree", difficult_degree, engine::Range{0.0f, 1000.0f});
-  io("gold_degree", gold_degree, engine::Range{0, 1'000'000});
+  io("difficult_degree", goalShare, engine::Range{0.0f, 1000.0f});
+  io("gold_degree", coinsPerBonusBall, engine::Range{0, 1'000'000});
+}
+
+Truck* Truck::InScene() {
+  engine::Engine* eng = Engine::Current();
+  return eng ? eng->FindObjectOfType<Truck>() : nullptr;
 }
 
 void Truck::Awake() {
-  if (!Instance) Instance = this;
+  rules_ = gameObject().GetComponent<SandBallRules>();
+  if (!rules_)
+    engine::Log::Error("[TRUCk] {}: no \"SandBallRules\" on the truck; it counts nothing",
+                       gameObject().path());
 }
 
-void Truck::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
-}
+void Truck::OnDestroy() {}
 
 PlayCanvas* Truck::Hud() const {
   if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
   return Engine::Get().FindObjectOfType<PlayCanvas>();
 }
 
-int Truck::ballsInPlay() const {
-  const LevelContext* context = LevelContext::Current();
-  return context ? context->tally().ballsInPlay : 0;
-}
-
 void Truck::Start() {
   auto& eng = Engine::Get();
   // The vehicle shop puts the chosen vehicle under the truck; the placeholder goes.
   if (auto* vehicle = transform().Find("VEHICLE")) eng.DestroyImmediate(&vehicle->gameObject());
-  // Balls that were active before the truck started do not count.
-  if (auto* context = LevelContext::Current()) context->SetBallsInPlay(0);
-
   Vec3 p = transform().position();
   p.y = kStartHeight;
   transform().SetPosition(p);
-  pos = p;
+  heading = p;
   MakeCounterDisplay();
   DressUp();
 }
@@ -99,13 +94,13 @@ void Truck::MakeCounterDisplay() {
   // On the truck's counter plate, a little in front of the truck's picture, and riding with it.
   display->transform().SetLocalPosition(kCounterAt);
   if (auto* t = display->transform().Find("Canvas/BallCount"))
-    text_BallCount = t->gameObject().GetComponent<LabelText>();
+    counterLabel = t->gameObject().GetComponent<LabelText>();
   if (auto* t = display->transform().Find("Canvas/Image/CoinNuber"))
-    text_Coin = t->gameObject().GetComponent<LabelText>();
+    coinLabel = t->gameObject().GetComponent<LabelText>();
   ShowCounter("");
-  if (text_Coin) {
-    text_Coin->text.clear();
-    if (auto* parent = text_Coin->gameObject().parent()) parent->SetActive(false);
+  if (coinLabel) {
+    coinLabel->text.clear();
+    if (auto* parent = coinLabel->gameObject().parent()) parent->SetActive(false);
   }
 }
 
@@ -123,25 +118,7 @@ void Truck::StartDust() {
 
 void Truck::ShowCounter(const std::string& text) {
   counterText = text;
-  if (text_BallCount) text_BallCount->text = text;
-}
-
-void Truck::StartBallCount() {
-  if (ballCountStarted) return;
-  ballCountStarted = true;
-  StartCoroutine(GetBallCounts());
-}
-
-engine::Routine Truck::GetBallCounts() {
-  co_await engine::WaitSeconds{0.5f};
-  // Single precision, truncated, as the goal has always been computed: 20 balls give 13.
-  const int base = static_cast<int>(difficult_degree * static_cast<float>(ballsInPlay()));
-  ui_BallCount = base + 2;
-  ShowCounter(std::to_string(ui_BallCount));
-  if (auto* context = LevelContext::Current()) {
-    context->SetBallsInPlay(base);
-    context->SetGoal(ui_BallCount);
-  }
+  if (counterLabel) counterLabel->text = text;
 }
 
 void Truck::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -176,47 +153,50 @@ float Truck::CatchTop() const {
   return top;
 }
 
-void Truck::BallArrived(GameObject& ball) {
-  timer = 0;
-  failed_Time = 0;
-
+void Truck::TakeTheCamera() {
+  // The stored height is far below any ball, so no ball takes the camera back from the truck.
   LevelContext* context = LevelContext::Current();
-  // The camera settles on the truck; the stored height is far below any ball.
   if (context && context->cameraTarget().object.get() != &gameObject())
     context->SetCameraTarget(&gameObject(), transform().position() - Vec3{0, 2000, 0});
+}
 
-  if (ui_BallCount > 1) {
-    ui_BallCount -= 1;
-    ShowCounter(std::to_string(ui_BallCount));
-  } else if (ui_BallCount == 1 && !counterReadsNice()) {
-    ShowCounter(kNice);
-    nowWin = true;
-  } else if (ui_BallCount == 1) {
-    if (text_Coin)
-      if (auto* parent = text_Coin->gameObject().parent(); parent && !parent->activeSelf())
-        parent->SetActive(true);
-    getCoin += 1;
-    // Wide and clamped: the count and the per-ball figure come from play and from data.
-    const int c = CoinsFromAward(SessionState::Current().vehicleReward *
-                                 static_cast<float>(int64_t{getCoin} * gold_degree));
-    if (text_Coin) text_Coin->text = std::to_string(c);
-    if (context) context->RaiseBonusCoins(c);
+void Truck::BallArrived(GameObject& ball) {
+  parkedTime = 0;
+  TakeTheCamera();
+  if (!rules_) return;
+
+  const Delivery d = rules_->OnDelivered(ball);
+  switch (d.kind) {
+    case Delivery::Kind::ignored:
+      return;
+    case Delivery::Kind::counted:
+      if (d.stillNeeded > 0) ShowCounter(std::to_string(d.stillNeeded));
+      break;
+    case Delivery::Kind::goalMet:
+      ShowCounter(kNice);
+      loaded = true;
+      break;
+    case Delivery::Kind::bonus:
+      if (coinLabel) {
+        if (auto* parent = coinLabel->gameObject().parent(); parent && !parent->activeSelf())
+          parent->SetActive(true);
+        coinLabel->text = std::to_string(d.bonusCoins);
+      }
+      break;
   }
 
-  ballcount += 1;
+  const int delivered = rules_->delivered();
   // The two arrival clips take turns, so arrivals close together are each heard.
-  level_sounds::Play(level_sounds::kTruck + std::to_string(ballcount % 2), transform().position(),
+  level_sounds::Play(level_sounds::kTruck + std::to_string(delivered % 2), transform().position(),
                      0.6f);
-  if (context) {
-    context->SetDeliveries(ballcount, getCoin);
-    if (ballcount % 2 == 0) context->haptics().LightImpact();
-  }
-  Engine::Get().Destroy(&ball, difficult_degree);
+  if (LevelContext* context = LevelContext::Current(); context && delivered % 2 == 0)
+    context->haptics().LightImpact();
+  Engine::Get().Destroy(&ball, goalShare);
   // The load sinks the truck: one unit per arrival once the total reaches the balls in play.
-  if (const int inPlay = ballsInPlay(); inPlay != 0)
-    pos.y += static_cast<float>(-(ballcount / inPlay));
+  if (const int inPlay = rules_->ballsInPlay(); inPlay != 0)
+    heading.y += static_cast<float>(-(delivered / inPlay));
   // Only a met goal parks the truck: a heavy load before it must not end the level.
-  if (!nowWin) pos.y = std::max(pos.y, kLowestUnparked);
+  if (!loaded) heading.y = std::max(heading.y, kLowestUnparked);
 }
 
 void Truck::Update() {
@@ -235,84 +215,39 @@ void Truck::Update() {
   }
   Vec3 p = transform().position();
 
-  if (nowWin) {
+  if (loaded) {
     p = MoveTowards(p, Vec3{p.x, kParkHeight, p.z}, 1.5f * dt);
     transform().SetPosition(p);
   }
 
-  if (nowWin && p.y <= kParkHeight) {
-    timer += dt;
+  if (loaded && p.y <= kParkHeight) {
+    parkedTime += dt;
     p.y = kParkHeight - 0.1f;
     transform().SetPosition(p);
     if (auto* base = transform().Find("BASE")) base->SetParent(nullptr);
-    if (timer > 2.0f) {
-      if (!moveforward) StartDust();
-      moveforward = true;
+    if (parkedTime > 2.0f) {
+      if (!drivingOff) StartDust();
+      drivingOff = true;
       PlayCanvas* hud = Hud();
-      if (i == 1 && !(hud && hud->fadeShowing())) {
-        if (auto* context = LevelContext::Current())
-          context->RaiseOutcome(LevelResult::won, OutcomeReason::goalDelivered);
+      if (!carriedOff && !(hud && hud->fadeShowing())) {
+        if (rules_) rules_->GoalCarriedOff();
         if (const engine::Camera* cam = engine::Camera::main())
           if (auto* confetti = cam->transform().Find(kConfetti))
             if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>())
               effect->Play();
-        i += 1;
+        carriedOff = true;
       }
     }
   } else {
-    p = Vec3::Lerp(p, pos, engine::Clamp01(dt));
+    p = Vec3::Lerp(p, heading, engine::Clamp01(dt));
     transform().SetPosition(p);
-    timer = 0;
+    parkedTime = 0;
   }
 
-  if (moveforward) {
+  if (drivingOff) {
     p = transform().position();
     transform().SetPosition(MoveTowards(p, Vec3{kDriveOffX, kParkHeight, p.z}, 20.0f * dt));
   }
-
-  WatchForFailure(dt);
-}
-
-void Truck::WatchForFailure(float dt) {
-  if (!ballCountStarted) return;
-  // The survey also takes fallen balls out of the world, so it runs as long as the level does.
-  surveyClock_ += dt;
-  if (surveyClock_ >= kSurveyEvery) {
-    const float waited = surveyClock_;
-    surveyClock_ = 0;
-    const BallSurvey survey =
-        BallSurvey::Take(CatchTop(), transform().position().y - kOutOfWorldDepth);
-    hopeless_Time = survey.canStillReach() ? 0 : hopeless_Time + waited;
-    waitingOnPlayer_ = survey.waitingOnSoil > 0;
-  }
-
-  // Nothing to decide before the goal is fixed, once it is met or once the level is lost.
-  if (ui_BallCount == 0 || counterReadsNice()) return;
-  LevelContext* context = LevelContext::Current();
-  if (context && context->outcome().decided()) return;
-
-  // Two arrivals: the clock runs from the last one, whatever else happens.
-  const bool playerCanHelp =
-      waitingOnPlayer_ || engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
-  if (ballcount >= 2 || !playerCanHelp) {
-    if (failed_Time <= kFailAfter) failed_Time += dt;
-  } else {
-    failed_Time = 0;
-  }
-
-  if (failed_Time > kFailAfter)
-    Fail(OutcomeReason::stalled);
-  else if (hopeless_Time > kHopelessAfter)
-    Fail(OutcomeReason::noBallCanReach);
-}
-
-void Truck::Fail(OutcomeReason reason) {
-  LevelContext* context = LevelContext::Current();
-  if (!context) return;
-  // The camera comes back from wherever the last ball went, to the truck and the panel.
-  if (context->cameraTarget().object.get() != &gameObject())
-    context->SetCameraTarget(&gameObject(), transform().position() - Vec3{0, 2000, 0});
-  context->RaiseOutcome(LevelResult::lost, reason);
 }
 
 }  // namespace Kavro

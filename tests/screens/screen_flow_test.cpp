@@ -77,7 +77,7 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::gameView);
   EXPECT_TRUE(Kavro::SessionState::Current().playStarted);
   EXPECT_FALSE(hud->fade_UI->activeSelf());
-  EXPECT_TRUE(Kavro::Truck::instance->ballCountStarted);
+  EXPECT_TRUE(Kavro::Truck::InScene()->rules()->counting());
   EXPECT_EQ(Cells(), 100u);  // level 1 is a 10 x 10 grid
   eng_->RunFrames(1);
   for (auto& c : shown) EXPECT_FALSE(c);

@@ -325,7 +325,7 @@ class Level:
         boxes = [obj(f"Clearing{k + 1}", (x, y)) for k, (x, y, w, h, a) in enumerate(self.clearings)]
         truck = obj("TRUCK", (self.truck_x, -9), [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-            {"type": "TRUCk"},
+            {"type": "TRUCk"}, {"type": "SandBallRules"},
         ], layer="truck", children=[
             obj("CatchArea", (0, 2), [{"type": "BoxCollider2D", "size": [10.0, 4.0],
                                                   "isTrigger": True}], layer="truck"),

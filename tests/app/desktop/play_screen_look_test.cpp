@@ -102,7 +102,7 @@ class PlayScreen : public ::testing::Test {
 
 // Pixels near the counter's ink inside the counter plate's box, as drawn at 540 x 960.
 int InkPixelsOnThePlate(kavro_app::OffscreenRenderer& off, engine::Engine& eng) {
-  const Kavro::Truck* truck = Kavro::Truck::Instance.get();
+  const Kavro::Truck* truck = Kavro::Truck::InScene();
   engine::Camera* cam = engine::Camera::main();
   if (!truck || !cam) return -1;
   // The camera as it ends up once the balls reach the truck: looking down at it.
@@ -133,7 +133,7 @@ int InkPixelsOnThePlate(kavro_app::OffscreenRenderer& off, engine::Engine& eng) 
 
 TEST_F(PlayScreen, TheTrucksCounterIsDrawnOnTheTrucksPlate) {
   Start(1);
-  Kavro::Truck* truck = Kavro::Truck::Instance.get();
+  Kavro::Truck* truck = Kavro::Truck::InScene();
   ASSERT_NE(truck, nullptr);
   ASSERT_FALSE(truck->counterText.empty()) << "the goal is not on the counter yet";
   kavro_app::OffscreenRenderer off(540, 960);
@@ -141,8 +141,8 @@ TEST_F(PlayScreen, TheTrucksCounterIsDrawnOnTheTrucksPlate) {
   const int with_text = InkPixelsOnThePlate(off, eng());
   EXPECT_GT(with_text, 40) << "the counter '" << truck->counterText << "' is not on the plate";
   // The plate itself is white: the ink is the text's, not the picture's.
-  ASSERT_TRUE(truck->text_BallCount);
-  truck->text_BallCount->text.clear();
+  ASSERT_TRUE(truck->counterLabel);
+  truck->counterLabel->text.clear();
   eng().RunFrames(1);
   EXPECT_LT(InkPixelsOnThePlate(off, eng()), with_text / 10);
 }
@@ -465,7 +465,7 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
       session_->ui().Layout();
       engine::Camera* cam = engine::Camera::main();
       ASSERT_NE(cam, nullptr);
-      const Kavro::Truck* truck = Kavro::Truck::Instance.get();
+      const Kavro::Truck* truck = Kavro::Truck::InScene();
       ASSERT_NE(truck, nullptr);
       const auto buttons = ShownButtons(Hud("TopBar"), Hud("HintButton"));
       // Level 1 hides only its back arrow.

@@ -16,9 +16,11 @@
 #include "engine/physics/physics_types.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
-#include "game/game_manager.h"
 #include "game/database/app_paths.h"
+#include "game/game_manager.h"
+#include "game/level/level_context.h"
 #include "game/level/level_links.h"
+#include "game/mode/mode_rules.h"
 #include "game/ports/play_canvas.h"
 #include "game/ports/screen_flow.h"
 #include "game/soil/poly.h"
@@ -88,11 +90,34 @@ class TestCarShopItem : public Kavro::CarShopItemLink {
   void ResetMySelf() override { Notes().push_back("reset " + label); }
 };
 
-class TestTruck : public Kavro::TruckLink {
-  KAVRO_COMPONENT(TestTruck)
+// The rules of a mode made up for the tests: no truck, no basket. Each delivery counts; the level
+// is won at `goal` deliveries and lost when `LoseNow` is called.
+class FakeRules : public Kavro::ModeRules {
+  KAVRO_COMPONENT(FakeRules)
  public:
-  int counts = 0;
-  void StartBallCount() override { ++counts; }
+  int plays = 0;
+  int goal = 2;
+  int delivered = 0;
+  const char* modeName() const override { return "fake"; }
+  void OnPlayStarted() override {
+    ++plays;
+    if (auto* context = Kavro::LevelContext::Current()) context->SetGoal(goal);
+  }
+  Kavro::Delivery OnDelivered(engine::GameObject&) override {
+    ++delivered;
+    auto* context = Kavro::LevelContext::Current();
+    if (context) context->SetDeliveries(delivered, 0);
+    if (delivered < goal) return {Kavro::Delivery::Kind::counted, goal - delivered, 0};
+    if (context)
+      context->RaiseOutcome(Kavro::LevelResult::won, Kavro::OutcomeReason::goalDelivered);
+    return {Kavro::Delivery::Kind::goalMet, 0, 0};
+  }
+  void LoseNow() {
+    if (auto* context = Kavro::LevelContext::Current())
+      context->RaiseOutcome(Kavro::LevelResult::lost, Kavro::OutcomeReason::stalled);
+  }
+  Kavro::HudCount hudCount() const override { return {delivered, goal}; }
+  void AuditScene(const Kavro::AuditedScene&, Kavro::LevelReport&) const override {}
 };
 
 class TestFollow : public Kavro::CameraFollowLink {
@@ -185,7 +210,7 @@ class ManagerTest : public testing_support::EngineTest {
     t.Register<TestCanvas>();
     t.Register<TestBallShopItem>();
     t.Register<TestCarShopItem>();
-    t.Register<TestTruck>();
+    t.Register<FakeRules>();
     t.Register<TestFollow>();
     t.Register<TestSandColor>();
     t.Register<TestEffect>();

@@ -80,7 +80,7 @@ TEST_F(ManagerTest, PlayButtonStartsTheLevel) {
   auto* canvas = static_cast<TestCanvas*>(gm.canvas.get());
   EXPECT_TRUE(canvas->fadeHidden);
   EXPECT_TRUE(canvas->started);
-  EXPECT_EQ(eng().FindObjectOfType<TestTruck>()->counts, 1);
+  EXPECT_EQ(eng().FindObjectOfType<FakeRules>()->plays, 1);
   EXPECT_EQ(gm.playTaps, 1);
   EXPECT_EQ(flow.current, GameState::gameView);
   engine::GameObject* group = eng().Find("Group");

@@ -68,7 +68,7 @@ TEST_F(LevelOutcomeTest, StallRaisesLostOnceAndALateDeliveryStillWins) {
   EXPECT_EQ(hud()->oc, 1);
   EXPECT_TRUE(context_.outcomeShown());
 
-  while (truck_->ui_BallCount > 1 || !truck_->counterReadsNice()) Arrive();
+  while (truck_->rules()->stillNeeded() > 1 || !truck_->counterReadsNice()) Arrive();
   Seconds(8.0f);
   ASSERT_EQ(log_.heard.size(), 2u);
   EXPECT_EQ(log_.heard[1].result, LevelResult::won);

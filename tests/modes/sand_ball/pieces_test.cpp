@@ -106,8 +106,8 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   StartPlay();
   EXPECT_TRUE(group->activeSelf());
   Seconds(0.6f);
-  const int goal = truck_->ui_BallCount;
-  const int inPlay = truck_->ballsInPlay();
+  const int goal = truck_->rules()->stillNeeded();
+  const int inPlay = truck_->rules()->ballsInPlay();
   int frames = 0;
   auto* behaviour = bag->GetComponent<Kavro::BallBag>();
   while (!behaviour->burst && frames++ < 240) Step();
@@ -127,8 +127,8 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
     EXPECT_TRUE(r->gameObject().GetComponent<engine::Rigidbody2D>() != nullptr)
         << r->gameObject().name() << ": nothing of the sack is drawn after it bursts";
   }
-  EXPECT_EQ(truck_->ballsInPlay(), inPlay + 12) << "the bag's balls join the balls in play";
-  EXPECT_EQ(truck_->ui_BallCount, goal) << "but the goal stays";
+  EXPECT_EQ(truck_->rules()->ballsInPlay(), inPlay + 12) << "the bag's balls join the balls in play";
+  EXPECT_EQ(truck_->rules()->stillNeeded(), goal) << "but the goal stays";
 }
 
 }  // namespace

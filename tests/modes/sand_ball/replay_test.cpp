@@ -30,10 +30,10 @@ class ReplayTest : public RunTest {
         gm_->CutRoundedLine({24, y0}, {24, y0 - 1}, 1.6f);
       }
       Step();
-      if (truck_->ui_BallCount > 0 && out.goal == 0) out.goal = truck_->ui_BallCount;
+      if (truck_->rules()->stillNeeded() > 0 && out.goal == 0) out.goal = truck_->rules()->stillNeeded();
       if (hud()->lc > 0 || hud()->oc > 0) break;
     }
-    out.delivered = truck_->ballcount;
+    out.delivered = truck_->rules()->delivered();
     out.lc = hud()->lc;
     out.oc = hud()->oc;
     std::vector<Kavro::SandBall*> balls;

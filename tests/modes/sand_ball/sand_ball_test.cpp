@@ -85,7 +85,7 @@ TEST_F(SandBallTest, PlayStartMakesGroupBallsPlainAndKeepsTheStartingGroupColour
     EXPECT_EQ(b->tag(), "SANDBALL");
     EXPECT_EQ(MaterialOf(b.get()), Named("sandrun/BallRed"));
   }
-  EXPECT_EQ(truck_->ballsInPlay(), 7);
+  EXPECT_EQ(truck_->rules()->ballsInPlay(), 7);
 }
 
 TEST_F(SandBallTest, ADisabledColourBehaviourStillSpreadsNothingButIsColoured) {

@@ -38,15 +38,15 @@ TEST_F(TruckTest, GoalIsSixtyFivePercentOfTheBallsInPlayPlusTwo) {
     BuildLevel();
     if (c.balls > 0) AddGroup("Group", {-60, 40, 0}, c.balls);
     StartPlay();
-    EXPECT_EQ(truck_->ui_BallCount, 0);
+    EXPECT_EQ(truck_->rules()->stillNeeded(), 0);
     Seconds(0.45f);
-    EXPECT_EQ(truck_->ui_BallCount, 0) << "fixed too early";
+    EXPECT_EQ(truck_->rules()->stillNeeded(), 0) << "fixed too early";
     EXPECT_EQ(truck_->counterText, "");
     Seconds(0.1f);
-    EXPECT_EQ(truck_->ui_BallCount, c.goal);
+    EXPECT_EQ(truck_->rules()->stillNeeded(), c.goal);
     EXPECT_EQ(truck_->counterText, std::to_string(c.goal));
-    ASSERT_TRUE(truck_->text_BallCount);
-    EXPECT_EQ(truck_->text_BallCount->text, std::to_string(c.goal));
+    ASSERT_TRUE(truck_->counterLabel);
+    EXPECT_EQ(truck_->counterLabel->text, std::to_string(c.goal));
   }
 }
 
@@ -65,9 +65,9 @@ TEST_F(TruckTest, TwentyBallsCountDownFromFifteenToNice) {
   for (int n = 14; n >= 1; --n) expected.push_back(std::to_string(n));
   expected.push_back("Nice");
   EXPECT_EQ(shown, expected);
-  EXPECT_TRUE(truck_->nowWin);
-  EXPECT_EQ(truck_->getCoin, 0);
-  EXPECT_EQ(truck_->ballcount, 15);
+  EXPECT_TRUE(truck_->loaded);
+  EXPECT_EQ(truck_->rules()->bonusBalls(), 0);
+  EXPECT_EQ(truck_->rules()->delivered(), 15);
 }
 
 TEST_F(TruckTest, ArrivalsBeforeTheGoalIsFixedOnlyCountTowardsTheTotal) {
@@ -75,17 +75,17 @@ TEST_F(TruckTest, ArrivalsBeforeTheGoalIsFixedOnlyCountTowardsTheTotal) {
   AddGroup("Group", {-60, 40, 0}, 2);
   StartPlay();
   Seconds(0.2f);
-  const float startY = truck_->pos.y;
+  const float startY = truck_->heading.y;
   Arrive();
   Arrive();
-  EXPECT_EQ(truck_->ui_BallCount, 0);
+  EXPECT_EQ(truck_->rules()->stillNeeded(), 0);
   EXPECT_EQ(truck_->counterText, "");
-  EXPECT_EQ(truck_->ballcount, 2);
+  EXPECT_EQ(truck_->rules()->delivered(), 2);
   EXPECT_EQ(haptics_.lightImpacts, 1);  // every second arrival
   // Two arrivals reach the two balls in play: the load sinks the truck, but not to where it
   // parks, since the goal is not met.
-  EXPECT_FLOAT_EQ(truck_->pos.y, Kavro::Truck::kLowestUnparked);
-  EXPECT_GT(truck_->pos.y, startY - 1);
+  EXPECT_FLOAT_EQ(truck_->heading.y, Kavro::Truck::kLowestUnparked);
+  EXPECT_GT(truck_->heading.y, startY - 1);
   Seconds(0.4f);
   EXPECT_EQ(truck_->counterText, "3");  // trunc(1.3) + 2, untouched by the early arrivals
 }
@@ -94,22 +94,22 @@ TEST_F(TruckTest, BonusBallsPayGoldDegreeCoinsTimesTheVehicleReward) {
   BuildLevel();
   StartPlay();
   Seconds(0.6f);
-  ASSERT_EQ(truck_->ui_BallCount, 2);
+  ASSERT_EQ(truck_->rules()->stillNeeded(), 2);
   Arrive();
   Arrive();
   ASSERT_EQ(truck_->counterText, "Nice");
-  ASSERT_TRUE(truck_->text_Coin);
-  engine::GameObject* coinPanel = truck_->text_Coin->gameObject().parent();
+  ASSERT_TRUE(truck_->coinLabel);
+  engine::GameObject* coinPanel = truck_->coinLabel->gameObject().parent();
   EXPECT_FALSE(coinPanel->activeSelf());
 
   Arrive();
-  EXPECT_EQ(truck_->getCoin, 1);
+  EXPECT_EQ(truck_->rules()->bonusBalls(), 1);
   EXPECT_TRUE(coinPanel->activeSelf());
-  EXPECT_EQ(truck_->text_Coin->text, "4");
+  EXPECT_EQ(truck_->coinLabel->text, "4");
   EXPECT_EQ(hud()->coins, "4");
   EXPECT_EQ(hud()->adsCoins, "4\u00d74");
   Arrive();
-  EXPECT_EQ(truck_->text_Coin->text, "8");
+  EXPECT_EQ(truck_->coinLabel->text, "8");
   EXPECT_EQ(hud()->coins, "8");
   EXPECT_EQ(hud()->adsCoins, "8\u00d74");
   EXPECT_EQ(truck_->counterText, "Nice");
@@ -221,7 +221,7 @@ TEST_F(TruckTest, FailureWatchEndsEveryLevelThatCannotBeWonAndWaitsForThePlayerO
       Arrive();
     }
     run(c.runFor - clock);
-    EXPECT_EQ(context_.outcome().reason, c.ends) << "failed_Time " << truck_->failed_Time;
+    EXPECT_EQ(context_.outcome().reason, c.ends) << "failed_Time " << truck_->rules()->stallTime();
     if (c.ends != OutcomeReason::none) {
       EXPECT_EQ(context_.outcome().result, Kavro::LevelResult::lost);
       EXPECT_LT(endedAt, c.endsBefore);
@@ -245,7 +245,7 @@ TEST_F(TruckTest, LostLevelAsksForTheFailedPanelHalfASecondAfterTenSeconds) {
   Arrive();
   Seconds(10.2f);
   EXPECT_EQ(hud()->oc, 0);
-  EXPECT_GT(truck_->failed_Time, 10.0f);
+  EXPECT_GT(truck_->rules()->stallTime(), 10.0f);
   Seconds(0.5f);
   EXPECT_GT(hud()->oc, 0);
 }
@@ -261,17 +261,17 @@ TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   Seconds(0.6f);
   Arrive();
   Arrive();
-  ASSERT_TRUE(truck_->nowWin);
+  ASSERT_TRUE(truck_->loaded);
   Seconds(0.3f);
   EXPECT_LT(truckObj_->transform().position().y, Truck::kStartHeight);
   EXPECT_GT(truckObj_->transform().position().y, Truck::kParkHeight);
   Seconds(1.0f);  // 1 unit at 1.5 per second
   EXPECT_FLOAT_EQ(truckObj_->transform().position().y, Truck::kParkHeight - 0.1f);
-  EXPECT_FALSE(truck_->moveforward);
+  EXPECT_FALSE(truck_->drivingOff);
   EXPECT_EQ(truckObj_->transform().Find("BASE"), nullptr) << "the base stays behind";
   EXPECT_EQ(DustCount(), 0) << "no dust while the truck stands";
   Seconds(2.1f);
-  EXPECT_TRUE(truck_->moveforward);
+  EXPECT_TRUE(truck_->drivingOff);
   EXPECT_TRUE(effect->isPlaying());
   ASSERT_EQ(DustCount(), 1);
   auto* dust = truckObj_->transform().Find(Truck::kDustResource);
@@ -294,13 +294,13 @@ TEST_F(TruckTest, NoCompleteRequestWhileTheTapToPlayOverlayShows) {
   Step();
   // Play never started through the overlay: it still shows.
   ASSERT_TRUE(hud()->fadeShowing());
-  truck_->StartBallCount();
+  truck_->rules()->OnPlayStarted();
   Seconds(0.6f);
   Arrive();
   Arrive();
   Seconds(5.0f);
-  EXPECT_TRUE(truck_->moveforward);
-  EXPECT_EQ(truck_->i, 1);
+  EXPECT_TRUE(truck_->drivingOff);
+  EXPECT_FALSE(truck_->carriedOff);
   EXPECT_EQ(hud()->lc, 0);
 }
 
@@ -312,19 +312,19 @@ TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
   engine::Ref<engine::GameObject> plain = Spawn("PlainBall", above + engine::Vec3{-2, 0, 0});
   engine::Ref<engine::GameObject> sand = Spawn("SandBall", above + engine::Vec3{2, 0, 0});
   int frames = 0;
-  while (truck_->ballcount == 0 && frames++ < 120) Step();
-  ASSERT_EQ(truck_->ballcount, 1);
+  while (truck_->rules()->delivered() == 0 && frames++ < 120) Step();
+  ASSERT_EQ(truck_->rules()->delivered(), 1);
   // No ball was in play when the goal was fixed: 2, and balls made later do not change it.
-  EXPECT_EQ(truck_->ui_BallCount, 1);
+  EXPECT_EQ(truck_->rules()->stillNeeded(), 1);
   EXPECT_EQ(truck_->counterText, "1");
-  EXPECT_EQ(truck_->ballsInPlay(), 1);  // the plain ball has no colour behaviour: not in play
+  EXPECT_EQ(truck_->rules()->ballsInPlay(), 1);  // the plain ball has no colour behaviour: not in play
   Seconds(0.5f);
   EXPECT_TRUE(sand);
   Seconds(0.3f);
   EXPECT_FALSE(sand) << "an arrived sand ball is gone 0.65 s later";
   Seconds(1.0f);
   EXPECT_TRUE(plain);
-  EXPECT_EQ(truck_->ballcount, 1);
+  EXPECT_EQ(truck_->rules()->delivered(), 1);
 }
 
 }  // namespace
@@ -356,7 +356,7 @@ TEST_F(TruckTest, PlainBallsColouredInsideTheTruckCountOnce) {
     AddRestingBall();
     StartPlay();
     Seconds(0.6f);
-    const int goal = truck_->ui_BallCount;
+    const int goal = truck_->rules()->stillNeeded();
     const engine::Vec3 bed = truckObj_->transform().position() + engine::Vec3{0, 1, 0};
     for (int k = 0; k < c.plain; ++k) {
       auto* ball = Spawn("SandBall", bed + engine::Vec3{-2.5f + 2.5f * k, 0, 0});
@@ -365,14 +365,14 @@ TEST_F(TruckTest, PlainBallsColouredInsideTheTruckCountOnce) {
       ball->GetComponent<Kavro::SandBall>()->SetEnabled(false);
     }
     Seconds(1.0f);
-    ASSERT_EQ(truck_->ballcount, 0) << "plain balls do not count";
+    ASSERT_EQ(truck_->rules()->delivered(), 0) << "plain balls do not count";
     for (int k = 0; c.sandFollows && k < c.plain; ++k)
       Spawn("SandBall", bed + engine::Vec3{-2.5f + 2.5f * k, 4, 0});
     Seconds(2.0f);
-    EXPECT_EQ(truck_->ballcount, c.counted);
-    EXPECT_EQ(truck_->ui_BallCount, goal - c.counted);
+    EXPECT_EQ(truck_->rules()->delivered(), c.counted);
+    EXPECT_EQ(truck_->rules()->stillNeeded(), goal - c.counted);
     Seconds(2.0f);
-    EXPECT_EQ(truck_->ballcount, c.counted) << "each counts once";
+    EXPECT_EQ(truck_->rules()->delivered(), c.counted) << "each counts once";
   }
 }
 
@@ -391,7 +391,7 @@ TEST_F(TruckTest, BallsFallingFastNeverPassThroughTheTruckBed) {
       AddRestingBall();
       StartPlay();
       Seconds(0.6f);
-      truck_->nowWin = sinking;
+      truck_->loaded = sinking;
       const float bed = truck_->transform().position().y;
       std::vector<engine::Ref<engine::GameObject>> balls;
       for (int k = 0; k < 12; ++k) {
