@@ -70,7 +70,7 @@ std::optional<PlayScript> BuildRunScript(const GameOptions& options, engine::Eng
 }
 
 void TapPlayOverlay() {
-  auto* gm = Kavro::GameManager::instance.get();
+  auto* gm = Kavro::GameManager::Current();
   if (!gm) {
     engine::Log::Warning("play: this scene has no game manager");
     return;

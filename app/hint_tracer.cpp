@@ -31,7 +31,7 @@ HintTracer::HintTracer(engine::InputModule& input)
 
 void HintTracer::Feed(int frame) {
   player_.Feed(frame);
-  auto* gm = Kavro::GameManager::instance.get();
+  auto* gm = Kavro::GameManager::Current();
   const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;
   const engine::Camera* camera = engine::Camera::main();
   const auto line =

@@ -18,7 +18,7 @@ ScreenMusic::~ScreenMusic() {
 
 bool ScreenMusic::Playing() {
   if (Kavro::SessionState::Current().screen != Kavro::GameState::gameView) return false;
-  const Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  const Kavro::GameManager* gm = Kavro::GameManager::Current();
   return !(gm && gm->canvas && gm->canvas->fadeShowing());
 }
 

@@ -9,7 +9,7 @@
 namespace kavro_app {
 
 void SolutionRecording::AfterFrame() {
-  auto* gm = Kavro::GameManager::instance.get();
+  auto* gm = Kavro::GameManager::Current();
   if (!gm || written_) return;
   // A level loaded again (the HUD's retry) is a new attempt: only the last one is kept.
   if (gm != manager_) {

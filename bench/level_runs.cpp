@@ -75,7 +75,7 @@ void LevelRun::Frame() {
 }
 
 bool LevelRun::playing() const {
-  const auto* gm = Kavro::GameManager::instance.get();
+  const auto* gm = Kavro::GameManager::Current();
   return gm && gm->playTaps > 0;
 }
 

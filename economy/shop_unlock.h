@@ -25,7 +25,7 @@ inline PlayCanvas* Hud(engine::GameObject& entry, engine::Ref<PlayCanvas>& cache
   if (!cache) {
     if (auto* parent = entry.GetComponentInParent<PlayCanvas>())
       cache = parent;
-    else if (auto* gm = GameManager::instance.get(); gm && gm->canvas)
+    else if (auto* gm = GameManager::Current(); gm && gm->canvas)
       cache = gm->canvas.get();
     else
       cache = engine::Engine::Get().FindObjectOfType<PlayCanvas>();

@@ -40,6 +40,11 @@ void GameManager::Fields(engine::FieldIO& io) {
   io("solutionArrow", solutionArrow);
 }
 
+GameManager* GameManager::Current() {
+  const LevelContext* context = LevelContext::Current();
+  return context ? context->director() : nullptr;
+}
+
 float GameManager::Now() {
   return engine::Time::time();
 }
@@ -48,11 +53,14 @@ void GameManager::Awake() {
   circradius.assign(basket3mm.size(), 0.0f);
   cam = Engine::Get().Find("Main Camera");
   if (MYBALL) MYBALL->SetActive(false);
-  if (instance && instance.get() != this) return;
-  instance = this;
+  LevelContext* context = LevelContext::Current();
+  if (context && context->director() && context->director() != this) return;
   woke_as_instance_ = true;
   // This scene's level begins: what the previous one counted and decided goes.
-  if (auto* context = LevelContext::Current()) context->BeginLevel();
+  if (context) {
+    context->BeginLevel();
+    context->SetDirector(this);
+  }
   InstallDigHooks();
   InstallSolutionHooks();
   // The interface is built in Start, the frame after this scene's load; its templates are read
@@ -77,8 +85,10 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
   if (woke_as_instance_)
-    if (auto* context = LevelContext::Current()) context->RemoveListener(*this);
-  if (instance.get() == this) instance.reset();
+    if (auto* context = LevelContext::Current()) {
+      context->RemoveListener(*this);
+      if (context->director() == this) context->SetDirector(nullptr);
+    }
 }
 
 void GameManager::InitLocalDB() {

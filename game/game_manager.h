@@ -1,5 +1,6 @@
-// GameManager: the controller of a play scene. One per level scene; it publishes itself as
-// `instance` when it wakes, so every level object and screen reaches it.
+// GameManager: the level director of a play scene, shared by every mode. One per level scene; it
+// registers itself on the level context when it wakes, so every level object and screen reaches
+// it there (GameManager::Current). What a mode counts and decides is its rules' (ModeRules).
 //
 // What it does, by when it happens:
 //   wake        player record and local database; state `loading`; 60 frames per second
@@ -53,9 +54,9 @@ namespace Kavro {
 class GameManager : public engine::Component, public OutcomeListener {
   KAVRO_COMPONENT(GameManager)
  public:
-  // The live manager; reads null once it is destroyed (a scene load), so the next scene's
-  // manager can take its place.
-  static inline engine::Ref<GameManager> instance;
+  // The running scene's director, as the level context knows it; null between scenes and where
+  // no context is installed.
+  static GameManager* Current();
 
   static constexpr int kMainMenuLevelID = 1177;
   static constexpr int kTargetFrameRate = 60;

@@ -18,7 +18,7 @@ void HintButton::Start() {
   if (noticePanel) noticePanel->SetActive(false);
   // A hint asked for before the reload starts with play, before the level's first step, where a
   // recording starts too; the HUD above has started play by now when the run had begun it.
-  if (auto* gm = GameManager::instance.get(); gm && gm->playTaps > 0) TakePendingHint(*gm);
+  if (auto* gm = GameManager::Current(); gm && gm->playTaps > 0) TakePendingHint(*gm);
   RefreshCount();
 }
 
@@ -35,7 +35,7 @@ bool HintButton::OnMessage(std::string_view name, const engine::MessageArg&) {
 }
 
 void HintButton::Update() {
-  if (auto* gm = GameManager::instance.get()) TakePendingHint(*gm);
+  if (auto* gm = GameManager::Current()) TakePendingHint(*gm);
   if (noticeLeft_ > 0) {
     noticeLeft_ -= engine::Time::deltaTime();
     if (noticeLeft_ <= 0 && noticePanel) noticePanel->SetActive(false);
@@ -44,7 +44,7 @@ void HintButton::Update() {
 }
 
 void HintButton::RefreshCount() {
-  auto* gm = GameManager::instance.get();
+  auto* gm = GameManager::Current();
   if (!count || !gm || !gm->playerData) return;
   count->text = std::to_string(gm->playerData->solutions);
 }
@@ -61,7 +61,7 @@ std::string HintButton::noticeText() const {
 }
 
 void HintButton::HintTapped() {
-  auto* gm = GameManager::instance.get();
+  auto* gm = GameManager::Current();
   if (!gm || !gm->playerData || gm->isPlayingSolution) return;
   std::string error;
   if (!gm->LoadLevelSolution(&error)) {
@@ -96,7 +96,7 @@ void HintButton::PlayHint(GameManager& gm) {
 }
 
 void HintButton::StartHint() {
-  auto* gm = GameManager::instance.get();
+  auto* gm = GameManager::Current();
   if (!gm) return;
   if (gm->playTaps == 0) {
     PlayHint(*gm);

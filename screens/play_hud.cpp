@@ -106,7 +106,7 @@ bool PlayHud::BackPressed() {
 }
 
 void PlayHud::RestartTapped() {
-  if (auto* gm = GameManager::instance.get()) gm->RestartButtonTapped();
+  if (auto* gm = GameManager::Current()) gm->RestartButtonTapped();
   LoadLevel(BuildIndex());
 }
 
@@ -131,7 +131,7 @@ void PlayHud::Start() {
   if (fade_UI) {
     if (auto* button = fade_UI->GetComponent<engine::Button>())
       button->AddListener([] {
-        if (auto* gm = GameManager::instance.get()) gm->PlayButtonTapped();
+        if (auto* gm = GameManager::Current()) gm->PlayButtonTapped();
       });
   }
   no = BuildIndex();
@@ -174,7 +174,7 @@ bool PlayHud::OnMessage(std::string_view name, const engine::MessageArg&) {
 }
 
 void PlayHud::FadeTapped() {
-  if (auto* gm = GameManager::instance.get()) gm->PlayButtonTapped();
+  if (auto* gm = GameManager::Current()) gm->PlayButtonTapped();
 }
 
 void PlayHud::InsQD() {

@@ -106,7 +106,7 @@ void SettingsView::Show() {
   admin = true;
 #endif
   std::string user_id = "0";
-  if (auto* gm = GameManager::instance.get(); gm && gm->localDB) {
+  if (auto* gm = GameManager::Current(); gm && gm->localDB) {
     admin = admin || gm->localDB->isAdmin || gm->localDB->isAnalyst;
     user_id = gm->localDB->user_id;
   }

@@ -52,7 +52,7 @@ void UIManager::StateDidChange(GameState newState) {
   GameState& screen = SessionState::Current().screen;
   if (newState == screen) return;
   if (newState == GameState::gameView) {
-    if (auto* gm = GameManager::instance.get(); gm && gm->playerData) {
+    if (auto* gm = GameManager::Current(); gm && gm->playerData) {
       gm->StartLevel(gm->playerData->level_id);
       gm->ResumePhysics();
     }
@@ -62,7 +62,7 @@ void UIManager::StateDidChange(GameState newState) {
 
 void UIManager::LevelCompleted(int level_id, bool firstTime) {
   engine::Log::Info("LevelCompleted:{} firstTime:{}", level_id, firstTime ? "True" : "False");
-  auto* gm = GameManager::instance.get();
+  auto* gm = GameManager::Current();
   const LocalDB* db = gm ? gm->localDB.get() : nullptr;
   const int total = db ? db->GetNumberOfStageLevels() : 0;
   const int solved = db ? db->GetNumberOfSolvedLevels() : 0;
@@ -73,7 +73,7 @@ void UIManager::LevelCompleted(int level_id, bool firstTime) {
 void UIManager::BackButtonTapped() {
   engine::Log::Info("Back button tapped");
   // Leaving the play screen ends a hint: the drawing goes and the level moves again.
-  if (auto* gm = GameManager::instance.get()) gm->StopSolutionPlayback();
+  if (auto* gm = GameManager::Current()) gm->StopSolutionPlayback();
   StateDidChange(backState);
 }
 

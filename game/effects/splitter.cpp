@@ -47,7 +47,7 @@ void SplitterPart::Init(float size_, float lifeTime_) {
   elapsed_ = 0;
   running_ = true;
   engine::Renderer* r = renderer ? renderer.get() : GetComponent<engine::Renderer>();
-  auto* gm = GameManager::instance.get();
+  auto* gm = GameManager::Current();
   if (r && gm && gm->sandTexture) {
     // Copies of a crumb already wear the texture; only the first one needs a material of its own.
     auto shared = r->sharedMaterial();

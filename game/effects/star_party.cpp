@@ -47,7 +47,7 @@ void StarParty::Show(float size_) {
 }
 
 void StarParty::Show() {
-  if (!GameManager::instance || !particle) return;
+  if (!GameManager::Current() || !particle) return;
   float s = 1;
   if (ScreenFlow* flow = ScreenFlow::Current())
     if (engine::Transform* canvas = flow->canvasTransform()) s = canvas->lossyScale().x;

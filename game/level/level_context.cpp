@@ -1,5 +1,7 @@
 #include "game/level/level_context.h"
 
+#include "game/game_manager.h"
+
 #include <algorithm>
 
 namespace Kavro {
@@ -57,6 +59,14 @@ LevelContext::LevelContext(Haptics& haptics, SoundEffects& sounds)
 
 LevelContext::~LevelContext() {
   if (InstalledLevelContext() == this) InstalledLevelContext() = nullptr;
+}
+
+GameManager* LevelContext::director() const {
+  return static_cast<GameManager*>(director_.get());
+}
+
+void LevelContext::SetDirector(GameManager* director) {
+  director_ = director;
 }
 
 LevelContext* LevelContext::Current() {

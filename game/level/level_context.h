@@ -25,6 +25,8 @@
 
 namespace Kavro {
 
+class GameManager;
+
 class OutcomeListener {
  public:
   virtual ~OutcomeListener() = default;
@@ -53,6 +55,11 @@ class LevelContext {
   // The installed context; null when none is (an engine started without a session).
   static LevelContext* Current();
   void Install();
+
+  // The level director of the running scene (the "GameManager" behaviour), which level objects
+  // and screens ask for digging, pause and the level flow; null between scenes.
+  GameManager* director() const;
+  void SetDirector(GameManager* director);
 
   Haptics& haptics() { return *haptics_; }
   SoundEffects& sounds() { return *sounds_; }
@@ -91,6 +98,7 @@ class LevelContext {
  private:
   Haptics* haptics_;
   SoundEffects* sounds_;
+  engine::Ref<engine::Component> director_;
   LevelTally tally_;
   CameraTarget camera_;
   LevelOutcome outcome_;

@@ -36,7 +36,7 @@ class ScreenFlow {
 
   virtual GameState state() const = 0;
   // Changes the state; entering `gameView` from another state starts the current level and
-  // resumes physics first (the screen layer calls back into GameManager::instance).
+  // resumes physics first (the screen layer calls back into GameManager::Current()).
   virtual void StateDidChange(GameState newState) = 0;
   // The last ball of a basket level arrived.
   virtual void LevelCompleted(int level_id, bool firstTime) = 0;

@@ -42,7 +42,7 @@ std::optional<engine::Vec2> CanvasPoint(const engine::Canvas& canvas, engine::Ve
 void DigCoach::AimAtThePocket() {
   // From just below the sand balls' pocket a stroke's length towards the truck; the scene's
   // stroke stands where the level has no pocket or truck.
-  const GameManager* gm = GameManager::instance.get();
+  const GameManager* gm = GameManager::Current();
   const Truck* truck = Truck::InScene();
   const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
   if (!gm || !gm->MYBALL || !truck || !canvas) return;
@@ -70,7 +70,7 @@ void DigCoach::Update() {
     Show(false);
     return;
   }
-  const GameManager* gm = GameManager::instance.get();
+  const GameManager* gm = GameManager::Current();
   const LevelContext* context = LevelContext::Current();
   // The clock stands while a panel is open over play (pause, settings, shop, level grid).
   const bool playing = gm && gm->playTaps > 0 && !gm->physicsPaused && !gm->isPlayingSolution &&

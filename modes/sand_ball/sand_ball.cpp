@@ -28,7 +28,7 @@ engine::Renderer* SandBall::BallRenderer() const {
 }
 
 PlayCanvas* SandBall::Hud() {
-  if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
+  if (auto* gm = GameManager::Current(); gm && gm->canvas) return gm->canvas.get();
   return Engine::Get().FindObjectOfType<PlayCanvas>();
 }
 

@@ -51,7 +51,7 @@ void SandBomb::GoOff() {
                               engine::ForceMode2D::Force);
   }
   eng.Destroy(&gameObject(), kRemoveAfter);
-  if (auto* gm = GameManager::instance.get()) {
+  if (auto* gm = GameManager::Current()) {
     gm->CutRoundHoleAt(at, kHoleRadius, false);
     gm->SandBombWentOff(*this);
   }

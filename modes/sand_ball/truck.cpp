@@ -51,7 +51,7 @@ void Truck::Awake() {
 void Truck::OnDestroy() {}
 
 PlayCanvas* Truck::Hud() const {
-  if (auto* gm = GameManager::instance.get(); gm && gm->canvas) return gm->canvas.get();
+  if (auto* gm = GameManager::Current(); gm && gm->canvas) return gm->canvas.get();
   return Engine::Get().FindObjectOfType<PlayCanvas>();
 }
 

@@ -84,7 +84,7 @@ TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
     eng.RunFrames(2);
     EXPECT_TRUE(session.state().playStarted);
     EXPECT_EQ(Kavro::AdManager::instance.get(), resume);
-    auto* gm = Kavro::GameManager::instance.get();
+    auto* gm = Kavro::GameManager::Current();
     ASSERT_TRUE(gm && gm->canvas);
     EXPECT_FALSE(gm->canvas->fadeShowing()) << "level 2 started play without a tap";
   }
@@ -240,7 +240,7 @@ TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
       eng.RunFrames(1);
       EXPECT_EQ(eng.activeScene().build_index, 2);
       EXPECT_TRUE(log.Contains(why));
-      ASSERT_TRUE(Kavro::GameManager::instance) << "the running level stays whole";
+      ASSERT_TRUE(Kavro::GameManager::Current()) << "the running level stays whole";
     }
     EXPECT_TRUE(Kavro::LevelGate::Playable(0));
     EXPECT_FALSE(Kavro::LevelGate::Playable(static_cast<int>(eng.buildList().size())));

@@ -127,7 +127,7 @@ class LevelEndTest : public ::testing::Test {
     eng_->RunFrames(1);
     eng_->LoadSceneNow(index);
     eng_->RunFrames(1);
-    auto* hud = dynamic_cast<PlayHud*>(Kavro::GameManager::instance->canvas.get());
+    auto* hud = dynamic_cast<PlayHud*>(Kavro::GameManager::Current()->canvas.get());
     EXPECT_NE(hud, nullptr);
     events_.clear();
     return *hud;
@@ -379,11 +379,11 @@ TEST_F(LevelEndTest, ALevelOpenedOnPurposeStaysWhenTheResumeServiceFirstStarts) 
   Kavro::LevelResume::SetMaker(&maker);
   Kavro::SessionState::Current().resumeDone = false;
   eng_->LoadSceneNow(3);
-  Kavro::GameManager* opened = Kavro::GameManager::instance.get();
+  Kavro::GameManager* opened = Kavro::GameManager::Current();
   eng_->RunFrames(3);
   EXPECT_TRUE(Kavro::SessionState::Current().resumeDone) << "the resume service started";
   EXPECT_EQ(eng_->activeScene().build_index, 3);
-  EXPECT_EQ(Kavro::GameManager::instance.get(), opened);
+  EXPECT_EQ(Kavro::GameManager::Current(), opened);
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 5) << "the saved level is kept for the next launch";
   Kavro::LevelResume::SetMaker(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
+#include "game/level/level_context.h"
 #include "game/database/app_paths.h"
 #include "game/session/session_state.h"
 #include "game/soil/poly.h"
@@ -33,6 +34,7 @@ class ScreenFlowTest : public ::testing::Test {
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
+    level_.Install();
     Kavro::UIManager::InstallScreenFlow();
     Kavro::SessionState::Current().screen = GameState::loading;
     Kavro::SessionState::Current().playStarted = false;
@@ -52,6 +54,7 @@ class ScreenFlowTest : public ::testing::Test {
     eng_->Find("GameLevel/Soil")->GetComponentsInChildren<Kavro::Poly>(out);
     return out.size();
   }
+  Kavro::LevelContext level_;
   std::unique_ptr<engine::Engine> eng_;
   fs::path userdir_;
 };
@@ -61,7 +64,7 @@ TEST_F(ScreenFlowTest, TapToPlayStartsTheLevelOnce) {
   EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::loading);
   eng_->RunFrames(1);
   EXPECT_EQ(Kavro::SessionState::Current().screen, GameState::mainView);
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = GameManager::Current();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->canvas);
   // The soil is on screen under "tap to play" from the next frame (this one's picture is held

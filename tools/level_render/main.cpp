@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::cerr << "level " << level << " cannot be loaded: " << e.what() << "\n";
     return 1;
   }
-  auto* gm = Kavro::GameManager::instance.get();
+  auto* gm = Kavro::GameManager::Current();
   if (!gm) {
     std::cerr << "level " << level << " (" << eng.activeScene().name
               << ") has no game manager: nothing to lay out\n";
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   // truck take its place. No frame runs after the camera is placed, so its follow never moves it.
   const float dt = 1.0f / 60.0f;
   eng.Frame(dt);  // everything starts: the game manager picks its sand texture
-  gm = Kavro::GameManager::instance.get();
+  gm = Kavro::GameManager::Current();
   if (!gm || eng.activeScene().build_index != level) {
     std::cerr << "level " << level << " did not stay loaded\n";
     return 1;

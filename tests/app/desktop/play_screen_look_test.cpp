@@ -186,7 +186,7 @@ bool LooksLikeBall(Rgb got, engine::Color want) {
 // the goal and nothing moves until the tap, which leaves one picture per ball, the real ball's.
 TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
   Load(23);
-  Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  Kavro::GameManager* gm = Kavro::GameManager::Current();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->MYBALL);
   ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
@@ -260,7 +260,7 @@ int PicturesLike(engine::Engine& eng, const engine::GameObject& look) {
 // inside it are not, as in play until it bursts.
 TEST_F(PlayScreen, ABagIsDrawnBeforeTheTapWithoutTheBallsInside) {
   Load(41);
-  Kavro::GameManager* gm = Kavro::GameManager::instance.get();
+  Kavro::GameManager* gm = Kavro::GameManager::Current();
   ASSERT_NE(gm, nullptr);
   ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
   engine::Transform* bag = gm->GROUPBALLS[0]->transform().Find("Bag");
@@ -303,7 +303,7 @@ int ConfettiPixelsOnTheCard(engine::Engine& eng, engine::GameObject& card) {
 // three seconds later, without ever standing between the player and Next.
 TEST_F(PlayScreen, TheWinPanelCelebratesAsItOpensAndAgainWithNext) {
   Start(1, 540, 960);
-  auto* hud = dynamic_cast<Kavro::PlayHud*>(Kavro::GameManager::instance->canvas.get());
+  auto* hud = dynamic_cast<Kavro::PlayHud*>(Kavro::GameManager::Current()->canvas.get());
   ASSERT_NE(hud, nullptr);
   hud->LC();
   ASSERT_TRUE(hud->winPanel && hud->winPanel->activeInHierarchy());

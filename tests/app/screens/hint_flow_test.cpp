@@ -45,7 +45,7 @@ class HintFlow : public ::testing::Test {
     fs::remove_all(dir_);
   }
   engine::Engine& eng() { return session_->engine(); }
-  GameManager& gm() { return *GameManager::instance; }
+  GameManager& gm() { return *GameManager::Current(); }
   LevelResult result() { return session_->level().outcome().result; }
 
   // Loads the level and taps play.
@@ -54,7 +54,7 @@ class HintFlow : public ::testing::Test {
     eng().RunFrames(2);
     kavro_app::TapPlayOverlay();
     eng().RunFrames(2);
-    ASSERT_TRUE(GameManager::instance);
+    ASSERT_TRUE(GameManager::Current());
   }
   // Plays the level's reference dig until the level is decided.
   void PlayReferenceDig() {
@@ -101,7 +101,7 @@ class LevelWatch : public engine::Component {
   KAVRO_COMPONENT(LevelWatch)
  public:
   void FixedUpdate() override {
-    GameManager* gm = GameManager::instance.get();
+    GameManager* gm = GameManager::Current();
     if (!gm || !gm->soilParent || !gm->ballsParent || (gm_ && gm != gm_)) return;
     if (!gm_) {
       gm_ = gm;

@@ -46,7 +46,7 @@ class FakeScreenFlow : public Kavro::ScreenFlow {
     changes.push_back(s);
     if (s == current) return;
     if (s == Kavro::GameState::gameView)
-      if (auto* gm = Kavro::GameManager::instance.get()) {
+      if (auto* gm = Kavro::GameManager::Current()) {
         gm->StartLevel(gm->playerData->level_id);
         gm->ResumePhysics();
       }
@@ -205,6 +205,8 @@ class SpyDB : public Kavro::LocalDB {
 class ManagerTest : public testing_support::EngineTest {
  protected:
   ManagerTest() : EngineTest("game/manager") {
+    // Where the director registers itself and level objects find it.
+    level_.Install();
     auto& t = eng().types();
     kavro_app::RegisterAllTypes(t);
     t.Register<TestCanvas>();
@@ -241,12 +243,14 @@ class ManagerTest : public testing_support::EngineTest {
   // Loads the grid level and runs the first frame (every behaviour starts).
   Kavro::GameManager& LoadGrid(bool withItems = true) {
     eng().LoadSceneNow("Grid");
-    auto* gm = Kavro::GameManager::instance.get();
+    auto* gm = Kavro::GameManager::Current();
     EXPECT_NE(gm, nullptr);
     if (!withItems) gm->testBallItem.clear();
     Step();
     return *gm;
   }
+
+  Kavro::LevelContext level_;
 
   std::vector<Kavro::Poly*> Cells() const {
     std::vector<Kavro::Poly*> out;

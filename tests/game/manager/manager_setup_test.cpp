@@ -14,7 +14,7 @@ using Kavro::GameState;
 TEST_F(ManagerTest, WakeThenStartInOrder) {
   engine::QualitySettings::Current() = {};
   eng().LoadSceneNow("Grid");
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = GameManager::Current();
   ASSERT_NE(gm, nullptr);
 
   // Woken, not started.
@@ -64,7 +64,7 @@ TEST_F(ManagerTest, SecondManagerLeavesTheFirstInCharge) {
   engine::GameObject* extra = eng().CreateObject("Second");
   auto* second = extra->AddComponent<GameManager>();
   Step(2);
-  EXPECT_EQ(GameManager::instance.get(), &first);
+  EXPECT_EQ(GameManager::Current(), &first);
   EXPECT_EQ(second->playerData, nullptr);
   EXPECT_EQ(second->localDB, nullptr);
   EXPECT_TRUE(second->cam);  // the first wake steps still ran
@@ -205,7 +205,7 @@ TEST_F(ManagerTest, StartLevelAgainRebuildsAFreshGrid) {
 
 TEST_F(ManagerTest, MissingLevelParentsAreReportedNotFatal) {
   eng().LoadSceneNow("Empty");
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = GameManager::Current();
   ASSERT_NE(gm, nullptr);
   gm->Rowno = 2;
   gm->Colno = 2;

@@ -14,7 +14,7 @@ using Kavro::GameManager;
 TEST_F(ManagerTest, DragFromTopToBottomLetsTheBallsFallThrough) {
   engine::InputModule input(eng());
   eng().LoadSceneNow("Tunnel");
-  GameManager* gm = GameManager::instance.get();
+  GameManager* gm = GameManager::Current();
   ASSERT_NE(gm, nullptr);
   Step();
   gm->PlayButtonTapped();

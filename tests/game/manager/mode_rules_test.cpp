@@ -18,8 +18,7 @@ class OutcomeNotes : public Kavro::OutcomeListener {
 
 class ModeRulesTest : public ManagerTest {
  protected:
-  ModeRulesTest() { context_.Install(); }
-  Kavro::LevelContext context_;
+  Kavro::LevelContext& context_ = level_;
 };
 
 TEST_F(ModeRulesTest, FakeRulesDecideALevelWithoutATruck) {

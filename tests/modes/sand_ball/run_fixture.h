@@ -63,7 +63,7 @@ class Flow : public Kavro::ScreenFlow {
   void StateDidChange(Kavro::GameState s) override {
     if (s == current) return;
     if (s == Kavro::GameState::gameView)
-      if (auto* gm = Kavro::GameManager::instance.get()) {
+      if (auto* gm = Kavro::GameManager::Current()) {
         gm->StartLevel(gm->playerData->level_id);
         gm->ResumePhysics();
       }
