@@ -1,6 +1,7 @@
 // The game's command-line options, shared by the desktop game and the headless runner.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,8 @@ struct GameOptions {
   std::filesystem::path record;      // on a win, write the solution recorded in this run here
   std::string tut_hand;              // finger marker: "off", "hand", "pickaxe" or "shovel"
   std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
+  // The wall clock's start (`--clock`), for tests and tools; the machine's clock otherwise.
+  std::optional<std::chrono::system_clock::time_point> clock;
   int window_width = 540;            // window or off-screen frame size, pixels
   int window_height = 960;
 };

@@ -18,8 +18,16 @@
 namespace kavro_app {
 
 GameSession::GameSession(const GameOptions& options)
-    : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir) {
-  state_.Install();
+    : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir),
+      services_(Kavro::GameServices::Nulls()) {
+  if (options.clock)
+    clock_ = std::make_unique<Kavro::SetClock>(*options.clock);
+  else
+    clock_ = std::make_unique<Kavro::SystemClock>();
+  services_.clock = clock_.get();
+  services_.analytics = &analytics_;
+  services_.urls = &urls_;
+  services_.haptics = &haptics_;
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
     engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
                          userdir_.string());
@@ -32,6 +40,9 @@ GameSession::GameSession(const GameOptions& options)
   config.seed = options.seed;
   config.user_data = userdir_;
   engine_ = std::make_unique<engine::Engine>(config);
+  // From here on every Install and Set below fills this session's services.
+  engine_->Provide(&services_);
+  state_.Install();
   engine::InstallSdlImageDecoder(*engine_);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   input_ = std::make_unique<engine::InputModule>(*engine_);
@@ -39,6 +50,7 @@ GameSession::GameSession(const GameOptions& options)
   ui_ = std::make_unique<engine::UiSystem>(*engine_, input_.get());
   audio_ = std::make_unique<engine::AudioSystem>(*engine_);
   sounds_ = std::make_unique<MixerSoundEffects>(*audio_);
+  services_.sounds = sounds_.get();
   music_ = std::make_unique<ScreenMusic>(*engine_, *audio_);
   level_ = std::make_unique<Kavro::LevelContext>(haptics_, *sounds_);
   level_->Install();
@@ -104,6 +116,7 @@ GameSession::~GameSession() {
   ui_.reset();
   input_.reset();
   physics_.reset();
+  engine_->Provide<Kavro::GameServices>(nullptr);
   engine_.reset();
   engine::PlayerPrefs::Close();
 }

@@ -16,6 +16,10 @@
 #include "economy/ad_manager.h"
 #include "engine/core/engine.h"
 #include "game/level/level_context.h"
+#include "game/ports/analytics.h"
+#include "game/ports/clock.h"
+#include "game/ports/game_services.h"
+#include "game/ports/url_opener.h"
 #include "game/session/session_state.h"
 
 namespace engine {
@@ -47,6 +51,9 @@ class GameSession {
   // What the game keeps for the whole run, across scene loads.
   Kavro::SessionState& state() { return state_; }
   DeviceHaptics& haptics() { return haptics_; }
+  // Every service the game reaches outside itself (game/ports/game_services.h).
+  Kavro::GameServices& services() { return services_; }
+  Kavro::Clock& clock() { return *clock_; }
   // The running level's context; each play scene begins a level on it.
   Kavro::LevelContext& level() { return *level_; }
   const std::filesystem::path& userdir() const { return userdir_; }
@@ -66,6 +73,10 @@ class GameSession {
 
  private:
   std::filesystem::path userdir_;
+  std::unique_ptr<Kavro::Clock> clock_;
+  Kavro::NullAnalytics analytics_;  // no analytics providers yet
+  Kavro::LoggingUrlOpener urls_;    // the desktop front end installs the system browser's
+  Kavro::GameServices services_;
   Kavro::SessionState state_;
   Kavro::NullAdService ads_;  // no ad network on the desktop
   Kavro::AdManagerMaker resumeMaker_;

@@ -8,6 +8,7 @@
 #include "app/game_options.h"
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
+#include "game/ports/clock.h"
 
 #ifndef KAVRO_VERSION
 #define KAVRO_VERSION "dev"
@@ -44,7 +45,19 @@ int main(int argc, char** argv) {
                  "Record a solution while playing; on a win write it to this file");
   cli.add_option("--tut-hand", options.tut_hand, "Finger marker of the admin settings")
       ->check(CLI::IsMember({"off", "hand", "pickaxe", "shovel"}));
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the game's wall clock at this local time, YYYY-MM-DDTHH:MM[:SS] (tests and "
+                 "tools; rewards and key refills read it)");
   CLI11_PARSE(cli, argc, argv);
+  if (!clock.empty()) {
+    options.clock = Kavro::SetClock::ParseIso(clock);
+    if (!options.clock) {
+      std::cerr << "--clock: expected a local time like 2027-01-04T10:30:00, got '" << clock
+                << "'\n";
+      return 2;
+    }
+  }
   if (!size.empty()) {
     int w = 0, h = 0;
     char x = 0;

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <functional>
+#include "game/ports/clock.h"
+#include "game/ports/game_services.h"
 
 #include "economy/key_purse.h"
 #include "engine/core/component.h"
@@ -29,8 +31,10 @@ class KeyTimer : public engine::Component {
   static inline engine::Ref<KeyTimer> Instance;
 
   engine::Ref<engine::Text> free_NeedTime;
-  // What "now" is; the wall clock unless a test sets another.
-  std::function<KeyPurse::Clock::time_point()> now = [] { return KeyPurse::Clock::now(); };
+  // What "now" is: the game's clock service (game/ports/clock.h) unless a test sets another.
+  std::function<KeyPurse::Clock::time_point()> now = [] {
+    return GameServices::Current().clock->Wall();
+  };
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;

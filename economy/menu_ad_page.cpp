@@ -1,6 +1,8 @@
 #include "economy/menu_ad_page.h"
 
 #include "engine/core/log.h"
+#include "game/ports/game_services.h"
+#include "game/ports/url_opener.h"
 
 namespace Kavro {
 
@@ -9,11 +11,7 @@ void OpenURL(const std::string& url) {
     engine::Log::Warning("OpenURL: no address to open");
     return;
   }
-  if (!urlOpener) {
-    engine::Log::Info("OpenURL: no browser in this run, not opening {}", url);
-    return;
-  }
-  urlOpener(url);
+  GameServices::Current().urls->Open(url);
 }
 
 void MenuAdPage::Fields(engine::FieldIO& io) {

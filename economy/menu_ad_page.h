@@ -2,8 +2,8 @@
 // loaded in this game, so it stays hidden unless a scene opens it. Its buttons open `url` in the
 // system browser (Openad) and hide the panel (Close).
 //
-// OpenURL is how the economy layer reaches the system browser: the desktop front end sets
-// `urlOpener`; without one (headless runs, tests) a request is logged and nothing opens.
+// OpenURL hands a page to the session's URL opener (game/ports/url_opener.h): the desktop's opens
+// the system browser; headless runs and tests log the request and open nothing.
 #pragma once
 
 #include <functional>
@@ -16,7 +16,6 @@
 
 namespace Kavro {
 
-inline std::function<void(const std::string&)> urlOpener;
 // Hands `url` to the system browser; an empty url is logged and opens nothing.
 void OpenURL(const std::string& url);
 

@@ -20,6 +20,13 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+// Every live engine, oldest first: the newest is current, and when it goes the newest of the rest
+// is (an engine made while another lives, as a test that starts a fresh one, never hands the
+// current place back to one already destroyed).
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 
 std::filesystem::path AssetRoot(const std::filesystem::path& configured) {
   if (!configured.empty()) return configured;
@@ -34,20 +41,28 @@ void CollectTree(GameObject* o, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() { throw; }
+void Routine::promise_type::unhandled_exception() {
+  throw;
+}
 
 namespace detail {
-double RoutineTime() { return g_current ? g_current->clock().time : 0; }
-double RoutineRealtime() { return g_current ? g_current->clock().unscaled_time : 0; }
-int64_t RoutineFrame() { return g_current ? g_current->clock().frame_count : 0; }
+double RoutineTime() {
+  return g_current ? g_current->clock().time : 0;
+}
+double RoutineRealtime() {
+  return g_current ? g_current->clock().unscaled_time : 0;
+}
+int64_t RoutineFrame() {
+  return g_current ? g_current->clock().frame_count : 0;
+}
 }  // namespace detail
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      previous_(g_current),
       random_(config_.seed),
       screen_width_(config_.screen_width),
       screen_height_(config_.screen_height) {
+  LiveEngines().push_back(this);
   g_current = this;
   clock_.fixed_delta_time = kFixedDeltaTime;
   config_.assets = AssetRoot(config_.assets);
@@ -62,7 +77,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   DestroyAllObjects();
   resources_.reset();
-  if (g_current == this) g_current = previous_;
+  std::erase(LiveEngines(), this);
+  if (g_current == this) g_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 void Engine::DestroyAllObjects() {
@@ -77,7 +93,9 @@ void Engine::DestroyAllObjects() {
   roots_.clear();
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 Engine& Engine::Get() {
   if (!g_current) {
@@ -215,9 +233,12 @@ void CallEach(const std::vector<Component*>& list) {
 }  // namespace
 
 void Engine::RunUpdates(uint32_t hook) {
-  if (hook == kHookUpdate) CallEach<&Component::Update>(updaters_);
-  else if (hook == kHookFixedUpdate) CallEach<&Component::FixedUpdate>(fixed_updaters_);
-  else CallEach<&Component::LateUpdate>(late_updaters_);
+  if (hook == kHookUpdate)
+    CallEach<&Component::Update>(updaters_);
+  else if (hook == kHookFixedUpdate)
+    CallEach<&Component::FixedUpdate>(fixed_updaters_);
+  else
+    CallEach<&Component::LateUpdate>(late_updaters_);
 }
 
 // Delayed calls
@@ -247,8 +268,10 @@ void Engine::RunInvokes() {
     }
     if (invokes_[i].due > clock_.time + 1e-9) continue;
     auto fn = invokes_[i].fn;  // the call may add invokes and move the list
-    if (invokes_[i].rate > 0) invokes_[i].due += invokes_[i].rate;
-    else invokes_[i].cancelled = true;
+    if (invokes_[i].rate > 0)
+      invokes_[i].due += invokes_[i].rate;
+    else
+      invokes_[i].cancelled = true;
     fn();
   }
   std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -297,11 +320,20 @@ bool Engine::ResumeRoutine(RoutineEntry& e, bool end_of_frame) {
     ready = w.kind == WaitKind::EndOfFrame;
   } else if (clock_.frame_count > w.frame) {
     switch (w.kind) {
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Seconds: ready = clock_.time + 1e-9 >= w.until; break;
-      case WaitKind::Realtime: ready = clock_.unscaled_time + 1e-9 >= w.until; break;
-      case WaitKind::Until: ready = !w.condition || w.condition(); break;
-      default: break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::Seconds:
+        ready = clock_.time + 1e-9 >= w.until;
+        break;
+      case WaitKind::Realtime:
+        ready = clock_.unscaled_time + 1e-9 >= w.until;
+        break;
+      case WaitKind::Until:
+        ready = !w.condition || w.condition();
+        break;
+      default:
+        break;
     }
   }
   if (!ready) return false;
@@ -357,8 +389,10 @@ GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root, Transform* paren
     p = nullptr;
   }
   raw->parent_ = p;
-  if (p) p->children_.push_back(std::move(root));
-  else roots_.push_back(std::move(root));
+  if (p)
+    p->children_.push_back(std::move(root));
+  else
+    roots_.push_back(std::move(root));
   if (pose) {
     raw->transform_.SetPosition(pose->position);
     raw->transform_.SetRotation(pose->rotation);
@@ -462,8 +496,10 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::OnComponentEnabledChanged(Component* c) {
   if (!c->object_->activeInHierarchy() || !c->awoken_) return;
-  if (c->enabled_ && !c->enable_called_) CallEnable(c);
-  else if (!c->enabled_ && c->enable_called_) CallDisable(c);
+  if (c->enabled_ && !c->enable_called_)
+    CallEnable(c);
+  else if (!c->enabled_ && c->enable_called_)
+    CallDisable(c);
 }
 
 void Engine::OnActivationChanged(GameObject* o) {
@@ -491,8 +527,10 @@ void Engine::Reparent(GameObject* child, GameObject* np) {
     }
   if (!owned) return;
   child->parent_ = np;
-  if (np) np->children_.push_back(std::move(owned));
-  else roots_.push_back(std::move(owned));
+  if (np)
+    np->children_.push_back(std::move(owned));
+  else
+    roots_.push_back(std::move(owned));
   if (!child->live_) {
     std::vector<GameObject*> on, off;
     child->UpdateHierarchyActivation(on, off);
@@ -532,7 +570,8 @@ GameObject* Engine::Find(std::string_view name) const {
     stack.pop_back();
     if (!o->alive() || !o->activeInHierarchy()) continue;
     if (o->name() == name) return o;
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   return nullptr;
 }
@@ -552,8 +591,10 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 void Engine::Destroy(Object* target, float delay) {
   if (!target || !target->alive()) return;
-  if (delay > 0) delayed_destroys_.push_back({target->token(), clock_.time + delay});
-  else destroy_queue_.push_back(target->token());
+  if (delay > 0)
+    delayed_destroys_.push_back({target->token(), clock_.time + delay});
+  else
+    destroy_queue_.push_back(target->token());
 }
 
 void Engine::DestroyImmediate(Object* target) {
@@ -561,8 +602,10 @@ void Engine::DestroyImmediate(Object* target) {
 }
 
 void Engine::DestroyNow(Object* target) {
-  if (auto* o = dynamic_cast<GameObject*>(target)) DestroyObjectTree(o);
-  else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponent(c);
+  if (auto* o = dynamic_cast<GameObject*>(target))
+    DestroyObjectTree(o);
+  else if (auto* c = dynamic_cast<Component*>(target))
+    DestroyComponent(c);
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
@@ -656,7 +699,9 @@ void Engine::AddModule(EngineModule* module) {
     modules_.push_back(module);
 }
 
-void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
+void Engine::RemoveModule(EngineModule* module) {
+  std::erase(modules_, module);
+}
 
 void Engine::SetApplicationPaused(bool paused) {
   std::vector<Component*> all;
@@ -774,22 +819,40 @@ void Engine::LoadSceneNow(const std::string& name) {
 // Time
 
 namespace {
-const Clock* CurrentClock() { return g_current ? &g_current->clock() : nullptr; }
+const Clock* CurrentClock() {
+  return g_current ? &g_current->clock() : nullptr;
+}
 }  // namespace
 
-float Time::deltaTime() { return CurrentClock() ? CurrentClock()->delta_time : 0; }
-float Time::unscaledDeltaTime() { return CurrentClock() ? CurrentClock()->unscaled_delta_time : 0; }
-float Time::fixedDeltaTime() { return CurrentClock() ? CurrentClock()->fixed_delta_time : kFixedDeltaTime; }
-float Time::time() { return CurrentClock() ? static_cast<float>(CurrentClock()->time) : 0; }
-double Time::timeAsDouble() { return CurrentClock() ? CurrentClock()->time : 0; }
+float Time::deltaTime() {
+  return CurrentClock() ? CurrentClock()->delta_time : 0;
+}
+float Time::unscaledDeltaTime() {
+  return CurrentClock() ? CurrentClock()->unscaled_delta_time : 0;
+}
+float Time::fixedDeltaTime() {
+  return CurrentClock() ? CurrentClock()->fixed_delta_time : kFixedDeltaTime;
+}
+float Time::time() {
+  return CurrentClock() ? static_cast<float>(CurrentClock()->time) : 0;
+}
+double Time::timeAsDouble() {
+  return CurrentClock() ? CurrentClock()->time : 0;
+}
 float Time::unscaledTime() {
   return CurrentClock() ? static_cast<float>(CurrentClock()->unscaled_time) : 0;
 }
-float Time::realtimeSinceStartup() { return unscaledTime(); }
-float Time::timeScale() { return CurrentClock() ? CurrentClock()->time_scale : 1; }
+float Time::realtimeSinceStartup() {
+  return unscaledTime();
+}
+float Time::timeScale() {
+  return CurrentClock() ? CurrentClock()->time_scale : 1;
+}
 void Time::SetTimeScale(float s) {
   if (g_current) g_current->clock().time_scale = s < 0 ? 0 : s;
 }
-int64_t Time::frameCount() { return CurrentClock() ? CurrentClock()->frame_count : 0; }
+int64_t Time::frameCount() {
+  return CurrentClock() ? CurrentClock()->frame_count : 0;
+}
 
 }  // namespace engine

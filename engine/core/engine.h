@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -155,6 +156,22 @@ class Engine {
   const std::filesystem::path& persistentDataPath() const { return config_.user_data; }
   TypeRegistry& types() { return types_; }
   Random& random() { return random_; }
+  // Services the game hands its objects through the engine, found by type: whoever owns one
+  // (the game session) provides it for as long as it lives and withdraws it (nullptr) before it
+  // goes. Service<T>() is null when none is provided.
+  template <class T>
+  void Provide(T* service) {
+    if (service)
+      services_[std::type_index(typeid(T))] = service;
+    else
+      services_.erase(std::type_index(typeid(T)));
+  }
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
   // The first added module of type T, or null.
@@ -245,13 +262,13 @@ class Engine {
   void LoadProjectFile();
 
   EngineConfig config_;
-  Engine* previous_ = nullptr;
   Clock clock_;
   double accumulator_ = 0;
   TypeRegistry types_;
   std::unique_ptr<Resources> resources_;
   Random random_;
   std::vector<EngineModule*> modules_;
+  std::unordered_map<std::type_index, void*> services_;
   int screen_width_, screen_height_;
 
   std::vector<std::unique_ptr<GameObject>> roots_;

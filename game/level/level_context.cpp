@@ -1,6 +1,7 @@
 #include "game/level/level_context.h"
 
 #include "game/game_manager.h"
+#include "game/ports/game_services.h"
 
 #include <algorithm>
 
@@ -8,19 +9,12 @@ namespace Kavro {
 
 namespace {
 
-LevelContext*& InstalledLevelContext() {
-  static LevelContext* context = nullptr;
-  return context;
+Haptics& NoHaptics() {
+  return *GameServices::Nulls().haptics;
 }
 
-NullHaptics& NoHaptics() {
-  static NullHaptics none;
-  return none;
-}
-
-NullSoundEffects& NoSounds() {
-  static NullSoundEffects none;
-  return none;
+SoundEffects& NoSounds() {
+  return *GameServices::Nulls().sounds;
 }
 
 }  // namespace
@@ -58,7 +52,8 @@ LevelContext::LevelContext(Haptics& haptics, SoundEffects& sounds)
     : haptics_(&haptics), sounds_(&sounds) {}
 
 LevelContext::~LevelContext() {
-  if (InstalledLevelContext() == this) InstalledLevelContext() = nullptr;
+  GameServices& services = GameServices::Current();
+  if (services.level == this) services.level = nullptr;
 }
 
 GameManager* LevelContext::director() const {
@@ -70,11 +65,11 @@ void LevelContext::SetDirector(GameManager* director) {
 }
 
 LevelContext* LevelContext::Current() {
-  return InstalledLevelContext();
+  return GameServices::Current().level;
 }
 
 void LevelContext::Install() {
-  InstalledLevelContext() = this;
+  GameServices::Current().level = this;
 }
 
 void LevelContext::BeginLevel() {

@@ -6,23 +6,10 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/level/level_range.h"
+#include "game/ports/game_services.h"
 #include "game/session/session_state.h"
 
 namespace Kavro {
-
-namespace {
-
-AdService*& InstalledAdServices() {
-  static AdService* service = nullptr;
-  return service;
-}
-
-ResumeServiceMaker*& InstalledMaker() {
-  static ResumeServiceMaker* maker = nullptr;
-  return maker;
-}
-
-}  // namespace
 
 bool NullAdService::ShowRewardedVideoAd(Completion done) {
   if (done) done(false, "");
@@ -35,21 +22,19 @@ bool NullAdService::ShowInterstitialAd(Completion done) {
 }
 
 AdService& AdService::Current() {
-  static NullAdService none;
-  return InstalledAdServices() ? *InstalledAdServices() : none;
+  return *GameServices::Current().ads;
 }
 
 void AdService::Set(AdService* service) {
-  InstalledAdServices() = service;
+  GameServices::Current().ads = service ? service : GameServices::Nulls().ads;
 }
 
 ResumeServiceMaker& LevelResume::Maker() {
-  static NullResumeServiceMaker none;
-  return InstalledMaker() ? *InstalledMaker() : none;
+  return *GameServices::Current().resume;
 }
 
 void LevelResume::SetMaker(ResumeServiceMaker* maker) {
-  InstalledMaker() = maker;
+  GameServices::Current().resume = maker ? maker : GameServices::Nulls().resume;
 }
 
 void LevelResume::Save() {

@@ -1,26 +1,19 @@
 #include "game/ports/level_gate.h"
 
+#include "game/ports/game_services.h"
+
 namespace Kavro {
 
-namespace {
-
-LevelGate*& InstalledLevelGate() {
-  static LevelGate* gate = nullptr;
-  return gate;
-}
-
-}  // namespace
-
 bool LevelGate::Playable(int build_index, std::string* problem) {
-  if (!InstalledLevelGate()) return true;
-  std::string why = InstalledLevelGate()->Problem(build_index);
+  if (!GameServices::Current().levelGate) return true;
+  std::string why = GameServices::Current().levelGate->Problem(build_index);
   if (why.empty()) return true;
   if (problem) *problem = std::move(why);
   return false;
 }
 
 void LevelGate::Set(LevelGate* gate) {
-  InstalledLevelGate() = gate;
+  GameServices::Current().levelGate = gate;
 }
 
 }  // namespace Kavro

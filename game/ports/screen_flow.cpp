@@ -1,15 +1,9 @@
 #include "game/ports/screen_flow.h"
 
 #include "engine/core/engine.h"
+#include "game/ports/game_services.h"
 
 namespace Kavro {
-
-namespace {
-ScreenFlow*& InstalledScreenFlow() {
-  static ScreenFlow* flow = nullptr;
-  return flow;
-}
-}  // namespace
 
 const char* GameStateName(GameState state) {
   switch (state) {
@@ -42,10 +36,10 @@ engine::Vec2 ScreenFlow::canvasSize() const {
 }
 
 ScreenFlow* ScreenFlow::Current() {
-  return InstalledScreenFlow();
+  return GameServices::Current().screens;
 }
 void ScreenFlow::Set(ScreenFlow* flow) {
-  InstalledScreenFlow() = flow;
+  GameServices::Current().screens = flow;
 }
 
 namespace screen_flow {

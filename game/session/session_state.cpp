@@ -1,31 +1,20 @@
 #include "game/session/session_state.h"
 
+#include "game/ports/game_services.h"
+
 namespace Kavro {
 
-namespace {
-
-SessionState*& InstalledSessionState() {
-  static SessionState* state = nullptr;
-  return state;
-}
-
-SessionState& ProcessState() {
-  static SessionState state;
-  return state;
-}
-
-}  // namespace
-
 SessionState::~SessionState() {
-  if (InstalledSessionState() == this) InstalledSessionState() = nullptr;
+  GameServices& services = GameServices::Current();
+  if (services.session == this) services.session = GameServices::Nulls().session;
 }
 
 SessionState& SessionState::Current() {
-  return InstalledSessionState() ? *InstalledSessionState() : ProcessState();
+  return *GameServices::Current().session;
 }
 
 void SessionState::Install() {
-  InstalledSessionState() = this;
+  GameServices::Current().session = this;
 }
 
 }  // namespace Kavro

@@ -8,17 +8,31 @@
 #include "economy/sdk_demo.h"
 #include "economy/show_in_game_icon.h"
 #include "engine/core/log.h"
+#include "game/ports/game_services.h"
+#include "game/ports/url_opener.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
 
 class PromotionTest : public testing_support::EngineTest {
  protected:
-  PromotionTest() {
-    Kavro::urlOpener = [this](const std::string& url) { opened.push_back(url); };
+  class NotingOpener : public Kavro::UrlOpener {
+   public:
+    explicit NotingOpener(std::vector<std::string>& opened) : opened_(opened) {}
+    bool Open(const std::string& url) override {
+      opened_.push_back(url);
+      return true;
+    }
+
+   private:
+    std::vector<std::string>& opened_;
+  };
+  PromotionTest() { Kavro::GameServices::Current().urls = &opener_; }
+  ~PromotionTest() override {
+    Kavro::GameServices::Current().urls = Kavro::GameServices::Nulls().urls;
   }
-  ~PromotionTest() override { Kavro::urlOpener = nullptr; }
   std::vector<std::string> opened;
+  NotingOpener opener_{opened};
 };
 
 TEST_F(PromotionTest, AdTestButtonsReportFailureWhenNoAdIsReady) {
