@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "game/ports/ad_services.h"
 #include "platform/core/singleton_manager.h"
 
@@ -29,7 +30,7 @@ class AdManager : public pqutil::SingletonManager<AdManager> {
 
   // The live AdManager, found by type: one by the game's design.
 
-  static inline engine::Ref<AdManager> instance;
+  static constexpr engine::SingleInstance<AdManager> instance{};
 
   engine::Ref<engine::GameObject> levels;
   std::string NextSceneToload;

@@ -17,6 +17,7 @@
 
 #include "economy/key_purse.h"
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 
@@ -28,7 +29,7 @@ class KeyTimer : public engine::Component {
   static constexpr float kCountdownSeconds = 30.0f;
 
   // The live key timer: one on the main canvas by the game's design.
-  static inline engine::Ref<KeyTimer> Instance;
+  static constexpr engine::SingleInstance<KeyTimer> Instance{};
 
   engine::Ref<engine::Text> free_NeedTime;
   // What "now" is: the game's clock service (game/ports/clock.h) unless a test sets another.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/sprite.h"
@@ -23,7 +24,7 @@ class MenuAdPage : public engine::Component {
   KAVRO_COMPONENT(MenuAdPage)
  public:
   // The live MenuAdPage, found by type: one by the game's design.
-  static inline engine::Ref<MenuAdPage> instance;
+  static constexpr engine::SingleInstance<MenuAdPage> instance{};
 
   std::shared_ptr<engine::Sprite> MenuAdImg;
   engine::Ref<engine::GameObject> CloseBtn;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 
 namespace Kavro {
@@ -25,7 +26,7 @@ class ShopShelf : public engine::Component {
   KAVRO_COMPONENT(ShopShelf)
  public:
   // The shelf of the live canvas, set when it wakes.
-  static inline engine::Ref<ShopShelf> Instance;
+  static constexpr engine::SingleInstance<ShopShelf> Instance{};
 
   engine::Ref<engine::GameObject> ballContent, carContent;
   std::vector<engine::Ref<engine::GameObject>> panels;

@@ -4,6 +4,7 @@
 // that wakes stays the instance until it is destroyed.
 #pragma once
 
+#include "engine/core/single_instance.h"
 #include "game/records/tut_hand.h"
 #include "screens/view_script.h"
 
@@ -13,7 +14,7 @@ class AdminSettingsView : public ViewScript {
   KAVRO_COMPONENT(AdminSettingsView)
  public:
   // The live AdminSettingsView, found by type: one by the game's design.
-  static inline engine::Ref<AdminSettingsView> instance;
+  static constexpr engine::SingleInstance<AdminSettingsView> instance{};
 
   TutHand tutHand = TutHand::off;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/graphic.h"
@@ -18,7 +19,7 @@ class CoinUIShow : public engine::Component {
   KAVRO_COMPONENT(CoinUIShow)
  public:
   // The live CoinUIShow, found by type: one by the game's design.
-  static inline engine::Ref<CoinUIShow> Instance;
+  static constexpr engine::SingleInstance<CoinUIShow> Instance{};
 
   engine::Ref<engine::Text> coin_UI, gem_UI, shopCoin_UI, shopGem_UI;
   std::vector<engine::Ref<engine::Image>> type_TypeShop;  // the shop's three tab images

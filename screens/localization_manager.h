@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 
 namespace Kavro {
@@ -16,7 +17,7 @@ class LocalizationManager : public engine::Component {
   KAVRO_COMPONENT(LocalizationManager)
  public:
   // The live LocalizationManager, found by type: one by the game's design.
-  static inline engine::Ref<LocalizationManager> instance;
+  static constexpr engine::SingleInstance<LocalizationManager> instance{};
   std::string language;
 
   void Awake() override;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/object.h"
 
 namespace Kavro {
@@ -15,7 +16,7 @@ namespace Kavro {
 class NQNotificationManager : public engine::Component {
   KAVRO_COMPONENT(NQNotificationManager)
  public:
-  static inline engine::Ref<NQNotificationManager> instance;
+  static constexpr engine::SingleInstance<NQNotificationManager> instance{};
   // Preference that holds the device's notification token once it has registered.
   static constexpr const char* kDeviceTokenKey = "device_token_hex";
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/single_instance.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite.h"
 #include "screens/view_script.h"
@@ -18,7 +19,7 @@ class SettingsView : public ViewScript {
   KAVRO_COMPONENT(SettingsView)
  public:
   // The live SettingsView, found by type: one by the game's design.
-  static inline engine::Ref<SettingsView> instance;
+  static constexpr engine::SingleInstance<SettingsView> instance{};
   static constexpr const char* kVersion = "1.0";
 
   engine::Ref<engine::Image> musicIcon, soundIcon, vibrateIcon;

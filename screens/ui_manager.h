@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "game/ports/screen_flow.h"
 #include "game/session/session_state.h"
@@ -19,7 +20,7 @@ class UIManager : public engine::Component {
   KAVRO_COMPONENT(UIManager)
  public:
   // The first UIManager that woke; later ones do not replace it.
-  static inline engine::Ref<UIManager> instance;
+  static constexpr engine::SingleInstance<UIManager> instance{};
 
   // Its own transform, taken when it starts: the reference canvas of screen-space effects.
   engine::Transform* canvasTransform = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
@@ -45,7 +46,7 @@ class MainView : public ViewScript {
   KAVRO_COMPONENT(MainView)
  public:
   // The live MainView, found by type: one by the game's design.
-  static inline engine::Ref<MainView> instance;
+  static constexpr engine::SingleInstance<MainView> instance{};
   std::vector<engine::Ref<engine::Button>> buttons;
   engine::Ref<engine::Image> logo_kav, logo_ro;
 

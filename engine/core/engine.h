@@ -172,6 +172,18 @@ class Engine {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // The slots of SingleInstance<T> (engine/core/single_instance.h), by behaviour type.
+  Component* SingleInstanceOf(std::type_index type) const {
+    auto it = single_instances_.find(type);
+    return it == single_instances_.end() ? nullptr : it->second.get();
+  }
+  void SetSingleInstance(std::type_index type, Component* c) {
+    if (c)
+      single_instances_[type] = c;
+    else
+      single_instances_.erase(type);
+  }
+
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
   // The first added module of type T, or null.
@@ -269,6 +281,7 @@ class Engine {
   Random random_;
   std::vector<EngineModule*> modules_;
   std::unordered_map<std::type_index, void*> services_;
+  std::unordered_map<std::type_index, Ref<Component>> single_instances_;
   int screen_width_, screen_height_;
 
   std::vector<std::unique_ptr<GameObject>> roots_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 
 namespace Kavro {
@@ -15,7 +16,7 @@ class EditorViewScript : public engine::Component {
   KAVRO_COMPONENT(EditorViewScript)
  public:
   // The live editor view; reads null once its object is gone.
-  static inline engine::Ref<EditorViewScript> instance;
+  static constexpr engine::SingleInstance<EditorViewScript> instance{};
 
   // Scene-set, under these names.
   engine::Ref<engine::GameObject> container;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 
 namespace Kavro {
@@ -25,7 +26,7 @@ class PrefabManager : public engine::Component {
   KAVRO_COMPONENT(PrefabManager)
  public:
   // The live cache of the current scene; reads null once its object is gone.
-  static inline engine::Ref<PrefabManager> instance;
+  static constexpr engine::SingleInstance<PrefabManager> instance{};
 
   void Awake() override;
   void OnDestroy() override;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "game/level/level_links.h"
 
 namespace Kavro {
@@ -24,7 +25,7 @@ class CameraFollow : public CameraFollowLink {
 
   // The live CameraFollow, found by type: one by the game's design.
 
-  static inline engine::Ref<CameraFollow> instance;
+  static constexpr engine::SingleInstance<CameraFollow> instance{};
 
   bool gameover = false;
   float timer = 0;

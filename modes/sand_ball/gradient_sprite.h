@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,7 +18,7 @@ class GradientSprite : public engine::Component {
  public:
   static constexpr float kMaxAspect = 0.5625f;
   // The live GradientSprite, found by type: one by the game's design.
-  static inline engine::Ref<GradientSprite> instance;
+  static constexpr engine::SingleInstance<GradientSprite> instance{};
 
   engine::Ref<engine::MeshRenderer> canvasRenderer;
   engine::Ref<engine::Camera> cam;

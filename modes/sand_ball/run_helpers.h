@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 
 namespace Kavro {
 
@@ -22,7 +23,7 @@ class KeptAcrossLoads : public engine::Component {
   KAVRO_COMPONENT(KeptAcrossLoads)
  public:
   // The live KeptAcrossLoads, found by type: one by the game's design.
-  static inline engine::Ref<KeptAcrossLoads> Instance;
+  static constexpr engine::SingleInstance<KeptAcrossLoads> Instance{};
   void Awake() override;
 };
 
