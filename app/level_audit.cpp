@@ -11,6 +11,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "game/game_manager.h"
+#include "objects/truck.h"
 
 namespace kavro_app {
 
@@ -227,7 +228,11 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
   for (const GameObject* g : groups) CountBalls(*g, free_balls, bag_balls, false);
   r.balls_in_play = free_balls;
   r.bag_balls = bag_balls;
-  r.goal = GoalFor(free_balls);
+  // The goal as the level's own truck will fix it, with the share its file sets.
+  const Kavro::Truck* truck_rules =
+      trucks.size() == 1 ? trucks.front()->GetComponent<Kavro::Truck>() : nullptr;
+  r.goal = truck_rules ? Kavro::Truck::GoalFor(truck_rules->difficult_degree, free_balls)
+                       : GoalFor(free_balls);
   if (gm.MYBALL) {
     int start = 0, unused = 0;
     CountBalls(*gm.MYBALL, start, unused, false);
@@ -236,7 +241,14 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
   if (free_balls + bag_balls > kMaxBalls)
     problem("GameManager.GROUPBALLS", fmt::format("{} balls; a level may have at most {}",
                                                   free_balls + bag_balls, kMaxBalls));
-  if (free_balls + bag_balls < r.goal)
+  if (free_balls + bag_balls < r.goal && truck_rules)
+    problem(trucks.front()->path() + ".TRUCk.difficult_degree",
+            fmt::format("a share of {} makes a goal of {}, which the level's {} balls can never "
+                        "fill (accepted: a share whose goal, the share of {} balls plus 2, is "
+                        "at most {})",
+                        truck_rules->difficult_degree, r.goal, free_balls + bag_balls, free_balls,
+                        free_balls + bag_balls));
+  else if (free_balls + bag_balls < r.goal)
     problem("GameManager.GROUPBALLS",
             fmt::format("{} balls can never fill a goal of {}", free_balls + bag_balls, r.goal));
 

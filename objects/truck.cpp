@@ -35,7 +35,7 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 }  // namespace
 
 void Truck::Fields(engine::FieldIO& io) {
-  io("difficult_degree", difficult_degree, engine::Range{0.0f, 1000.0f});
+  io("difficult_degree", difficult_degree, engine::Range{0.0f, 1.0f});
   io("gold_degree", gold_degree, engine::Range{0, 1'000'000});
 }
 
@@ -132,10 +132,14 @@ void Truck::StartBallCount() {
   StartCoroutine(GetBallCounts());
 }
 
+int Truck::GoalFor(float degree, int balls) {
+  // Single precision, truncated, as the goal has always been computed: 20 balls give 13.
+  return static_cast<int>(degree * static_cast<float>(balls)) + 2;
+}
+
 engine::Routine Truck::GetBallCounts() {
   co_await engine::WaitSeconds{0.5f};
-  // Single precision, truncated, as the goal has always been computed: 20 balls give 13.
-  const int base = static_cast<int>(difficult_degree * static_cast<float>(ballsInPlay()));
+  const int base = GoalFor(difficult_degree, ballsInPlay()) - 2;
   ui_BallCount = base + 2;
   ShowCounter(std::to_string(ui_BallCount));
   if (auto* context = LevelContext::Current()) {

@@ -66,6 +66,9 @@ class Truck : public TruckLink {
   // The same, under the name the shop and tests use.
   static inline engine::Ref<Truck>& instance = Instance;
 
+  // The goal the truck fixes for `balls` balls in play with share `degree`.
+  static int GoalFor(float degree, int balls);
+
   float difficult_degree = 0.65f;  // share of the balls in play that forms the goal
   int gold_degree = 4;             // bonus coins per bonus ball
   bool nowWin = false;

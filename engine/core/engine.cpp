@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
+#include <filesystem>
+
 #include "engine/core/json_file.h"
 #include "engine/core/layers.h"
+#include "engine/core/load_limits.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/core/scene_builder.h"
 #include "engine/core/template_mount.h"
 #include "engine/prefs/player_prefs.h"
@@ -34,12 +40,20 @@ void CollectTree(GameObject* o, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() { throw; }
+void Routine::promise_type::unhandled_exception() {
+  throw;
+}
 
 namespace detail {
-double RoutineTime() { return g_current ? g_current->clock().time : 0; }
-double RoutineRealtime() { return g_current ? g_current->clock().unscaled_time : 0; }
-int64_t RoutineFrame() { return g_current ? g_current->clock().frame_count : 0; }
+double RoutineTime() {
+  return g_current ? g_current->clock().time : 0;
+}
+double RoutineRealtime() {
+  return g_current ? g_current->clock().unscaled_time : 0;
+}
+int64_t RoutineFrame() {
+  return g_current ? g_current->clock().frame_count : 0;
+}
 }  // namespace detail
 
 Engine::Engine(EngineConfig config)
@@ -77,7 +91,9 @@ void Engine::DestroyAllObjects() {
   roots_.clear();
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 Engine& Engine::Get() {
   if (!g_current) {
@@ -88,25 +104,64 @@ Engine& Engine::Get() {
 }
 
 void Engine::LoadProjectFile() {
-  if (!resources_->Exists("project.json")) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(config_.assets / "project.json", ec)) return;
+  const std::string file = (config_.assets / "project.json").string();
   try {
-    Json p = resources_->LoadJson("project.json");
-    if (p.contains("scenes")) {
-      build_list_.clear();
-      for (auto& s : p["scenes"]) {
-        if (!s.is_string()) throw LoadError("project.json: scenes: expected scene names");
-        build_list_.push_back(s.get<std::string>());
+    const Json p = resources_->LoadJson("project.json");
+    if (!p.is_object()) throw LoadError(file + ": expected a JSON object at the top");
+    if (auto it = p.find("scenes"); it != p.end()) {
+      if (!it->is_array())
+        throw LoadError(
+            Error{file, {}, "scenes", "expected a list of scene names", "[\"Level01\", ...]"}
+                .Text());
+      std::vector<std::string> names;
+      for (size_t i = 0; i < it->size(); ++i) {
+        const Json& s = (*it)[i];
+        if (!s.is_string() || s.get_ref<const std::string&>().empty())
+          throw LoadError(Error{file,
+                                {},
+                                fmt::format("scenes[{}]", i),
+                                fmt::format("expected a scene name, found {}", s.dump()),
+                                "the name of a file under scenes/, without \".json\""}
+                              .Text());
+        names.push_back(s.get<std::string>());
+      }
+      build_list_ = std::move(names);
+    }
+    if (auto it = p.find("layers"); it != p.end()) {
+      if (!it->is_object())
+        throw LoadError(
+            Error{file, {}, "layers", "expected an object of layer names", "{\"8\": \"soil\"}"}
+                .Text());
+      for (auto& [k, v] : it->items()) {
+        const bool number =
+            !k.empty() && k.size() <= 2 &&
+            std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int layer = number ? std::stoi(k) : -1;
+        if (layer < 0 || layer > 31)
+          throw LoadError(Error{file,
+                                {},
+                                "layers." + k,
+                                "not a layer number",
+                                "layer numbers 0 to 31, written as text (\"8\")"}
+                              .Text());
+        if (!v.is_string())
+          throw LoadError(Error{file, {}, "layers." + k, "expected a name", "a text"}.Text());
+        Layers::SetName(layer, v.get<std::string>());
       }
     }
-    if (p.contains("layers")) {
-      for (auto& [k, v] : p["layers"].items()) {
-        if (!v.is_string()) throw LoadError("project.json: layers." + k + ": expected a name");
-        Layers::SetName(std::stoi(k), v.get<std::string>());
-      }
-    }
-  } catch (const std::exception& e) {
-    Log::Error("project file: {}", e.what());
+  } catch (const LoadError& e) {
+    project_problem_ = e.what();
+    Log::Error("[Engine] project file not used: {}", project_problem_);
   }
+}
+
+std::string Engine::NoSceneText(int build_index) const {
+  std::string text = fmt::format("no scene with build index {} (the build list has {})",
+                                 build_index, build_list_.size());
+  if (!project_problem_.empty()) text += "; the project file was not used: " + project_problem_;
+  return text;
 }
 
 // Frame loop
@@ -215,9 +270,12 @@ void CallEach(const std::vector<Component*>& list) {
 }  // namespace
 
 void Engine::RunUpdates(uint32_t hook) {
-  if (hook == kHookUpdate) CallEach<&Component::Update>(updaters_);
-  else if (hook == kHookFixedUpdate) CallEach<&Component::FixedUpdate>(fixed_updaters_);
-  else CallEach<&Component::LateUpdate>(late_updaters_);
+  if (hook == kHookUpdate)
+    CallEach<&Component::Update>(updaters_);
+  else if (hook == kHookFixedUpdate)
+    CallEach<&Component::FixedUpdate>(fixed_updaters_);
+  else
+    CallEach<&Component::LateUpdate>(late_updaters_);
 }
 
 // Delayed calls
@@ -247,8 +305,10 @@ void Engine::RunInvokes() {
     }
     if (invokes_[i].due > clock_.time + 1e-9) continue;
     auto fn = invokes_[i].fn;  // the call may add invokes and move the list
-    if (invokes_[i].rate > 0) invokes_[i].due += invokes_[i].rate;
-    else invokes_[i].cancelled = true;
+    if (invokes_[i].rate > 0)
+      invokes_[i].due += invokes_[i].rate;
+    else
+      invokes_[i].cancelled = true;
     fn();
   }
   std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -297,11 +357,20 @@ bool Engine::ResumeRoutine(RoutineEntry& e, bool end_of_frame) {
     ready = w.kind == WaitKind::EndOfFrame;
   } else if (clock_.frame_count > w.frame) {
     switch (w.kind) {
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Seconds: ready = clock_.time + 1e-9 >= w.until; break;
-      case WaitKind::Realtime: ready = clock_.unscaled_time + 1e-9 >= w.until; break;
-      case WaitKind::Until: ready = !w.condition || w.condition(); break;
-      default: break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::Seconds:
+        ready = clock_.time + 1e-9 >= w.until;
+        break;
+      case WaitKind::Realtime:
+        ready = clock_.unscaled_time + 1e-9 >= w.until;
+        break;
+      case WaitKind::Until:
+        ready = !w.condition || w.condition();
+        break;
+      default:
+        break;
     }
   }
   if (!ready) return false;
@@ -357,8 +426,10 @@ GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root, Transform* paren
     p = nullptr;
   }
   raw->parent_ = p;
-  if (p) p->children_.push_back(std::move(root));
-  else roots_.push_back(std::move(root));
+  if (p)
+    p->children_.push_back(std::move(root));
+  else
+    roots_.push_back(std::move(root));
   if (pose) {
     raw->transform_.SetPosition(pose->position);
     raw->transform_.SetRotation(pose->rotation);
@@ -462,8 +533,10 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::OnComponentEnabledChanged(Component* c) {
   if (!c->object_->activeInHierarchy() || !c->awoken_) return;
-  if (c->enabled_ && !c->enable_called_) CallEnable(c);
-  else if (!c->enabled_ && c->enable_called_) CallDisable(c);
+  if (c->enabled_ && !c->enable_called_)
+    CallEnable(c);
+  else if (!c->enabled_ && c->enable_called_)
+    CallDisable(c);
 }
 
 void Engine::OnActivationChanged(GameObject* o) {
@@ -491,8 +564,10 @@ void Engine::Reparent(GameObject* child, GameObject* np) {
     }
   if (!owned) return;
   child->parent_ = np;
-  if (np) np->children_.push_back(std::move(owned));
-  else roots_.push_back(std::move(owned));
+  if (np)
+    np->children_.push_back(std::move(owned));
+  else
+    roots_.push_back(std::move(owned));
   if (!child->live_) {
     std::vector<GameObject*> on, off;
     child->UpdateHierarchyActivation(on, off);
@@ -532,7 +607,8 @@ GameObject* Engine::Find(std::string_view name) const {
     stack.pop_back();
     if (!o->alive() || !o->activeInHierarchy()) continue;
     if (o->name() == name) return o;
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   return nullptr;
 }
@@ -552,8 +628,10 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 void Engine::Destroy(Object* target, float delay) {
   if (!target || !target->alive()) return;
-  if (delay > 0) delayed_destroys_.push_back({target->token(), clock_.time + delay});
-  else destroy_queue_.push_back(target->token());
+  if (delay > 0)
+    delayed_destroys_.push_back({target->token(), clock_.time + delay});
+  else
+    destroy_queue_.push_back(target->token());
 }
 
 void Engine::DestroyImmediate(Object* target) {
@@ -561,8 +639,10 @@ void Engine::DestroyImmediate(Object* target) {
 }
 
 void Engine::DestroyNow(Object* target) {
-  if (auto* o = dynamic_cast<GameObject*>(target)) DestroyObjectTree(o);
-  else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponent(c);
+  if (auto* o = dynamic_cast<GameObject*>(target))
+    DestroyObjectTree(o);
+  else if (auto* c = dynamic_cast<Component*>(target))
+    DestroyComponent(c);
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
@@ -656,7 +736,9 @@ void Engine::AddModule(EngineModule* module) {
     modules_.push_back(module);
 }
 
-void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
+void Engine::RemoveModule(EngineModule* module) {
+  std::erase(modules_, module);
+}
 
 void Engine::SetApplicationPaused(bool paused) {
   std::vector<Component*> all;
@@ -670,8 +752,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 bool Engine::LoadScene(int build_index) {
   if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-    Log::Error("LoadScene: no scene with build index {} (the build list has {})", build_index,
-               build_list_.size());
+    Log::Error("[Engine] LoadScene: {}", NoSceneText(build_index));
     return false;
   }
   pending_scene_ = build_list_[build_index];
@@ -700,7 +781,7 @@ void Engine::ApplyPendingSceneLoad() {
 
 void Engine::LoadSceneNow(int build_index) {
   if (build_index < 0 || build_index >= static_cast<int>(build_list_.size()))
-    throw LoadError("no scene with build index " + std::to_string(build_index));
+    throw LoadError(NoSceneText(build_index));
   LoadSceneNow(build_list_[build_index]);
 }
 
@@ -710,6 +791,15 @@ Engine::BuiltScene Engine::BuildScene(const std::string& name) {
   JsonFile::RequireHeader(doc, resources_->PathFor(file)->string(), "kavro-scene", 1);
   if (!doc.contains("objects") || !doc["objects"].is_array())
     throw LoadError(file + ": objects: expected a list of objects");
+  if (doc["objects"].size() > static_cast<size_t>(LoadLimits::kObjectsPerFile))
+    throw LoadError(Error{resources_->PathFor(file)->string(),
+                          {},
+                          "objects",
+                          fmt::format("{} root objects is more than a scene may hold (the limit "
+                                      "of objects per file)",
+                                      doc["objects"].size()),
+                          fmt::format("at most {} objects", LoadLimits::kObjectsPerFile)}
+                        .Text());
 
   BuiltScene scene;
   scene.candidate.name = name;
@@ -774,22 +864,40 @@ void Engine::LoadSceneNow(const std::string& name) {
 // Time
 
 namespace {
-const Clock* CurrentClock() { return g_current ? &g_current->clock() : nullptr; }
+const Clock* CurrentClock() {
+  return g_current ? &g_current->clock() : nullptr;
+}
 }  // namespace
 
-float Time::deltaTime() { return CurrentClock() ? CurrentClock()->delta_time : 0; }
-float Time::unscaledDeltaTime() { return CurrentClock() ? CurrentClock()->unscaled_delta_time : 0; }
-float Time::fixedDeltaTime() { return CurrentClock() ? CurrentClock()->fixed_delta_time : kFixedDeltaTime; }
-float Time::time() { return CurrentClock() ? static_cast<float>(CurrentClock()->time) : 0; }
-double Time::timeAsDouble() { return CurrentClock() ? CurrentClock()->time : 0; }
+float Time::deltaTime() {
+  return CurrentClock() ? CurrentClock()->delta_time : 0;
+}
+float Time::unscaledDeltaTime() {
+  return CurrentClock() ? CurrentClock()->unscaled_delta_time : 0;
+}
+float Time::fixedDeltaTime() {
+  return CurrentClock() ? CurrentClock()->fixed_delta_time : kFixedDeltaTime;
+}
+float Time::time() {
+  return CurrentClock() ? static_cast<float>(CurrentClock()->time) : 0;
+}
+double Time::timeAsDouble() {
+  return CurrentClock() ? CurrentClock()->time : 0;
+}
 float Time::unscaledTime() {
   return CurrentClock() ? static_cast<float>(CurrentClock()->unscaled_time) : 0;
 }
-float Time::realtimeSinceStartup() { return unscaledTime(); }
-float Time::timeScale() { return CurrentClock() ? CurrentClock()->time_scale : 1; }
+float Time::realtimeSinceStartup() {
+  return unscaledTime();
+}
+float Time::timeScale() {
+  return CurrentClock() ? CurrentClock()->time_scale : 1;
+}
 void Time::SetTimeScale(float s) {
   if (g_current) g_current->clock().time_scale = s < 0 ? 0 : s;
 }
-int64_t Time::frameCount() { return CurrentClock() ? CurrentClock()->frame_count : 0; }
+int64_t Time::frameCount() {
+  return CurrentClock() ? CurrentClock()->frame_count : 0;
+}
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class RenderAssetsTest : public testing_support::EngineTest {
 TEST_F(RenderAssetsTest, MaterialFileGivesEveryProperty) {
   auto m = assets().LoadMaterialOrThrow("Sand");
   EXPECT_EQ(m->name(), "Sand");
-  EXPECT_EQ(m->shader(), "Soil");
+  EXPECT_EQ(m->shader(), "Sand");
   EXPECT_EQ(m->renderQueue(), 2000);
   EXPECT_EQ(m->color(), (Color{1, 0.5f, 0.25f, 1}));
   EXPECT_EQ(m->GetColor("_EmissionColor"), Color::Black());
