@@ -109,6 +109,8 @@ void Engine::LoadProjectFile() {
   const std::string file = (config_.assets / "project.json").string();
   try {
     const Json p = resources_->LoadJson("project.json");
+    std::optional<std::vector<std::string>> scenes;
+    std::vector<std::pair<int, std::string>> layers;
     if (!p.is_object()) throw LoadError(file + ": expected a JSON object at the top");
     if (auto it = p.find("scenes"); it != p.end()) {
       if (!it->is_array())
@@ -127,7 +129,7 @@ void Engine::LoadProjectFile() {
                               .Text());
         names.push_back(s.get<std::string>());
       }
-      build_list_ = std::move(names);
+      scenes = std::move(names);
     }
     if (auto it = p.find("layers"); it != p.end()) {
       if (!it->is_object())
@@ -148,9 +150,12 @@ void Engine::LoadProjectFile() {
                               .Text());
         if (!v.is_string())
           throw LoadError(Error{file, {}, "layers." + k, "expected a name", "a text"}.Text());
-        Layers::SetName(layer, v.get<std::string>());
+        layers.emplace_back(layer, v.get<std::string>());
       }
     }
+    // Used whole or not at all: half a project file gives errors that hide the real one.
+    if (scenes) build_list_ = std::move(*scenes);
+    for (auto& [layer, name] : layers) Layers::SetName(layer, std::move(name));
   } catch (const LoadError& e) {
     project_problem_ = e.what();
     Log::Error("[Engine] project file not used: {}", project_problem_);

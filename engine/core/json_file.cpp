@@ -117,7 +117,7 @@ class WatchedReader {
     const auto [line, column] = LineAndColumn(position);
     const std::string at = fmt::format("line {}, column {}", line, column);
     if (e.id == 406)  // a number that does not fit a double
-      return Stop(Path(),
+      return Stop(Path(true),
                   fmt::format("the number {} at {} is beyond the range of numbers",
                               Utf8Safe(last_token), at),
                   "numbers of magnitude below 1.8e308");
@@ -152,13 +152,17 @@ class WatchedReader {
     open_.push_back(Level{object, 0, {}, {}});
     return true;
   }
-  std::string Path() const {
+  // The path of the value being read; `next` when the reader stopped before that value began
+  // (a number it could not read), so in a list it is the element after the last one begun.
+  std::string Path(bool next = false) const {
     std::string out;
-    for (const Level& l : open_) {
+    for (size_t i = 0; i < open_.size(); ++i) {
+      const Level& l = open_[i];
+      const size_t begun = l.values + (next && i + 1 == open_.size() ? 1 : 0);
       if (l.object) {
         if (!l.key.empty()) out += (out.empty() ? "" : ".") + l.key;
-      } else if (l.values > 0) {
-        out += "[" + std::to_string(l.values - 1) + "]";
+      } else if (begun > 0) {
+        out += "[" + std::to_string(begun - 1) + "]";
       }
     }
     // Only the end of a deep path says where: the start is the same for every one.
