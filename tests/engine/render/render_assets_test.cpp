@@ -52,6 +52,9 @@ TEST_F(RenderAssetsTest, BadFilesNameTheFileAndField) {
   };
   const Case cases[] = {
       {"BadColor", {"BadColor.json", "colors._Color"}},
+      {"HugeColor", {"HugeColor.json: colors._Color", "a colour channel of 1e+30"}},
+      {"UnknownShader",
+       {"UnknownShader.json: shader", "unknown shader 'Glow' (accepted: Standard"}},
       {"BadTexture", {"BadTexture.json", "textures._MainTex"}},
       {"NoFormat", {"NoFormat.json", "format"}},
       {"Broken", {"Broken.json", "not valid JSON"}},
