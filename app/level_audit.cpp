@@ -11,6 +11,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "game/game_manager.h"
+#include "objects/sand_bomb.h"
 #include "objects/truck.h"
 
 namespace kavro_app {
@@ -256,6 +257,20 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
   for (const GameObject* root : scene.roots) {
     if (!root->alive()) continue;
     Walk(*root, [&](const GameObject& o) {
+      if (IsBall(o)) {
+        const engine::Vec3 s = o.transform().lossyScale();
+        if (!(s.x > 0 && s.y > 0))
+          problem(o.path() + ".scale",
+                  fmt::format("a ball of scale ({}, {}) (accepted: a positive scale)", s.x, s.y));
+      }
+      if (const auto* bomb = o.GetComponent<Kavro::SandBomb>(); bomb && bomb->PE) {
+        // An effect that is itself a bomb goes off where the bomb did, and again, and again.
+        if (bomb->PE->GetComponentInChildren<Kavro::SandBomb>(true))
+          problem(o.path() + ".BOMB.PE",
+                  fmt::format("the blast effect '{}' holds a bomb itself (accepted: an effect "
+                              "template without a BOMB behaviour)",
+                              bomb->PE->name()));
+      }
       for (const auto& [tag, piece] : PieceTags())
         if (o.CompareTag(tag)) r.pieces[piece] += 1;
       for (const auto& c : o.components()) {
