@@ -1,5 +1,6 @@
 #include "fuzz/scene_file_fuzz.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,6 +40,25 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
   if (!out) Broken("cannot write " + file.string());
 }
 
+// Puts one part of the input in place: its bytes, or, for a part that is exactly one of the
+// names below, something that is not a regular file, which a loader must refuse without reading
+// it (a device that never ends, a pipe that would block, a folder).
+void PlacePart(const fs::path& file, std::string_view part) {
+  std::error_code ec;
+  fs::remove_all(file, ec);  // what an earlier input left there, a pipe included
+  if (part == "@devzero") {
+    fs::create_symlink("/dev/zero", file, ec);
+  } else if (part == "@fifo") {
+    if (::mkfifo(file.c_str(), 0644) != 0) Broken("cannot make a pipe at " + file.string());
+  } else if (part == "@folder") {
+    fs::create_directory(file, ec);
+  } else {
+    WriteFile(file, part);
+    return;
+  }
+  if (ec) Broken("cannot place " + std::string(part) + " at " + file.string());
+}
+
 // The scratch asset folder of this process, made once and removed at exit.
 const fs::path& Assets() {
   static const fs::path dir = [] {
@@ -70,9 +90,9 @@ int RunSceneFileInput(const uint8_t* data, size_t size) {
   engine::LogCapture quiet;  // the logs of bad files are expected; only invariants speak
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   const fs::path& assets = Assets();
-  WriteFile(assets / "scenes" / "fuzz.json", NextPart(rest));
-  WriteFile(assets / "templates" / "A.json", NextPart(rest));
-  WriteFile(assets / "templates" / "B.json", NextPart(rest));
+  PlacePart(assets / "scenes" / "fuzz.json", NextPart(rest));
+  PlacePart(assets / "templates" / "A.json", NextPart(rest));
+  PlacePart(assets / "templates" / "B.json", NextPart(rest));
 
   engine::EngineConfig config;
   config.assets = assets;

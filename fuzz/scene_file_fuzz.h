@@ -2,7 +2,8 @@
 // into the text of a scene file and of two template files ("A" and "B", which the scene and each
 // other may include); each is written to a scratch asset folder and the scene is loaded the way
 // the game loads one, with every engine behaviour type (physics, render, interface, audio)
-// registered, then run for a few frames.
+// registered, then run for a few frames. A part that is exactly "@devzero", "@fifo" or "@folder"
+// puts a link to /dev/zero, a named pipe or a folder in that file's place instead.
 //
 // It aborts with a message on stderr when loading fails with anything but a LoadError (every
 // failure of a data file must be one, naming the file), when a LoadError's message is not valid

@@ -104,13 +104,24 @@ void GameManager::Start() {
   if (const GameObject* tpl = eng.resources().LoadTemplate(kCanvasResource)) {
     obj_Ui = eng.Instantiate(*tpl);
     canvas = obj_Ui->GetComponentInChildren<PlayCanvas>(true);
+    if (canvas && !canvas->isActiveAndEnabled())
+      Log::Error(
+          "[GameManager] {}: the play HUD on '{}' is switched off, so no HUD is shown "
+          "(accepted: \"active\": true on it and its parents, \"enabled\": true on it)",
+          kCanvasResource, canvas->gameObject().path());
     if (canvas) {
       canvas->ShowMainShopPanel();
       if (auto* context = LevelContext::Current()) context->AddListener(*canvas);
     } else
-      Log::Error("GameManager: the canvas \"{}\" has no play HUD", kCanvasResource);
+      Log::Error(
+          "[GameManager] the canvas \"{}\" has no play HUD (accepted: a UIMANager "
+          "behaviour on it or below it)",
+          kCanvasResource);
   } else {
-    Log::Error("GameManager: no canvas resource \"{}\"", kCanvasResource);
+    Log::Error(
+        "[GameManager] no canvas resource \"{}\": its template could not be loaded "
+        "(the line above says why)",
+        kCanvasResource);
   }
 
   sandTextureNumber = eng.random().Range(engine::kFirstSandTexture, engine::kLastSandTexture + 1);

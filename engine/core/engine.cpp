@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
+#include <filesystem>
+
 #include "engine/core/json_file.h"
 #include "engine/core/layers.h"
+#include "engine/core/load_limits.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/core/scene_builder.h"
 #include "engine/core/template_mount.h"
 #include "engine/prefs/player_prefs.h"
@@ -106,25 +112,69 @@ Engine& Engine::Get() {
 }
 
 void Engine::LoadProjectFile() {
-  if (!resources_->Exists("project.json")) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(config_.assets / "project.json", ec)) return;
+  const std::string file = (config_.assets / "project.json").string();
   try {
-    Json p = resources_->LoadJson("project.json");
-    if (p.contains("scenes")) {
-      build_list_.clear();
-      for (auto& s : p["scenes"]) {
-        if (!s.is_string()) throw LoadError("project.json: scenes: expected scene names");
-        build_list_.push_back(s.get<std::string>());
+    const Json p = resources_->LoadJson("project.json");
+    std::optional<std::vector<std::string>> scenes;
+    std::vector<std::pair<int, std::string>> layers;
+    if (!p.is_object()) throw LoadError(file + ": expected a JSON object at the top");
+    if (auto it = p.find("scenes"); it != p.end()) {
+      if (!it->is_array())
+        throw LoadError(
+            Error{file, {}, "scenes", "expected a list of scene names", "[\"Level01\", ...]"}
+                .Text());
+      std::vector<std::string> names;
+      for (size_t i = 0; i < it->size(); ++i) {
+        const Json& s = (*it)[i];
+        if (!s.is_string() || s.get_ref<const std::string&>().empty())
+          throw LoadError(Error{file,
+                                {},
+                                fmt::format("scenes[{}]", i),
+                                fmt::format("expected a scene name, found {}", s.dump()),
+                                "the name of a file under scenes/, without \".json\""}
+                              .Text());
+        names.push_back(s.get<std::string>());
+      }
+      scenes = std::move(names);
+    }
+    if (auto it = p.find("layers"); it != p.end()) {
+      if (!it->is_object())
+        throw LoadError(
+            Error{file, {}, "layers", "expected an object of layer names", "{\"8\": \"soil\"}"}
+                .Text());
+      for (auto& [k, v] : it->items()) {
+        const bool number =
+            !k.empty() && k.size() <= 2 &&
+            std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int layer = number ? std::stoi(k) : -1;
+        if (layer < 0 || layer > 31)
+          throw LoadError(Error{file,
+                                {},
+                                "layers." + k,
+                                "not a layer number",
+                                "layer numbers 0 to 31, written as text (\"8\")"}
+                              .Text());
+        if (!v.is_string())
+          throw LoadError(Error{file, {}, "layers." + k, "expected a name", "a text"}.Text());
+        layers.emplace_back(layer, v.get<std::string>());
       }
     }
-    if (p.contains("layers")) {
-      for (auto& [k, v] : p["layers"].items()) {
-        if (!v.is_string()) throw LoadError("project.json: layers." + k + ": expected a name");
-        Layers::SetName(std::stoi(k), v.get<std::string>());
-      }
-    }
-  } catch (const std::exception& e) {
-    Log::Error("project file: {}", e.what());
+    // Used whole or not at all: half a project file gives errors that hide the real one.
+    if (scenes) build_list_ = std::move(*scenes);
+    for (auto& [layer, name] : layers) Layers::SetName(layer, std::move(name));
+  } catch (const LoadError& e) {
+    project_problem_ = e.what();
+    Log::Error("[Engine] project file not used: {}", project_problem_);
   }
+}
+
+std::string Engine::NoSceneText(int build_index) const {
+  std::string text = fmt::format("no scene with build index {} (the build list has {})",
+                                 build_index, build_list_.size());
+  if (!project_problem_.empty()) text += "; the project file was not used: " + project_problem_;
+  return text;
 }
 
 // Frame loop
@@ -715,8 +765,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 bool Engine::LoadScene(int build_index) {
   if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-    Log::Error("LoadScene: no scene with build index {} (the build list has {})", build_index,
-               build_list_.size());
+    Log::Error("[Engine] LoadScene: {}", NoSceneText(build_index));
     return false;
   }
   pending_scene_ = build_list_[build_index];
@@ -745,7 +794,7 @@ void Engine::ApplyPendingSceneLoad() {
 
 void Engine::LoadSceneNow(int build_index) {
   if (build_index < 0 || build_index >= static_cast<int>(build_list_.size()))
-    throw LoadError("no scene with build index " + std::to_string(build_index));
+    throw LoadError(NoSceneText(build_index));
   LoadSceneNow(build_list_[build_index]);
 }
 
@@ -755,6 +804,15 @@ Engine::BuiltScene Engine::BuildScene(const std::string& name) {
   JsonFile::RequireHeader(doc, resources_->PathFor(file)->string(), "kavro-scene", 1);
   if (!doc.contains("objects") || !doc["objects"].is_array())
     throw LoadError(file + ": objects: expected a list of objects");
+  if (doc["objects"].size() > static_cast<size_t>(LoadLimits::kObjectsPerFile))
+    throw LoadError(Error{resources_->PathFor(file)->string(),
+                          {},
+                          "objects",
+                          fmt::format("{} root objects is more than a scene may hold (the limit "
+                                      "of objects per file)",
+                                      doc["objects"].size()),
+                          fmt::format("at most {} objects", LoadLimits::kObjectsPerFile)}
+                        .Text());
 
   BuiltScene scene;
   scene.candidate.name = name;

@@ -300,6 +300,9 @@ class Engine {
   bool waking_scene_ = false;  // the behaviours of a freshly built scene are being woken
 
   std::vector<std::string> build_list_;
+  std::string project_problem_;  // why assets/project.json was not used, "" when it was
+  // "no scene with build index N ...", with the project file's problem when it had one.
+  std::string NoSceneText(int build_index) const;
   SceneInfo active_scene_;
   std::optional<std::string> pending_scene_;
   SceneCheck scene_check_;

@@ -1,12 +1,14 @@
 #include "engine/core/resources.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/json_file.h"
+#include "engine/core/load_limits.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/core/scene_builder.h"
 
 namespace engine {
@@ -36,31 +38,43 @@ bool Resources::Exists(const std::string& relative) const {
 std::optional<std::string> Resources::LoadText(const std::string& relative) const {
   auto p = PathFor(relative);
   if (!p) return std::nullopt;
-  std::ifstream in(*p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    return JsonFile::ReadFile(*p);
+  } catch (const LoadError&) {
+    return std::nullopt;
+  }
 }
 
 Json Resources::LoadJson(const std::string& relative) const {
   auto p = PathFor(relative);
   if (!p) throw LoadError(relative + ": not a resource name inside the asset folder");
-  auto text = LoadText(relative);
-  if (!text) throw LoadError(p->string() + ": cannot be read");
-  return JsonFile::Parse(*text, p->string());
+  return JsonFile::Parse(JsonFile::ReadFile(*p), p->string());
 }
 
-const GameObject* Resources::LoadTemplateOrThrow(const std::string& name) {
+const GameObject* Resources::LoadTemplateOrThrow(const std::string& name, int depth) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
   const std::string rel = "templates/" + name + ".json";
-  if (!Exists(rel)) return nullptr;
-  const std::string file = PathFor(rel)->string();
+  const auto path = PathFor(rel);
+  std::error_code ec;
+  // Something under the name that is not a file (a pipe, a device) is refused by the read below,
+  // with its reason, rather than taken for a missing template.
+  if (!path || !std::filesystem::exists(*path, ec)) return nullptr;
+  const std::string file = path->string();
   // A template that includes itself, directly or through others, would be built forever.
   if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
     std::string chain;
     for (const std::string& step : loading_) chain += step + " -> ";
     throw LoadError(file + ": template: '" + name + "' includes itself (" + chain + name + ")");
+  }
+  if (static_cast<int>(loading_.size()) >= LoadLimits::kTemplateChain) {
+    throw LoadError(Error{file,
+                          {},
+                          "template",
+                          fmt::format("'{}' is included through a chain of more than {} templates "
+                                      "(from '{}'; the limit of template chains)",
+                                      name, LoadLimits::kTemplateChain, loading_.front()),
+                          fmt::format("chains of at most {} templates", LoadLimits::kTemplateChain)}
+                        .Text());
   }
   ++template_file_loads_;
   Json doc = LoadJson(rel);
@@ -72,7 +86,7 @@ const GameObject* Resources::LoadTemplateOrThrow(const std::string& name) {
   } unwind{loading_};
   if (!doc.contains("root") || !doc["root"].is_object())
     throw LoadError(file + ": root: expected the template's object");
-  SceneBuilder builder(file, SceneBuilder::RefBase::TemplateRoot, *types_, this);
+  SceneBuilder builder(file, SceneBuilder::RefBase::TemplateRoot, *types_, this, depth);
   auto root = builder.Build(doc["root"]);
   builder.ResolveAll({root.get()});
   GameObject* raw = root.get();
@@ -84,11 +98,13 @@ const GameObject* Resources::LoadTemplate(const std::string& name) {
   try {
     return LoadTemplateOrThrow(name);
   } catch (const std::exception& e) {
-    Log::Error("template '{}': {}", name, e.what());
+    Log::Error("[Resources] template '{}' not loaded: {}", name, e.what());
     return nullptr;
   }
 }
 
-void Resources::ClearTemplates() { templates_.clear(); }
+void Resources::ClearTemplates() {
+  templates_.clear();
+}
 
 }  // namespace engine

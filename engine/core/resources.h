@@ -36,13 +36,18 @@ class Resources {
   // fails to load (the error is logged with the file, object and field).
   const GameObject* LoadTemplate(const std::string& name);
   // Like LoadTemplate but throws LoadError instead of logging. A template that includes itself
-  // (directly or through others) is an error naming the file and the chain of inclusions.
-  const GameObject* LoadTemplateOrThrow(const std::string& name);
+  // (directly or through others) is an error naming the file and the chain of inclusions, and so
+  // is a chain longer than LoadLimits::kTemplateChain. `depth` is how many objects the template's
+  // root will sit under where it is first included, so a nesting too deep for any copy of it is
+  // refused while it is read (see SceneBuilder).
+  const GameObject* LoadTemplateOrThrow(const std::string& name, int depth = 0);
   int templateFileLoads() const { return template_file_loads_; }
   void ClearTemplates();
 
-  // Parses a JSON file under the asset folder; throws LoadError naming the file on failure.
+  // Parses a JSON file under the asset folder; throws LoadError naming the file on failure (see
+  // JsonFile::ReadFile for the files refused before they are read).
   Json LoadJson(const std::string& relative) const;
+  // The text of a file under the asset folder, or nothing when JsonFile::ReadFile refuses it.
   std::optional<std::string> LoadText(const std::string& relative) const;
 
   // A cache that another engine part keeps beside these resources (meshes, materials, textures):

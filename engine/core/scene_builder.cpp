@@ -1,8 +1,14 @@
 #include "engine/core/scene_builder.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/load_limits.h"
 #include "engine/core/resources.h"
+#include "engine/core/result.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -16,8 +22,39 @@ const Json& EmptyObject() {
 }  // namespace
 
 SceneBuilder::SceneBuilder(std::string file, RefBase base, const TypeRegistry& types,
-                           Resources* resources)
-    : file_(std::move(file)), base_(base), types_(types), resources_(resources) {}
+                           Resources* resources, int base_depth)
+    : file_(std::move(file)),
+      base_(base),
+      types_(types),
+      resources_(resources),
+      base_depth_(base_depth) {}
+
+SceneBuilder::Extent SceneBuilder::ExtentOf(const GameObject& root) {
+  Extent e;
+  std::vector<std::pair<const GameObject*, int>> todo{{&root, 1}};
+  while (!todo.empty()) {
+    const auto [o, level] = todo.back();
+    todo.pop_back();
+    ++e.objects;
+    e.depth = std::max(e.depth, level);
+    for (const auto& c : o->children_)
+      if (c->alive()) todo.emplace_back(c.get(), level + 1);
+  }
+  return e;
+}
+
+void SceneBuilder::CountObjects(int n, const std::string& where) {
+  if (n > LoadLimits::kObjectsPerFile - objects_built_)
+    throw LoadError(Error{{},
+                          where,
+                          {},
+                          fmt::format("the file builds more than {} objects, template copies "
+                                      "counted (the limit of objects per file)",
+                                      LoadLimits::kObjectsPerFile),
+                          fmt::format("at most {} objects", LoadLimits::kObjectsPerFile)}
+                        .Text());
+  objects_built_ += n;
+}
 
 int SceneBuilder::LayerFromJson(const Json& j, const std::string& where) {
   if (j.is_number_integer()) {
@@ -96,6 +133,11 @@ void SceneBuilder::ApplyComponents(GameObject& o, const Json& list, const std::s
 }
 
 std::unique_ptr<GameObject> SceneBuilder::Build(const Json& j, const std::string& parent_path) {
+  return BuildAt(j, parent_path, base_depth_);
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildAt(const Json& j, const std::string& parent_path,
+                                                  int depth) {
   const std::string loc = file_ + ": " + (parent_path.empty() ? "" : parent_path + "/");
   if (!j.is_object()) FieldIO::Fail(loc + "?", "expected an object");
   std::string name = "GameObject";
@@ -105,16 +147,34 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& j, const std::string
   }
   const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
   const std::string where = file_ + ": " + path;
+  const auto too_deep = [&] {
+    return LoadError(
+        Error{{},
+              where,
+              "children",
+              fmt::format("objects nested more than {} deep, counting the objects a template is "
+                          "included under (the limit of nesting)",
+                          LoadLimits::kObjectDepth),
+              fmt::format("at most {} levels of objects", LoadLimits::kObjectDepth)}
+            .Text());
+  };
+  if (depth >= LoadLimits::kObjectDepth) throw too_deep();
 
   std::unique_ptr<GameObject> o;
   if (auto it = j.find("template"); it != j.end()) {
     if (!it->is_string()) FieldIO::Fail(where + ".template", "expected a template name");
     const std::string tname = it->get<std::string>();
-    const GameObject* proto = resources_ ? resources_->LoadTemplateOrThrow(tname) : nullptr;
+    const GameObject* proto = resources_ ? resources_->LoadTemplateOrThrow(tname, depth) : nullptr;
     if (!proto) FieldIO::Fail(where + ".template", "no template named '" + tname + "'");
+    // The size of the copy is known before it is made: a file that fans out (each template
+    // including the next twice) stops here, not after building what it asks for.
+    const Extent extent = ExtentOf(*proto);
+    if (depth + extent.depth > LoadLimits::kObjectDepth) throw too_deep();
+    CountObjects(extent.objects, where);
     o = Clone(*proto);
     if (j.contains("name")) o->name_ = name;
   } else {
+    CountObjects(1, where);
     o.reset(new GameObject(name));
   }
   ApplyObjectFields(*o, j, where);
@@ -122,7 +182,7 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& j, const std::string
   if (auto it = j.find("children"); it != j.end()) {
     if (!it->is_array()) FieldIO::Fail(where + ".children", "expected a list of objects");
     for (auto& cj : *it) {
-      auto child = Build(cj, path);
+      auto child = BuildAt(cj, path, depth + 1);
       child->parent_ = o.get();
       o->children_.push_back(std::move(child));
     }

@@ -13,10 +13,18 @@ namespace engine {
 void TemplateMount::Awake() {
   if (templateName.empty() || mounted_) return;
   Engine& eng = Engine::Get();
-  const GameObject* original = eng.resources().LoadTemplate(templateName);
+  const GameObject* original = nullptr;
+  std::string why = "there is no such template";
+  try {
+    original = eng.resources().LoadTemplateOrThrow(templateName);
+  } catch (const LoadError& e) {
+    why = e.what();
+  }
   if (!original) {
-    Log::Warning("{}: the template \"{}\" to mount here is not available", gameObject().path(),
-                 templateName);
+    Log::Error(
+        "[TemplateMount] {}: TemplateMount.template: \"{}\" is not mounted, so this part "
+        "is missing: {}",
+        gameObject().path(), templateName, why);
     return;
   }
   mounted_ = eng.Instantiate(*original, &transform());

@@ -280,13 +280,25 @@ std::optional<Value> ReadRow(Store& store, const std::string& key) {
   if (value.type == SQLITE_TEXT) value.text = read.Text(1);
   if (!FitsItsKind(value)) {
     if (store.reported_malformed.insert(key).second) {
-      const bool out_of_range = value.type == SQLITE_INTEGER;
-      Log::Error(
-          "[PlayerPrefs] \"{}\" in {} holds {} where {} {} value is kept; reading the default, "
-          "and the old row goes to set_aside_values when it is replaced",
-          key, store.path.empty() ? std::string("memory") : store.path.string(),
-          out_of_range ? "an integer out of range" : TypeWords(value.type),
-          value.kind == kInt ? "an" : "a", value.kind);
+      const std::string where = store.path.empty() ? std::string("memory") : store.path.string();
+      const bool known_kind = value.kind == kInt || value.kind == kFloat || value.kind == kString;
+      if (!known_kind) {
+        Log::Error(
+            "[PlayerPrefs] \"{}\" in {}: kind: '{}' is no kind of value (accepted: int, float, "
+            "string); reading the default, and the old row goes to set_aside_values when it is "
+            "replaced",
+            key, where, value.kind.substr(0, 40));
+      } else {
+        const bool out_of_range = value.type == SQLITE_INTEGER;
+        Log::Error(
+            "[PlayerPrefs] \"{}\" in {}: value: {} does not fit its kind {} (accepted: {}); "
+            "reading the default, and the old row goes to set_aside_values when it is replaced",
+            key, where, out_of_range ? "an integer out of range" : TypeWords(value.type),
+            value.kind,
+            value.kind == kInt     ? "an integer from -2147483648 to 2147483647"
+            : value.kind == kFloat ? "the 32 bits of a float, stored as an integer"
+                                   : "text");
+      }
     }
     return std::nullopt;
   }

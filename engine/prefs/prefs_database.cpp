@@ -1,6 +1,7 @@
 #include "engine/prefs/prefs_database.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -161,7 +162,18 @@ Attempt TryOpen(const fs::path& file) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc, "open");
+  if (rc != SQLITE_OK) {
+    Attempt attempt = Fail(db, rc, "open");
+    // Refused the new file, SQLite tries a read-only open, which leaves "No such file or
+    // directory" as its last system error: the folder is what to name.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::exists(status) && ::access(folder.c_str(), W_OK) != 0) {
+      const int why = errno;
+      attempt.reason = fmt::format("open: the folder {} does not let a file be made in it ({})",
+                                   folder.string(), std::strerror(why));
+    }
+    return attempt;
+  }
   // Until the file has passed its checks, closing must not fold a WAL into it or delete the
   // WAL: a damaged file is moved aside together with its log, as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

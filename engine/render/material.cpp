@@ -2,6 +2,18 @@
 
 namespace engine {
 
+bool Material::IsKnownShader(std::string_view name) {
+  for (std::string_view known : kShaders)
+    if (known == name) return true;
+  return false;
+}
+
+std::string Material::ShaderList() {
+  std::string out;
+  for (std::string_view known : kShaders) out += (out.empty() ? "" : ", ") + std::string(known);
+  return out;
+}
+
 Material::Material(std::string shader) : shader_(std::move(shader)) {
   colors_["_Color"] = Color::White();
 }

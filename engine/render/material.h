@@ -10,10 +10,12 @@
 // textures null; only "_Color" starts out set, to white.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -27,6 +29,14 @@ inline constexpr int kRenderQueueTransparent = 3000;
 
 class Material : public Object, public std::enable_shared_from_this<Material> {
  public:
+  // The shaders the front ends draw: lit "Standard", additive "Particles", the two-colour
+  // backdrop "Gradient" and the soil's "Sand". A material file naming another is refused.
+  static constexpr std::array<std::string_view, 4> kShaders{"Standard", "Particles", "Gradient",
+                                                            "Sand"};
+  static bool IsKnownShader(std::string_view name);
+  // The shader names as one line for a message: "Standard, Particles, Gradient, Sand".
+  static std::string ShaderList();
+
   explicit Material(std::string shader = "Standard");
   // A copy with the same shader and properties (a new material with its own id).
   Material(const Material& other);

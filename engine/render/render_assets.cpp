@@ -1,5 +1,7 @@
 #include "engine/render/render_assets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -39,6 +41,11 @@ Color ReadColor(const Json& j, const std::string& where) {
   } else {
     detail::ReadFloats(j, &c.r, 4, where);
   }
+  for (float v : {c.r, c.g, c.b, c.a})
+    if (!(v >= 0 && v <= 1))
+      FieldIO::Fail(where, fmt::format("a colour channel of {} (accepted: channels from 0 to 1, "
+                                       "colours are linear)",
+                                       v));
   return c;
 }
 
@@ -133,12 +140,16 @@ std::shared_ptr<Material> RenderAssets::LoadMaterialOrThrow(const std::string& n
   m->SetName(name);
   if (doc.contains("shader")) {
     if (!doc["shader"].is_string()) throw LoadError(file + ": shader: expected a string");
-    m->SetShader(doc["shader"].get<std::string>());
+    const std::string shader = doc["shader"].get<std::string>();
+    if (!Material::IsKnownShader(shader))
+      throw LoadError(file + ": shader: unknown shader '" + shader +
+                      "' (accepted: " + Material::ShaderList() + ")");
+    m->SetShader(shader);
   }
   if (doc.contains("renderQueue")) {
     if (!doc["renderQueue"].is_number_integer())
       throw LoadError(file + ": renderQueue: expected an integer");
-    m->SetRenderQueue(doc["renderQueue"].get<int>());
+    m->SetRenderQueue(detail::NumberAs<int>(doc["renderQueue"], file + ": renderQueue"));
   }
   auto section = [&](const char* key) -> const Json* {
     if (!doc.contains(key)) return nullptr;
@@ -151,7 +162,7 @@ std::shared_ptr<Material> RenderAssets::LoadMaterialOrThrow(const std::string& n
   if (const Json* floats = section("floats"))
     for (const auto& [prop, value] : floats->items()) {
       if (!value.is_number()) throw LoadError(file + ": floats." + prop + ": expected a number");
-      m->SetFloat(prop, value.get<float>());
+      m->SetFloat(prop, detail::NumberAs<float>(value, file + ": floats." + prop));
     }
   if (const Json* textures = section("textures"))
     for (const auto& [prop, value] : textures->items()) {

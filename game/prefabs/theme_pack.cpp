@@ -5,6 +5,7 @@
 #include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/result.h"
 #include "engine/render/sand_textures.h"
 
 namespace Kavro {
@@ -62,6 +63,11 @@ ThemePack ThemePack::FromJson(const engine::Json& doc, const std::string& file,
   const std::string root = file + ": ThemePack";
   engine::FieldIO io(doc, root, nullptr);
   pack.Fields(io);
+  // The game manager picks a theme for every level from this list: an empty one leaves it none.
+  if (pack.themeList.empty())
+    throw engine::LoadError(
+        engine::Error{file, "ThemePack", "themeList", "no theme in the list", "at least one theme"}
+            .Text());
   // A stage names its theme by index (FindTheme), so an index picks at most one theme.
   for (size_t i = 0; i < pack.themeList.size(); ++i) {
     const std::string where = root + ".themeList[" + std::to_string(i) + "]";

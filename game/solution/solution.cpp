@@ -1,12 +1,14 @@
 #include "game/solution/solution.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/json_file.h"
+#include "engine/core/load_limits.h"
+#include "engine/core/result.h"
 
 namespace Kavro {
 
@@ -61,26 +63,59 @@ int IntMember(const Json& obj, const char* key, const std::string& source, const
   return static_cast<int>(wide);
 }
 
+// Positions are hundredths of a world unit, so they lie within the world's span times 100.
+constexpr int kPositionLimit = static_cast<int>(engine::kWorldSpan.max) * 100;
+
+int Position(const Json& obj, const char* key, const std::string& source,
+             const std::string& where) {
+  return IntMember(obj, key, source, where, -kPositionLimit, kPositionLimit);
+}
+
+// Counts what one solution holds against its limits, so a huge file is refused as it is read.
+struct Tally {
+  int steps = 0, entries = 0, drag_points = 0;
+};
+
+void Add(int& count, size_t more, int limit, const std::string& source, const std::string& field,
+         const char* what) {
+  if (more > static_cast<size_t>(limit - count))
+    throw LoadError(engine::Error{source,
+                                  {},
+                                  field,
+                                  fmt::format("more than {} {} in one solution", limit, what),
+                                  fmt::format("at most {} {}", limit, what)}
+                        .Text());
+  count += static_cast<int>(more);
+}
+
 SolutionPlayback ReadPlayback(const Json& j, const std::string& source, const std::string& where) {
   SolutionPlayback p;
   p.item =
       static_cast<PlaybackItem>(IntMember(j, "item", source, where, 0, kPlaybackItemCount - 1));
   p.i = IntMember(j, "i", source, where);
-  p.x = IntMember(j, "x", source, where);
-  p.y = IntMember(j, "y", source, where);
+  p.x = Position(j, "x", source, where);
+  p.y = Position(j, "y", source, where);
   p.angle = IntMember(j, "angle", source, where);
   p.action = static_cast<PlaybackAction>(
       IntMember(j, "action", source, where, 0, kPlaybackActionCount - 1));
   return p;
 }
 
-SolutionSection ReadSection(const Json& j, const std::string& source, const std::string& where) {
+SolutionSection ReadSection(const Json& j, const std::string& source, const std::string& where,
+                            Tally& tally) {
+  using engine::LoadLimits;
   SolutionSection s;
   if (const Json* frames = ListMember(j, "playbackFrames", source, where)) {
+    Add(tally.steps, frames->size(), LoadLimits::kSolutionSteps, source, where + ".playbackFrames",
+        "physics steps");
     for (size_t f = 0; f < frames->size(); ++f) {
       const std::string fwhere = where + ".playbackFrames[" + std::to_string(f) + "]";
       SolutionPlaybackFrame frame;
-      if (const Json* entries = ListMember((*frames)[f], "pList", source, fwhere))
+      const Json* entries = ListMember((*frames)[f], "pList", source, fwhere);
+      if (entries)
+        Add(tally.entries, entries->size(), LoadLimits::kSolutionEntries, source, fwhere + ".pList",
+            "recorded entries");
+      if (entries)
         for (size_t e = 0; e < entries->size(); ++e)
           frame.pList.push_back(
               ReadPlayback((*entries)[e], source, fwhere + ".pList[" + std::to_string(e) + "]"));
@@ -88,10 +123,12 @@ SolutionSection ReadSection(const Json& j, const std::string& source, const std:
     }
   }
   if (const Json* drags = ListMember(j, "dragList", source, where)) {
+    Add(tally.drag_points, drags->size(), LoadLimits::kSolutionDragPoints, source,
+        where + ".dragList", "drag points");
     for (size_t d = 0; d < drags->size(); ++d) {
       const std::string dwhere = where + ".dragList[" + std::to_string(d) + "]";
-      const int x = IntMember((*drags)[d], "x", source, dwhere);
-      const int y = IntMember((*drags)[d], "y", source, dwhere);
+      const int x = Position((*drags)[d], "x", source, dwhere);
+      const int y = Position((*drags)[d], "y", source, dwhere);
       s.dragList.emplace_back(x, y);
     }
   }
@@ -106,9 +143,10 @@ Solution Solution::FromJson(const Json& j, const std::string& source) {
   const Json* sections = ListMember(j, "sectionList", source, "(top)");
   if (!sections) Fail(source, "sectionList", "missing");
   Solution out;
+  Tally tally;
   for (size_t k = 0; k < sections->size(); ++k)
     out.sectionList.push_back(
-        ReadSection((*sections)[k], source, "sectionList[" + std::to_string(k) + "]"));
+        ReadSection((*sections)[k], source, "sectionList[" + std::to_string(k) + "]", tally));
   return out;
 }
 
@@ -117,12 +155,7 @@ Solution Solution::Parse(std::string_view text, const std::string& source) {
 }
 
 Solution Solution::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw LoadError(file.string() + ": read failed");
-  return Parse(text.str(), file.string());
+  return Parse(engine::JsonFile::ReadFile(file), file.string());
 }
 
 std::string Solution::ToJson() const {
@@ -166,8 +199,10 @@ double Solution::DigLength() const {
   double total = 0;
   for (const auto* dig : Digs())
     for (size_t k = 1; k < dig->size(); ++k) {
-      const double dx = ((*dig)[k].x - (*dig)[k - 1].x) * 0.01;
-      const double dy = ((*dig)[k].y - (*dig)[k - 1].y) * 0.01;
+      // In doubles: a solution built in code is not range-checked, and the difference of two
+      // ints can overflow one.
+      const double dx = (static_cast<double>((*dig)[k].x) - (*dig)[k - 1].x) * 0.01;
+      const double dy = (static_cast<double>((*dig)[k].y) - (*dig)[k - 1].y) * 0.01;
       total += std::sqrt(dx * dx + dy * dy);
     }
   return total;

@@ -12,6 +12,7 @@
 #include "engine/physics/collider2d.h"
 #include "game/game_manager.h"
 #include "modes/sand_ball/sand_ball_rules.h"
+#include "modes/sand_ball/sand_bomb.h"
 #include "modes/sand_ball/truck.h"
 
 namespace Kavro {
@@ -103,6 +104,7 @@ class SandBallAudit {
       return;
     }
     const GameObject& truck = *trucks.front();
+    truck_ = &truck;
     goalShare_ = truck.GetComponent<Truck>()->goalShare;
     if (!truck.GetComponent<SandBallRules>())
       Problem(truck.path(), "the truck has no \"SandBallRules\"");
@@ -140,7 +142,14 @@ class SandBallAudit {
     if (free_balls + bag_balls > kMaxBalls)
       Problem("GameManager.GROUPBALLS", fmt::format("{} balls; a level may have at most {}",
                                                     free_balls + bag_balls, kMaxBalls));
-    if (free_balls + bag_balls < r_.goal)
+    if (free_balls + bag_balls < r_.goal && truck_)
+      Problem(truck_->path() + ".TRUCk.difficult_degree",
+              fmt::format("a share of {} makes a goal of {}, which the level's {} balls can never "
+                          "fill (accepted: a share whose goal, the share of {} balls plus 2, is "
+                          "at most {})",
+                          goalShare_, r_.goal, free_balls + bag_balls, free_balls,
+                          free_balls + bag_balls));
+    else if (free_balls + bag_balls < r_.goal)
       Problem("GameManager.GROUPBALLS",
               fmt::format("{} balls can never fill a goal of {}", free_balls + bag_balls, r_.goal));
   }
@@ -149,6 +158,20 @@ class SandBallAudit {
     for (const GameObject* root : scene_.roots) {
       if (!root->alive()) continue;
       Walk(*root, [&](const GameObject& o) {
+        if (IsBall(o)) {
+          const engine::Vec3 s = o.transform().lossyScale();
+          if (!(s.x > 0 && s.y > 0))
+            Problem(o.path() + ".scale",
+                    fmt::format("a ball of scale ({}, {}) (accepted: a positive scale)", s.x, s.y));
+        }
+        if (const auto* bomb = o.GetComponent<SandBomb>(); bomb && bomb->PE) {
+          // An effect that is itself a bomb goes off where the bomb did, and again, and again.
+          if (bomb->PE->GetComponentInChildren<SandBomb>(true))
+            Problem(o.path() + ".BOMB.PE",
+                    fmt::format("the blast effect '{}' holds a bomb itself (accepted: an effect "
+                                "template without a BOMB behaviour)",
+                                bomb->PE->name()));
+        }
         for (const auto& [tag, piece] : PieceTags())
           if (o.CompareTag(tag)) r_.pieces[piece] += 1;
         for (const auto& c : o.components()) {
@@ -170,6 +193,7 @@ class SandBallAudit {
   const AuditedScene& scene_;
   LevelReport& r_;
   float goalShare_ = 0.65f;
+  const GameObject* truck_ = nullptr;
 };
 
 }  // namespace

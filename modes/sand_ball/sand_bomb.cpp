@@ -18,7 +18,8 @@ namespace Kavro {
 using engine::Engine;
 
 void SandBomb::Fields(engine::FieldIO& io) {
-  io("radius", radius, engine::Range{0.0f, 100.0f})("PE", PE);
+  // A blast of no size pushes with a distance over a radius of zero.
+  io("radius", radius, engine::Range{0.5f, 100.0f})("PE", PE);
 }
 
 void SandBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {

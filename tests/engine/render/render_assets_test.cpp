@@ -33,7 +33,7 @@ class RenderAssetsTest : public testing_support::EngineTest {
 TEST_F(RenderAssetsTest, MaterialFileGivesEveryProperty) {
   auto m = assets().LoadMaterialOrThrow("Sand");
   EXPECT_EQ(m->name(), "Sand");
-  EXPECT_EQ(m->shader(), "Soil");
+  EXPECT_EQ(m->shader(), "Sand");
   EXPECT_EQ(m->renderQueue(), 2000);
   EXPECT_EQ(m->color(), (Color{1, 0.5f, 0.25f, 1}));
   EXPECT_EQ(m->GetColor("_EmissionColor"), Color::Black());
@@ -52,6 +52,9 @@ TEST_F(RenderAssetsTest, BadFilesNameTheFileAndField) {
   };
   const Case cases[] = {
       {"BadColor", {"BadColor.json", "colors._Color"}},
+      {"HugeColor", {"HugeColor.json: colors._Color", "a colour channel of 1e+30"}},
+      {"UnknownShader",
+       {"UnknownShader.json: shader", "unknown shader 'Glow' (accepted: Standard"}},
       {"BadTexture", {"BadTexture.json", "textures._MainTex"}},
       {"NoFormat", {"NoFormat.json", "format"}},
       {"Broken", {"Broken.json", "not valid JSON"}},

@@ -90,6 +90,12 @@ TEST_F(ThemePackTest, MalformedFilesNameTheFileAndField) {
       {"MissingTexture",
        "/themes/MissingTexture.json: ThemePack.themeList[0].texture: no asset file 'SandColor/9'"},
       {"Nowhere", "/themes/Nowhere.json: no such theme pack"},
+      {"EmptyList",
+       "/themes/EmptyList.json: ThemePack.themeList: no theme in the list (accepted: at least one "
+       "theme)"},
+      {"HugeColor",
+       "/themes/HugeColor.json: ThemePack.themeList[0].lightColor: expected colour "
+       "channels from 0 to 1, found 1e+30"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,9 +2,11 @@
 // source and the field that is wrong.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/load_limits.h"
 #include "game/solution/solution.h"
 
 namespace {
@@ -86,7 +88,15 @@ TEST(SolutionText, DamagedTextNamesTheSourceAndTheField) {
       {"{\"sectionList\":[{\"dragList\":[{\"x\":1,\"y\":\"\xff\xfe\"}]}]}",
        "Level07.json: not UTF-8 text: invalid byte 0xff"},
       {R"({"sectionList":[{"dragList":[{"x":1e999,"y":2}]}]})",
-       "Level07.json: a number beyond the range of numbers"},
+       "Level07.json: sectionList[0].dragList[0].x: the number 1e999 at line 1"},
+      // Hundredths of a world unit: beyond the world's span is no position (and INT_MIN minus
+      // anything overflows).
+      {R"({"sectionList":[{"dragList":[{"x":-2147483648,"y":2}]}]})",
+       "sectionList[0].dragList[0].x: value -2147483648 outside -10000000..10000000"},
+      {R"({"sectionList":[{"playbackFrames":[{"pList":[{"item":0,"i":0,"x":0,"y":2147483647,"angle":0,"action":0}]}]}]})",
+       "pList[0].y: value 2147483647 outside -10000000..10000000"},
+      {R"({"sectionList":[{"dragList":[{"x":1,"x":2,"y":2}]}]})",
+       "Level07.json: sectionList[0].dragList[0].x: the key \"x\" is given twice"},
   };
   for (const auto& c : cases) {
     try {
@@ -97,6 +107,47 @@ TEST(SolutionText, DamagedTextNamesTheSourceAndTheField) {
           << "message: " << e.what() << "\nexpected: " << c.expected;
     }
   }
+}
+
+// A solution longer than any recording could be is refused by its counts, before its entries
+// are read, whichever list holds the excess.
+TEST(SolutionText, TooLongASolutionIsRefusedNamingTheListAndTheLimit) {
+  using engine::LoadLimits;
+  const auto repeated = [](const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+  };
+  const std::string half_steps = repeated("{}", LoadLimits::kSolutionSteps / 2 + 1);
+  const struct {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {R"({"sectionList":[{"playbackFrames":[)" + half_steps + "]},{\"playbackFrames\":[" +
+           half_steps + "]}]}",
+       "Level07.json: sectionList[1].playbackFrames: more than 200000 physics steps in one "
+       "solution (accepted: at most 200000 physics steps)"},
+      {R"({"sectionList":[{"dragList":[)" +
+           repeated(R"({"x":0,"y":0})", LoadLimits::kSolutionDragPoints + 1) + "]}]}",
+       "sectionList[0].dragList: more than 200000 drag points"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Solution::Parse(c.text, "Level07.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Solutions made in code are not range-checked: the length of a dig between the far corners of
+// the int range is computed without overflow (the sanitizer build would stop on one).
+TEST(SolutionText, DigLengthOfExtremePointsDoesNotOverflow) {
+  Solution s;
+  s.sectionList.resize(1);
+  s.sectionList[0].dragList = {DragPos(INT_MAX, 0), DragPos(INT_MIN, 0)};
+  EXPECT_DOUBLE_EQ(s.DigLength(), (static_cast<double>(INT_MAX) - INT_MIN) * 0.01);
 }
 
 TEST(SolutionText, LoadNamesAFileThatIsMissing) {
