@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
   cli.add_option("--polyline-tries", settings.polyline_tries,
                  "Random polylines played on each level past the polyline family's first level")
       ->check(CLI::Range(1, 1000));
+  cli.add_option("--polyline-from", settings.polyline_from_level,
+                 "First level random polylines are played on (the difficulty chart plays them on "
+                 "every level)")
+      ->check(CLI::PositiveNumber);
   std::filesystem::path chart;
   cli.add_option("--chart", chart,
                  "Write each level's wins and tries of every family to this CSV file");

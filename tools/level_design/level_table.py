@@ -45,7 +45,7 @@ TABLE = [
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
-    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
+    (21, "a bomb: sand sets it off and the wood below falls; planks across the soil leave its wood the only way down", ["bomb"], {"height": 12, "drop": 16}),
     (22, "dig on under the wood before the blast; the pocket hangs on an island", ["bend", "bomb"],
      {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
