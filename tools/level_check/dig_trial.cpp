@@ -93,14 +93,15 @@ PreparedLevel::~PreparedLevel() = default;
 TrialResult PlayTrial(PreparedLevel& prepared, const TrialSpec& trial) {
   TrialResult result;
   if (!prepared.error.empty() || !prepared.session || trial.level != prepared.level) {
-    result.ended_by = "error: " + (prepared.error.empty() ? std::string("level not loaded")
-                                                          : prepared.error);
+    result.ended_by =
+        "error: " + (prepared.error.empty() ? std::string("level not loaded") : prepared.error);
     return result;
   }
   try {
     kavro_app::GameSession& session = *prepared.session;
     engine::Engine& eng = session.engine();
-    const kavro_app::PlayScript script = kavro_app::ScriptFromSolution(trial.dig, kFrameTime);
+    kavro_app::PlayScript script = kavro_app::ScriptFromSolution(trial.dig, kFrameTime);
+    for (auto& event : script.events) event.frame += trial.tap_delay;
     kavro_app::ScriptPlayer player(script, session.input(), kavro_app::TapPlayOverlay);
     kavro_app::LevelResultWatcher watcher(session.level());
     const int last_input = script.lastFrame() + 1;

@@ -33,16 +33,19 @@ struct TrialSpec {
   Kavro::Solution dig;  // the digs, with the waits before them in physics steps
   float seconds = 45.0f;
   float rest_seconds = kRestSeconds;
+  // Frames play is tapped (and every dig starts) after the frame autoplay taps on: the frames and
+  // physics steps then meet in another phase.
+  int tap_delay = 0;
 };
 
 struct TrialResult {
   bool won = false;
   int goal = 0;
   int delivered = 0;
-  float seconds = 0;      // game time at the end
-  std::string ended_by;   // "goal", "failed panel", "too few balls", "at rest", "time limit", "error"
+  float seconds = 0;  // game time at the end
+  std::string
+      ended_by;  // "goal", "failed panel", "too few balls", "at rest", "time limit", "error"
 };
-
 
 // A game session with a level loaded and not yet run a frame: the state every trial of that level
 // starts from. The pool forks one child per trial from it, so the session is started once per

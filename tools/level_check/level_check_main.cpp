@@ -1,10 +1,10 @@
 // level_check: checks every level scene of the build list (build index 1 and up) and prints one
 // row per level: balls in play, goal, pieces used, length of the reference dig, and what playing
 // it showed. The static audit loads each level the way the game does and checks it and its
-// reference dig; the playing checks (DigChecks) play straight vertical digs, which must not win,
-// and the reference dig started late and moved a little, which must win. Problems follow the
-// table, one per line, naming file and field or the dig that breached. Exit code 0 when every
-// level is sound, 1 otherwise.
+// reference dig; the playing checks (DigChecks) play cheap digs, which must not win, the
+// reference dig round each piece, which must lose, and the reference dig started late and moved
+// a little, which must win. Problems follow the table, one per line, naming file and field or the
+// dig that breached. Exit code 0 when every level is sound, 1 otherwise.
 #include <sched.h>
 #include <algorithm>
 
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "app/level_audit.h"
 #include "engine/core/log.h"
 #include "tools/level_check/dig_checks.h"
+#include "tools/level_check/level_rules.h"
 
 namespace {
 
@@ -42,16 +44,18 @@ int CoresAvailable() {
 
 std::string Table(const std::vector<kavro_app::LevelReport>& reports,
                   const std::vector<kavro_tools::DigCheckResult>& digs, bool played) {
-  std::string out = fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6}  {:<17} {:<6}  {}\n",
-                                "level", "scene", "balls", "bags", "goal", "digs", "length",
-                                "1-dig/won 2-dig", "robust", "pieces");
+  std::string out =
+      fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6}  {:<17} {:<35} {:<6}  {}\n", "level",
+                  "scene", "balls", "bags", "goal", "digs", "length", "1-dig/won 2-dig",
+                  "stroke turn   poly   sweep  avoid", "robust", "pieces");
   for (size_t k = 0; k < reports.size(); ++k) {
     const auto& r = reports[k];
     const auto& d = digs[k];
-    out += fmt::format("{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6.1f}  {:<17} {:<6}  {}{}\n",
-                       r.build_index, r.scene, r.balls_in_play, r.bag_balls, r.goal, r.digs,
-                       r.dig_length, played ? d.TrivialText() : "-", played ? d.RobustText() : "-",
-                       r.PiecesText(), r.ok() && d.ok() ? "" : "  [PROBLEMS]");
+    out += fmt::format(
+        "{:>5}  {:<8} {:>5} {:>4} {:>4}  {:>4} {:>6.1f}  {:<17} {:<35} {:<6}  {}{}\n",
+        r.build_index, r.scene, r.balls_in_play, r.bag_balls, r.goal, r.digs, r.dig_length,
+        played ? d.TrivialText() : "-", played ? d.FamilyText() : "-",
+        played ? d.RobustText() : "-", r.PiecesText(), r.ok() && d.ok() ? "" : "  [PROBLEMS]");
   }
   return out;
 }
@@ -91,7 +95,29 @@ int main(int argc, char** argv) {
                  "Levels whose reference dig is known to lose some robustness trials: those "
                  "trials are reported but do not fail the check")
       ->delimiter(',');
+  std::filesystem::path rules = KAVRO_LEVEL_RULES;
+  cli.add_option("--rules", rules,
+                 "File listing the levels held to the cheap-dig families and avoidance")
+      ->check(CLI::ExistingFile);
+  cli.add_flag("--planned-all", settings.planned_all,
+               "Hold every level to the cheap-dig families and avoidance");
+  cli.add_option("--polyline-tries", settings.polyline_tries,
+                 "Random polylines played on each level past the polyline family's first level")
+      ->check(CLI::Range(1, 1000));
+  cli.add_option("--polyline-from", settings.polyline_from_level,
+                 "First level random polylines are played on (the difficulty chart plays them on "
+                 "every level)")
+      ->check(CLI::PositiveNumber);
+  std::filesystem::path chart;
+  cli.add_option("--chart", chart,
+                 "Write each level's wins and tries of every family to this CSV file");
   CLI11_PARSE(cli, argc, argv);
+  if (auto planned = kavro_tools::LoadPlannedLevels(rules); planned.ok()) {
+    settings.planned = std::move(*planned);
+  } else {
+    std::cout << planned.error().Text() << "\n";
+    return 1;
+  }
 
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   if (options.userdir.empty())
@@ -135,7 +161,9 @@ int main(int argc, char** argv) {
     const auto& r = reports[k];
     if (r.ok() && digs[k].ok()) continue;
     const bool known = std::find(fragile.begin(), fragile.end(), r.build_index) != fragile.end();
-    if (r.ok() && known && digs[k].single_won == 0 && digs[k].pair_won == 0) {
+    const auto& won = digs[k].won;
+    if (r.ok() && known && won[static_cast<size_t>(kavro_tools::Family::Single)] == 0 &&
+        won[static_cast<size_t>(kavro_tools::Family::Pair)] == 0) {
       for (const auto& b : digs[k].breaches)
         std::cout << "level " << r.build_index << ": known fragile: " << b << "\n";
       continue;
@@ -159,6 +187,33 @@ int main(int argc, char** argv) {
         "played the trials in {:.0f} s with {} jobs: {:.0f} s of game time; "
         "ended by {}\n",
         play_seconds, jobs, game_seconds, ended.empty() ? "-" : ended);
+  }
+  if (play && !settings.planned_all) {
+    // The levels not yet designed for the cheap-dig families and avoidance, named every run.
+    std::string unheld, fallen;
+    for (const auto& d : digs) {
+      if (settings.planned.count(d.level)) continue;
+      unheld += fmt::format("{}{}", unheld.empty() ? "" : " ", d.level);
+      if (d.unheld_breach) fallen += fmt::format("{}{}", fallen.empty() ? "" : " ", d.level);
+    }
+    if (!unheld.empty())
+      std::cout << "not held to the cheap-dig families and avoidance (not planned in " << rules
+                << "): " << unheld
+                << "\nof them, past a limit (marked ~): " << (fallen.empty() ? "none" : fallen)
+                << "\n";
+  }
+  if (play && !chart.empty()) {
+    std::ofstream csv(chart);
+    csv << "level,planned,stroke_won,stroke_tried,turn_won,turn_tried,polyline_won,"
+           "polyline_tried,sweep_won,sweep_tried,avoid_won,avoid_tried,robust_won,robust_tried\n";
+    for (const auto& d : digs) {
+      csv << d.level << "," << (settings.planned_all || settings.planned.count(d.level));
+      for (auto f :
+           {kavro_tools::Family::Stroke, kavro_tools::Family::Turn, kavro_tools::Family::Polyline,
+            kavro_tools::Family::Sweep, kavro_tools::Family::Avoid, kavro_tools::Family::Robust})
+        csv << "," << d.won[static_cast<size_t>(f)] << "," << d.tried[static_cast<size_t>(f)];
+      csv << "\n";
+    }
   }
   if (bad == 0)
     std::cout << "all " << reports.size() << " levels ok\n";

@@ -28,8 +28,9 @@ TrialResult Decode(const std::string& text, int status) {
   TrialResult r;
   const auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    r.ended_by = WIFSIGNALED(status) ? "error: crashed with signal " + std::to_string(WTERMSIG(status))
-                                     : "error: no result";
+    r.ended_by = WIFSIGNALED(status)
+                     ? "error: crashed with signal " + std::to_string(WTERMSIG(status))
+                     : "error: no result";
     return r;
   }
   r.won = j.value("won", false);
@@ -59,7 +60,9 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 TrialPool::TrialPool(int jobs, std::filesystem::path assets, std::filesystem::path userdir_root)
-    : jobs_(std::max(1, jobs)), assets_(std::move(assets)), userdir_root_(std::move(userdir_root)) {}
+    : jobs_(std::max(1, jobs)),
+      assets_(std::move(assets)),
+      userdir_root_(std::move(userdir_root)) {}
 
 namespace {
 

@@ -8,6 +8,7 @@ little (see level_table.compose). Each level is tried in a copy of the asset fol
 several levels at once.
 
     python3 tools/level_design/find_variants.py 11 16 20 --tries 6
+    python3 tools/level_design/find_variants.py 21 --planned   # held to the cheap-dig families
 """
 import argparse
 import concurrent.futures
@@ -31,7 +32,7 @@ REPLAY_LIMIT = 30.0
 VARIANTS = os.path.join(HERE, "variants.json")
 
 
-def try_level(number, start, tries, jobs, scratch):
+def try_level(number, start, tries, jobs, scratch, planned=False):
     assets = os.path.join(scratch, f"assets-{number}")
     shutil.copytree(ASSETS, assets, dirs_exist_ok=True)
     name = f"Level{number:02d}"
@@ -42,7 +43,8 @@ def try_level(number, start, tries, jobs, scratch):
         open(os.path.join(assets, "solutions", name + ".json"), "w").write(
             dump(lv.solution(), compact=True))
         run = subprocess.run([CHECK, "--assets", assets, "--level", str(number), "--jobs",
-                              str(jobs), "--userdir", os.path.join(scratch, f"user-{number}")],
+                              str(jobs), "--userdir", os.path.join(scratch, f"user-{number}")]
+                             + (["--planned-all"] if planned else []),
                              capture_output=True, text=True)
         if run.returncode != 0:
             last = "\n".join(l for l in run.stdout.splitlines() if l.startswith("level "))[:600]
@@ -66,12 +68,15 @@ def main():
     ap.add_argument("--start", type=int, default=0)
     ap.add_argument("--parallel", type=int, default=4)
     ap.add_argument("--jobs", type=int, default=6, help="trials at once per level")
+    ap.add_argument("--planned", action="store_true",
+                    help="hold the levels to the cheap-dig families and avoidance too")
     args = ap.parse_args()
     variants = json.load(open(VARIANTS)) if os.path.exists(VARIANTS) else {}
     scratch = tempfile.mkdtemp(prefix="kavro-variants-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     failed = []
     with concurrent.futures.ThreadPoolExecutor(args.parallel) as pool:
-        futures = [pool.submit(try_level, n, args.start, args.tries, args.jobs, scratch)
+        futures = [pool.submit(try_level, n, args.start, args.tries, args.jobs, scratch,
+                               args.planned)
                    for n in args.levels]
         for f in concurrent.futures.as_completed(futures):
             number, variant, why = f.result()

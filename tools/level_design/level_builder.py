@@ -140,6 +140,22 @@ class Level:
         n = sum(1 for p in self.pieces if p["name"].startswith("Obstacle")) + 1
         return self.piece(static_box(f"Obstacle{n}", x, y, w, h, "OBSTACLE", "Obstacle", angle))
 
+    def wall(self, x0, x1, y, h=1.0):
+        """An undiggable wooden plank from x0 to x1 at height y: static, and out of every bomb's
+        reach, so it stays where it is all level."""
+        n = sum(1 for p in self.pieces if p["name"].startswith("Wall")) + 1
+        return self.piece(static_box(f"Wall{n}", (x0 + x1) / 2, y, x1 - x0, h, "WOOD", "Wood",
+                                     body="Static"))
+
+    def floor(self, y, gap_x, gap_half):
+        """Planks across the whole soil at height y but for a gap round gap_x: everything above
+        must pass through the gap (a gate's leaves or a bomb's wood fill it)."""
+        if gap_x - gap_half > 4.5:
+            self.wall(3.0, gap_x - gap_half, y)
+        if gap_x + gap_half < 4 * self.rows + 3.5:
+            self.wall(gap_x + gap_half, 4 * self.rows + 5.0, y)
+        return self
+
     def bomb(self, x, y, radius=6.0, woods=(), bbs=()):
         n = sum(1 for p in self.pieces if p["name"].startswith("Bomb")) + 1
         self.piece(obj(f"Bomb{n}", (x, y), [
@@ -249,10 +265,14 @@ class Level:
         self.flow_run = 0.0
         return self
 
-    def to_bomb(self, x, y):
-        """A bomb on wood in a chamber: dig onto it from above and on from below the wood."""
-        self.clearing(x, y, 12, 6).bomb(x, y + 0.5, woods=[(x, y - 2, 11, 1)],
+    def to_bomb(self, x, y, floor=False):
+        """A bomb on wood in a chamber: dig onto it from above and on from below the wood. With
+        `floor`, planks across the soil meet the wood's ends, so the blast is the only way down."""
+        wood = 13 if floor else 11
+        self.clearing(x, y, 12, 6).bomb(x, y + 0.5, woods=[(x, y - 2, wood, 1)],
                                         bbs=[(x - 4.5, y + 2, 2, 1)])
+        if floor:
+            self.floor(y - 2, x, wood / 2)
         self.go((x, y + 4))
         # The blast cuts a bowl of radius 8 round the bomb; the way on starts below its bottom.
         self.lift((x, y - 7))
@@ -260,9 +280,14 @@ class Level:
         self.flow_run += 18.0
         return self
 
-    def to_gate(self, x, y):
-        """A gate across the floor of a chamber: dig into the chamber and on from below the gate."""
-        self.clearing(x, y, 12, 6).gate(x, y - 2, width=10)
+    def to_gate(self, x, y, floor=False):
+        """A gate across the floor of a chamber: dig into the chamber and on from below the gate.
+        With `floor`, planks across the soil meet the gate's leaves, so the gate is the only way
+        down."""
+        # Over a floor the leaves reach the chamber's walls, so no ball waits on a plank's end.
+        self.clearing(x, y, 12, 6).gate(x, y - 2, width=12 if floor else 10)
+        if floor:
+            self.floor(y - 2, x, 6.0)
         self.go((x, y + 3))
         # The way on sweeps the chamber's floor into a V, so no ball stays on a ledge beside it.
         self.lift((x - 4.5, y - 3.6))

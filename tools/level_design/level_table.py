@@ -45,7 +45,7 @@ TABLE = [
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
-    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
+    (21, "a bomb: sand sets it off and the wood below falls; planks across the soil leave its wood the only way down", ["bomb"], {"height": 12, "drop": 16}),
     (22, "dig on under the wood before the blast; the pocket hangs on an island", ["bend", "bomb"],
      {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
@@ -103,6 +103,10 @@ LATER_OPTIONS = {
     98: {"drop": 16},
 }
 
+# Levels laid out so that a plan is needed ("floor": planks across the soil at the first gate or
+# bomb). tools/level_check/level_rules.json lists the ones that pass the cheap-dig families.
+PLANNED = {21}
+
 
 def describe(route):
     names = {"crowd": "a crowd", "obstacle": "an obstacle", "slide": "a cave", "bomb": "a bomb",
@@ -121,7 +125,13 @@ def compose(number, idea, route, options):
     truck_col = rng.choice([0, 2]) if not straight else 1
     if options.get("far"):
         truck_col = 2 if rng.random() < 0.5 else 0
+    if options.get("floor"):
+        # The truck in the middle and the floor's gap over an outer column: no straight line
+        # from the pocket to the truck passes the gap.
+        truck_col = 1
     others = [c for c in range(3) if c != truck_col]
+    if options.get("floor") and rng.random() < 0.5:
+        others.reverse()
     if options.get("far"):
         others = [2 - truck_col, 1]
     wobble = lambda: rng.uniform(-1.0, 1.0)  # noqa: E731
@@ -144,6 +154,11 @@ def compose(number, idea, route, options):
     bottom = options.get("bottom", 16)
     band = (y - bottom) / (len(stages) + 1)
     cur = (x, y)
+    # A planned level lays a floor of planks across the soil at its first gate or bomb: the
+    # piece is then the only way from the pocket's half of the soil to the truck's.
+    floor_at = next((k for k, kind in enumerate(stages) if kind in ("gate", "bomb")), None)
+    if not options.get("floor"):
+        floor_at = None
     for k, kind in enumerate(stages):
         col = others[(others.index(col) + 1) % 2]
         nx = round(columns[col] + wobble(), 1)
@@ -164,11 +179,11 @@ def compose(number, idea, route, options):
             lv.to_slide(cur[0] + side * 2, cur[1] - 5, nx, ny)
         elif kind == "bomb":
             lv.go((nx, ny + 6))
-            lv.to_bomb(nx, ny)
+            lv.to_bomb(nx, ny, floor=floor_at == k)
             ny -= 7
         elif kind == "gate":
             lv.go((nx, ny + 5))
-            lv.to_gate(nx, ny)
+            lv.to_gate(nx, ny, floor=floor_at == k)
             ny -= 5.5
         elif kind == "portal":
             # The exit is in the other column at the same height; the route goes on from there.
@@ -258,6 +273,8 @@ def levels(variants=None):
         rows.append((number, idea, route, options))
     out = []
     for number, idea, route, options in rows:
+        if number in PLANNED:
+            options = dict(options, floor=True)
         if number in SPECIAL:
             idea, build = SPECIAL[number]
             out.append(build(number, idea, variants.get(number, 0)))

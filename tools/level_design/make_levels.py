@@ -57,10 +57,21 @@ def idea_list(levels):
     """The review list of docs/levels/: each level's idea beside its overview picture."""
     out = ["# The levels and their ideas", "",
            "Written by tools/level_design/make_levels.py from level_table.py; the pictures are",
-           "drawn by render_levels.sh.", "", "| Level | Idea | Overview |", "|---:|---|---|"]
+           "drawn by render_levels.sh, the chart by difficulty_chart.py from the CSV that",
+           "`level_check --all-trials --polyline-from 1 --chart docs/levels/difficulty.csv` writes.",
+           "", "## Difficulty", "",
+           "![Share of random polylines that win, per level](difficulty.svg)", "",
+           "Levels marked *planned* are held by the level check to the cheap-dig families (no",
+           "straight stroke from the pocket wins past level 10, no two-stroke turn past 20, at most",
+           "1 in 20 random polylines past 30, no sweep of the whole soil) and lose when their",
+           "reference dig keeps out of a piece's chamber; tools/level_check/level_rules.json lists",
+           "them. The other levels still await that redesign: the check plays the same trials on",
+           "them and reports the results without failing them.", "",
+           "| Level | Idea | Planned | Overview |", "|---:|---|---|---|"]
     for lv in levels:
         name = f"Level{lv.number:02d}"
-        out.append(f"| {lv.number} | {lv.idea} | [{name}.png]({name}.png) |")
+        planned = "yes" if lv.number in level_table.PLANNED else ""
+        out.append(f"| {lv.number} | {lv.idea} | {planned} | [{name}.png]({name}.png) |")
     return "\n".join(out) + "\n"
 
 
