@@ -3,7 +3,7 @@
 #include "app/level_verdicts.h"
 #include "app/screen_music.h"
 #include "app/type_factory.h"
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/log.h"
@@ -12,7 +12,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
+#include "game/database/resume_progress.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -58,15 +59,15 @@ GameSession::GameSession(const GameOptions& options)
   verdicts_ = std::make_unique<LevelVerdicts>(*engine_);
   Kavro::UIManager::InstallScreenFlow();
   Kavro::AdService::Set(&ads_);
-  Kavro::LevelResume::SetMaker(&resumeMaker_);
+  Kavro::ResumeProgress::SetMaker(&resumeMaker_);
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
   // The session takes over the start-up scene's resume, and with it filling the level grid's
   // record from the stored progress; without it the grid would show only level 1 open.
   state_.resumeDone = true;
-  Kavro::LevelResume::FillSelection();
-  return requested ? *requested : Kavro::AdManager::ResumeIndex();
+  Kavro::ResumeProgress::FillSelection();
+  return requested ? *requested : Kavro::LevelResumeService::ResumeIndex();
 }
 
 std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& requested,
@@ -107,7 +108,7 @@ std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& request
 GameSession::~GameSession() {
   engine_->DestroyAllObjects();
   verdicts_.reset();
-  Kavro::LevelResume::SetMaker(nullptr);
+  Kavro::ResumeProgress::SetMaker(nullptr);
   Kavro::AdService::Set(nullptr);
   level_.reset();
   sounds_.reset();

@@ -13,9 +13,10 @@
 
 #include "app/game_options.h"
 #include "app/session_services.h"
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 #include "engine/core/engine.h"
 #include "game/level/level_context.h"
+#include "game/ports/ad_service.h"
 #include "game/ports/analytics.h"
 #include "game/ports/clock.h"
 #include "game/ports/game_services.h"
@@ -79,7 +80,7 @@ class GameSession {
   Kavro::GameServices services_;
   Kavro::SessionState state_;
   Kavro::NullAdService ads_;  // no ad network on the desktop
-  Kavro::AdManagerMaker resumeMaker_;
+  Kavro::LevelResumeServiceMaker resumeMaker_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::InputModule> input_;

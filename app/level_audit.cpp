@@ -37,15 +37,15 @@ using Problem = std::function<void(const std::string& field, const std::string& 
 // The director's own fields: the soil grid and the clearings cut into it.
 void AuditDirectorFields(const Kavro::GameManager& gm, const GameObject* soil,
                          const Problem& problem, LevelReport& r) {
-  if (gm.Rowno < 1 || gm.Colno < 1)
-    problem("GameManager.Rowno", fmt::format("soil grid {} x {} has no cells", gm.Rowno, gm.Colno));
-  else if (int64_t{gm.Rowno} * gm.Colno > kMaxSoilCells)
+  if (gm.cellsAlongX < 1 || gm.cellsAlongY < 1)
+    problem("GameManager.Rowno", fmt::format("soil grid {} x {} has no cells", gm.cellsAlongX, gm.cellsAlongY));
+  else if (int64_t{gm.cellsAlongX} * gm.cellsAlongY > kMaxSoilCells)
     problem("GameManager.Rowno",
-            fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.Rowno,
-                        gm.Colno, int64_t{gm.Rowno} * gm.Colno, kMaxSoilCells));
-  if (!gm.MYBALL) problem("GameManager.MYBALL", "no starting group");
-  for (size_t k = 0; k < gm.GROUPBALLS.size(); ++k)
-    if (!gm.GROUPBALLS[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
+            fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.cellsAlongX,
+                        gm.cellsAlongY, int64_t{gm.cellsAlongX} * gm.cellsAlongY, kMaxSoilCells));
+  if (!gm.startGroup) problem("GameManager.MYBALL", "no starting group");
+  for (size_t k = 0; k < gm.ballGroups.size(); ++k)
+    if (!gm.ballGroups[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
   const size_t boxes = gm.boxes.size();
   if (gm.width.size() != boxes || gm.height.size() != boxes || gm.boxesangle.size() != boxes)
     problem("GameManager.boxes",
@@ -57,11 +57,11 @@ void AuditDirectorFields(const Kavro::GameManager& gm, const GameObject* soil,
     if (gm.width[k] <= 0 || gm.height[k] <= 0)
       problem(fmt::format("GameManager.width[{}]", k), "a clearing needs a positive size");
   }
-  if (soil && gm.Rowno > 0 && gm.Colno > 0) {
+  if (soil && gm.cellsAlongX > 0 && gm.cellsAlongY > 0) {
     // A clearing that holds the whole grid leaves no soil to dig: the level is won untouched.
     const engine::Vec2 o = soil->transform().position().xy();
-    const float left = o.x + kCell, right = o.x + kCell * (gm.Rowno + 1);
-    const float bottom = o.y + kCell, top = o.y + kCell * (gm.Colno + 1);
+    const float left = o.x + kCell, right = o.x + kCell * (gm.cellsAlongX + 1);
+    const float bottom = o.y + kCell, top = o.y + kCell * (gm.cellsAlongY + 1);
     for (size_t k = 0; k < sized; ++k) {
       if (!gm.boxes[k]) continue;
       const engine::Vec2 c = gm.boxes[k]->transform().position().xy();
@@ -161,8 +161,8 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
     origin = soil->transform().position().xy();
   else
     problem("GameLevel/Soil", "missing");
-  const Kavro::SoilArea area{origin.x + kCell, origin.x + kCell * (gm.Rowno + 1), origin.y + kCell,
-                             origin.y + kCell * (gm.Colno + 1)};
+  const Kavro::SoilArea area{origin.x + kCell, origin.x + kCell * (gm.cellsAlongX + 1), origin.y + kCell,
+                             origin.y + kCell * (gm.cellsAlongY + 1)};
 
   std::vector<Kavro::ModeRules*> rules;
   for (GameObject* root : scene.roots) root->GetComponentsInChildren(rules, true);

@@ -1,7 +1,7 @@
 #include "app/type_factory.h"
 
 #include "app/demo/demo_behaviours.h"
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
 #include "economy/key_timer.h"
@@ -126,7 +126,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<NQNotificationManager>("NQNotificationManager");
 
   // Economy.
-  types.Register<AdManager>("AdManager");
+  types.Register<LevelResumeService>("AdManager");
   types.Register<BallCommodity>("BallCommodity");
   types.Register<CarCommodity>("CarCommodity");
   types.Register<KeyTimer>("CurrrentTimeTest");

@@ -103,7 +103,7 @@ bool BallCommodity::OnMessage(std::string_view name, const engine::MessageArg&) 
   return false;
 }
 
-void BallCommodity::ResetMySelf() {
+void BallCommodity::ResetFromStore() {
   Hud();
   const int n = myCount;
   // Level unlock: acts on the configured state, before the stored one is read. An item the

@@ -1,5 +1,5 @@
 // BallCommodity: one ball skin entry of the shop. The game start refreshes every entry from the
-// preference store (ResetMySelf); the entry's button buys it, or switches an owned skin on and
+// preference store (ResetFromStore); the entry's button buys it, or switches an owned skin on and
 // off (BuyTheBall); its video button asks the HUD for a rewarded video (AdsGetBall). Every
 // switched-on skin stands in the HUD's list `switchedOnSkins`, from which each sand ball that wakes
 // draws one and wears it (SetMyBall). At least one owned skin always stays switched on.
@@ -63,7 +63,7 @@ class BallCommodity : public BallShopItemLink, public VideoUnlockItem {
   void OnDisable() override;
   bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
 
-  void ResetMySelf() override;
+  void ResetFromStore() override;
   void BuyTheBall();
   void SetMyBall(engine::GameObject& ball) override;
   // The video button: asks the HUD for a rewarded video.

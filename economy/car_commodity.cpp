@@ -93,7 +93,7 @@ void CarCommodity::Install() {
   SessionState::Current().vehicleReward = car_Reward;
 }
 
-void CarCommodity::ResetMySelf() {
+void CarCommodity::ResetFromStore() {
   Hud();
   const int n = myCount;
   const int last = transform().childCount() - 1;

@@ -1,7 +1,7 @@
 // CarCommodity: one vehicle entry of the shop. Exactly one owned vehicle is current: its model
 // (a copy of `prefabs_Car`) sits on the level's truck and its `car_Reward` is the session's reward
 // factor for the coins paid at the level end. The game start refreshes every entry from the
-// preference store (ResetMySelf), which puts the current vehicle on the truck; the entry's button
+// preference store (ResetFromStore), which puts the current vehicle on the truck; the entry's button
 // buys it or makes an owned one current (BuyTheCar); its video button asks the HUD for a
 // rewarded video (AdsGetCar).
 //
@@ -55,7 +55,7 @@ class CarCommodity : public CarShopItemLink, public VideoUnlockItem {
   void OnDisable() override;
   bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
 
-  void ResetMySelf() override;
+  void ResetFromStore() override;
   void BuyTheCar();
   void AdsGetCar();
   void VideoFinished(bool result) override;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
 #include "platform/core/application_manager.h"
 
 namespace Kavro {

@@ -1,7 +1,7 @@
 #include "economy/sdk_demo.h"
 
 #include "engine/core/log.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
 #include "platform/core/application_manager.h"
 
 namespace Kavro {

@@ -1,6 +1,6 @@
 #include "economy/show_in_game_icon.h"
 
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 #include "economy/menu_ad_page.h"
 #include "engine/core/engine.h"
 
@@ -11,7 +11,7 @@ void ShowInGameIcon::Fields(engine::FieldIO& io) {
 }
 
 void ShowInGameIcon::OnEnable() {
-  AdManager* ads = AdManager::instance.get();
+  LevelResumeService* ads = LevelResumeService::instance.get();
   // The link list is the one the icon opens; without a link per picture there is nothing to show.
   if (!ads || !ads->IconLoaded || ads->Iconlist.empty() ||
       ads->IconToList.size() < ads->Iconlist.size()) {

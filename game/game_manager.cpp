@@ -32,9 +32,9 @@ void GameManager::Fields(engine::FieldIO& io) {
   constexpr engine::Range kGridRange{1, 200};  // soil cells along each side
   constexpr engine::Range kBoxSize{1, 100};    // clearing sides, whole world units
   io("scale", scale, engine::Range{0.001f, 1000.0f})("marker", marker)("tutHand", tutHand);
-  io("musicSource", musicSource)("MYBALL", MYBALL)("basket3mm", basket3mm);
-  io("Rowno", Rowno, kGridRange)("Colno", Colno, kGridRange);
-  io("GROUPBALLS", GROUPBALLS)("boxes", boxes);
+  io("musicSource", musicSource)("MYBALL", startGroup)("basket3mm", basket3mm);
+  io("Rowno", cellsAlongX, kGridRange)("Colno", cellsAlongY, kGridRange);
+  io("GROUPBALLS", ballGroups)("boxes", boxes);
   io("height", height, kBoxSize)("width", width, kBoxSize);
   io("boxesangle", boxesangle, engine::Range{-360.0f, 360.0f})("testBallItem", testBallItem);
   io("solutionArrow", solutionArrow);
@@ -52,7 +52,7 @@ float GameManager::Now() {
 void GameManager::Awake() {
   circradius.assign(basket3mm.size(), 0.0f);
   cam = Engine::Get().Find("Main Camera");
-  if (MYBALL) MYBALL->SetActive(false);
+  if (startGroup) startGroup->SetActive(false);
   LevelContext* context = LevelContext::Current();
   if (context && context->director() && context->director() != this) return;
   woke_as_instance_ = true;
@@ -158,9 +158,9 @@ void GameManager::SetAllCountDataSc() {
   for (auto* b : eng.FindObjectsOfType<BallShopItemLink>()) balls_Com.emplace_back(b);
   for (auto* c : eng.FindObjectsOfType<CarShopItemLink>()) cars_Com.emplace_back(c);
   for (auto it = balls_Com.rbegin(); it != balls_Com.rend(); ++it)
-    if (*it) (*it)->ResetMySelf();
+    if (*it) (*it)->ResetFromStore();
   for (auto it = cars_Com.rbegin(); it != cars_Com.rend(); ++it)
-    if (*it) (*it)->ResetMySelf();
+    if (*it) (*it)->ResetFromStore();
   if (canvas) canvas->FinishUpdate();
 }
 
@@ -175,7 +175,7 @@ void GameManager::PlayButtonTapped() {
   playTaps += 1;
   if (playTaps == 1) playerData->level_id = 1;
 
-  for (auto& group : GROUPBALLS) {
+  for (auto& group : ballGroups) {
     if (!group) continue;
     group->SetActive(true);
     for (auto& child : group->children()) {
@@ -188,7 +188,7 @@ void GameManager::PlayButtonTapped() {
   // Entering gameView makes the screen layer call StartLevel and ResumePhysics.
   screen_flow::StateDidChange(GameState::gameView);
 
-  if (MYBALL) MYBALL->SetActive(true);
+  if (startGroup) startGroup->SetActive(true);
   if (cam)
     if (auto* follow = cam->GetComponent<CameraFollowLink>()) follow->SetEnabled(true);
   if (recordFromPlay && !isRecordingSolution) BeginRecordSolution();
@@ -228,9 +228,9 @@ void GameManager::ShowLevelBeforePlay() {
   levelObjects.emplace();
   BuildSoilGrid();
   CutLevelHoles();
-  if (MYBALL)
-    if (GameObject* shown = ball_stand_ins::Make(*MYBALL)) levelObjects->emplace_back(shown);
-  for (const auto& group : GROUPBALLS)
+  if (startGroup)
+    if (GameObject* shown = ball_stand_ins::Make(*startGroup)) levelObjects->emplace_back(shown);
+  for (const auto& group : ballGroups)
     if (group)
       if (GameObject* shown = ball_stand_ins::Make(*group)) levelObjects->emplace_back(shown);
 }
@@ -270,7 +270,7 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
 }
 
 void GameManager::CutLevelHoles() {
-  if (MYBALL) CutRoundHoleAt(MYBALL->transform().position(), 1.0f);
+  if (startGroup) CutRoundHoleAt(startGroup->transform().position(), 1.0f);
   if (circradius.size() < basket3mm.size()) circradius.resize(basket3mm.size(), 0.0f);
   for (size_t k = 0; k < basket3mm.size(); ++k) {
     if (!basket3mm[k]) continue;

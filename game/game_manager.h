@@ -7,7 +7,7 @@
 //   start       play canvas "NEWCANVAS", sand texture, theme pack, state `mainView`, shop entries
 //   play button the truck counts, ball groups wake, state `gameView` (which makes the screen layer
 //               call StartLevel and ResumePhysics), the main ball group and camera follow start
-//   set-up      soil grid of Rowno x Colno cells "Poly" under "GameLevel/Soil", holes at the
+//   set-up      soil grid of cellsAlongX x cellsAlongY cells "Poly" under "GameLevel/Soil", holes at the
 //               ball, the baskets and the clearings, ball counters
 //   each frame  touches, then the pointer: digging (the cutting itself is game/soil's)
 //   each step   solution recording and playback only; level objects run their own steps
@@ -96,12 +96,12 @@ class GameManager : public engine::Component, public OutcomeListener {
   std::optional<ThemePack> themePack;
   std::string server_url;
   float startShowInterstitialTime = 0;
-  engine::Ref<engine::GameObject> MYBALL;                  // scene
+  engine::Ref<engine::GameObject> startGroup;                  // scene
   std::vector<engine::Ref<engine::GameObject>> basket3mm;  // scene; each with a circle collider
   std::vector<float> circradius;
-  int Rowno = 0;                                            // scene; cells along x
-  int Colno = 0;                                            // scene; cells along y
-  std::vector<engine::Ref<engine::GameObject>> GROUPBALLS;  // scene
+  int cellsAlongX = 0;                                            // scene; cells along x
+  int cellsAlongY = 0;                                            // scene; cells along y
+  std::vector<engine::Ref<engine::GameObject>> ballGroups;  // scene
   engine::Ref<engine::GameObject> cam;
   std::vector<engine::Ref<engine::GameObject>> boxes;  // scene; centres of clearings
   std::vector<int> height, width;                      // scene; clearing sizes, world units

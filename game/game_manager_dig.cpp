@@ -20,7 +20,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 void GameManager::BuildSoilGrid() {
-  if (Rowno <= 0 || Colno <= 0) return;
+  if (cellsAlongX <= 0 || cellsAlongY <= 0) return;
   if (!soilParent) {
     Log::Error("GameManager: the level has no \"GameLevel/Soil\"; no soil is made");
     return;
@@ -31,8 +31,8 @@ void GameManager::BuildSoilGrid() {
     return;
   }
   auto& eng = Engine::Get();
-  for (int px = 1; px <= Rowno; ++px) {
-    for (int py = 1; py <= Colno; ++py) {
+  for (int px = 1; px <= cellsAlongX; ++px) {
+    for (int py = 1; py <= cellsAlongY; ++py) {
       GameObject* cell = eng.Instantiate(*tpl, Vec3{}, engine::Quat::Identity());
       cell->SetName(kSoilCellTemplate);
       cell->transform().SetParent(&soilParent->transform(), false);

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/game_manager.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
 #include "game/level/level_context.h"
 #include "screens/play_hud.h"
 

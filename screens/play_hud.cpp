@@ -4,7 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
+#include "game/database/resume_progress.h"
 #include "game/ports/level_gate.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
@@ -137,7 +138,7 @@ void PlayHud::Start() {
   no = BuildIndex();
   if (LEVELtext) LEVELtext->text = "Level :" + std::to_string(no);
   ApplicationManager::SingletonAndCreate(false, true);
-  LevelResume::Create();
+  ResumeProgress::Create();
   if (!IsInvoking("SetADSAct"))
     InvokeRepeating("SetADSAct", 0, kRewardedPollSeconds, [this] { SetADSAct(); });
   if (!IsInvoking("SetInterADS"))
@@ -211,7 +212,7 @@ void PlayHud::FinishUpdate() {
     if (panel) panel->SetActive(false);
 }
 
-void PlayHud::LC() {
+void PlayHud::ShowLevelComplete() {
   Bind();
   if (losePanel && losePanel->activeSelf()) losePanel->SetActive(false);
   bool shown = false;
@@ -227,10 +228,10 @@ void PlayHud::LC() {
   std::string refused;
   const int next = BuildIndex() + 1;
   if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
-    LevelResume::Save();
+    ResumeProgress::Save();
   else
     Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next, refused);
-  LevelResume::MarkFinished(no);
+  ResumeProgress::MarkFinished(no);
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
@@ -242,7 +243,7 @@ void PlayHud::SetNextShow() {
     if (auto* confetti = winPanel->GetComponentInChildren<WinConfetti>()) confetti->Burst();
 }
 
-void PlayHud::OC() {
+void PlayHud::ShowLevelFailed() {
   Bind();
   if (losePanel && !losePanel->activeSelf()) {
     losePanel->SetActive(true);
@@ -346,7 +347,7 @@ void PlayHud::ShowAllLevelsComplete() {
     if (auto* button = t->gameObject().GetComponent<engine::Button>())
       button->AddListener([this] {
         if (!MayPlayLevel(1, "[UIMANager]")) return;
-        LevelResume::Store(1);
+        ResumeProgress::Store(1);
         LoadLevel(1);
       });
 }
@@ -368,7 +369,7 @@ void PlayHud::AdsNext() {
   engine::Ref<PlayHud> self = this;
   if (!AdService::Current().ShowRewardedVideoAd([self](bool result, const std::string&) {
         if (result) {
-          LevelResume::Save();
+          ResumeProgress::Save();
           if (self)
             self->GoPastLevel();
           else if (LevelRange::Contains(BuildIndex() + 1))
@@ -402,7 +403,7 @@ void PlayHud::AdsGet() {
         if (result) {
           if (self) {
             self->PayOnce(VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
-            LevelResume::Save();
+            ResumeProgress::Save();
             self->GoPastLevel();
           }
           ApplicationManager::GameEvent("Re_Ads_watch", "", 1);
@@ -471,14 +472,14 @@ bool PlayHud::ShowVideoFor(VideoUnlockItem& item) {
 void PlayHud::NextLv() {
   if (!LevelRange::Contains(BuildIndex() + 1) || !MayPlayLevel(BuildIndex() + 1, "[UIMANager]"))
     return;
-  LevelResume::Save();
+  ResumeProgress::Save();
   LoadLevel(BuildIndex() + 1);
 }
 
 void PlayHud::BackLv() {
   if (!LevelRange::Contains(BuildIndex() - 1) || !MayPlayLevel(BuildIndex() - 1, "[UIMANager]"))
     return;
-  LevelResume::Store(BuildIndex() - 1);
+  ResumeProgress::Store(BuildIndex() - 1);
   LoadLevel(BuildIndex() - 1);
 }
 

@@ -110,8 +110,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void FinishUpdate() override;
   bool fadeShowing() const override;
   bool BackPressed() override;
-  void LC() override;
-  void OC() override;
+  void ShowLevelComplete() override;
+  void ShowLevelFailed() override;
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins) override;
 
   // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0

@@ -7,7 +7,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ports/ad_services.h"
+#include "game/database/resume_progress.h"
 #include "game/level/level_range.h"
 #include "game/session/session_state.h"
 #include "screens/level_refusal.h"
@@ -21,7 +21,7 @@ void SelectLevel::Fields(engine::FieldIO& io) {
 
 SelectLevel::CellState SelectLevel::StateOf(int level, int lastPlayLevel) {
   if (level > lastPlayLevel) return CellState::locked;
-  return LevelResume::Finished(level) ? CellState::finished : CellState::open;
+  return ResumeProgress::Finished(level) ? CellState::finished : CellState::open;
 }
 
 int SelectLevel::LastPlayLevel() const {

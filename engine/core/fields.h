@@ -8,7 +8,7 @@
 // local the description builds) or has no Copy in its codec goes through its JSON form.
 //
 // A behaviour lists its fields once:
-//   void Fields(FieldIO& io) override { io("Rowno", Rowno)("MYBALL", MYBALL)("boxes", boxes); }
+//   void Fields(FieldIO& io) override { io("Rowno", cellsAlongX)("MYBALL", startGroup); }
 // Values: bool, integers, floats, strings, enums (as integers), Vec2/Vec3/Color (arrays),
 // std::vector of any of these, records that have `void Fields(FieldIO&)`, and references
 // (Ref<GameObject>, Ref<SomeBehaviour>). A reference is written in a file as an object path: in a
@@ -19,7 +19,7 @@
 // Numbers are always checked against their C++ type (an int field refuses 3.5, 1e20 and
 // -2147483649; a float field refuses what a float cannot hold). A field whose sensible values are
 // fewer says so beside the field, and a value outside is a load error naming file, object, field:
-//   io("Rowno", Rowno, Range{1, 200})("radius", radius, Range{0.0f, 50.0f});
+//   io("Rowno", cellsAlongX, Range{1, 200})("radius", radius, Range{0.0f, 50.0f});
 // For a list or a vector the range applies to every element or component.
 #pragma once
 

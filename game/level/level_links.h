@@ -17,7 +17,7 @@ class CameraFollowLink : public engine::Component {};
 // A shop entry; the manager resets every active one at start, balls first.
 class ShopItemLink : public engine::Component {
  public:
-  virtual void ResetMySelf() = 0;
+  virtual void ResetFromStore() = 0;
 };
 class BallShopItemLink : public ShopItemLink {
  public:

@@ -11,9 +11,9 @@ void PlayCanvas::OnLevelOutcome(const LevelOutcome& outcome) {
   const bool won = outcome.result == LevelResult::won;
   Invoke(EndedByName(outcome.reason), kPanelDelay, [this, won] {
     if (won)
-      LC();
+      ShowLevelComplete();
     else
-      OC();
+      ShowLevelFailed();
     if (auto* context = LevelContext::Current()) context->MarkOutcomeShown();
   });
 }

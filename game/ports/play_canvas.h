@@ -36,8 +36,8 @@ class PlayCanvas : public engine::Component, public OutcomeListener {
   // (to pause play or close a panel), so the screens' own back action does not run.
   virtual bool BackPressed() { return false; }
   // The level-complete and level-failed panels; each shows once however often it is asked for.
-  virtual void LC() {}
-  virtual void OC() {}
+  virtual void ShowLevelComplete() {}
+  virtual void ShowLevelFailed() {}
   // The win panel's coin figures: `coins`, and the figure of the coins-for-a-video offer.
   virtual void ShowWinCoins(const std::string& /*coins*/, const std::string& /*adsCoins*/) {}
 

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "game/ports/ad_services.h"
+#include "game/database/resume_progress.h"
 #include "game/ports/screen_flow.h"
 
 namespace Kavro {

@@ -1,4 +1,4 @@
-// The soil grid of a level: Rowno × Colno cells from the "Poly" template, as level setup makes
+// The soil grid of a level: cellsAlongX × cellsAlongY cells from the "Poly" template, as level setup makes
 // them, and a code-built cell template for tools, benchmarks and fuzzing that run without assets.
 #pragma once
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
 
 namespace Kavro {
 

@@ -127,16 +127,16 @@ class SandBallAudit {
     const GameManager& gm = scene_.director;
     int free_balls = 0, bag_balls = 0;
     std::set<const GameObject*> groups;
-    if (gm.MYBALL) groups.insert(gm.MYBALL.get());
-    for (const auto& g : gm.GROUPBALLS)
+    if (gm.startGroup) groups.insert(gm.startGroup.get());
+    for (const auto& g : gm.ballGroups)
       if (g) groups.insert(g.get());
     for (const GameObject* g : groups) CountBalls(*g, free_balls, bag_balls, false);
     r_.balls_in_play = free_balls;
     r_.bag_balls = bag_balls;
     r_.goal = SandBallRules::GoalFor(goalShare_, free_balls);
-    if (gm.MYBALL) {
+    if (gm.startGroup) {
       int start = 0, unused = 0;
-      CountBalls(*gm.MYBALL, start, unused, false);
+      CountBalls(*gm.startGroup, start, unused, false);
       if (start == 0) Problem("GameManager.MYBALL", "the starting group holds no ball");
     }
     if (free_balls + bag_balls > kMaxBalls)

@@ -15,7 +15,7 @@
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "app/screen_music.h"
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
@@ -27,7 +27,8 @@
 #include "engine/ui/button.h"
 #include "game/game_manager.h"
 #include "game/ports/level_gate.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
+#include "game/database/resume_progress.h"
 #include "game/ports/play_canvas.h"
 #include "game/level/level_range.h"
 #include "screens/select_level.h"
@@ -77,19 +78,19 @@ TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
     kavro_app::TapPlayOverlay();
     eng.RunFrames(2);
     EXPECT_TRUE(session.state().playStarted);
-    ASSERT_TRUE(Kavro::AdManager::instance) << "the HUD made the resume service";
-    const Kavro::AdManager* resume = Kavro::AdManager::instance.get();
+    ASSERT_TRUE(Kavro::LevelResumeService::instance) << "the HUD made the resume service";
+    const Kavro::LevelResumeService* resume = Kavro::LevelResumeService::instance.get();
 
     eng.LoadSceneNow(2);
     eng.RunFrames(2);
     EXPECT_TRUE(session.state().playStarted);
-    EXPECT_EQ(Kavro::AdManager::instance.get(), resume);
+    EXPECT_EQ(Kavro::LevelResumeService::instance.get(), resume);
     auto* gm = Kavro::GameManager::Current();
     ASSERT_TRUE(gm && gm->canvas);
     EXPECT_FALSE(gm->canvas->fadeShowing()) << "level 2 started play without a tap";
   }
   EXPECT_NE(&Kavro::SessionState::Current(), installed);
-  EXPECT_FALSE(Kavro::AdManager::instance);
+  EXPECT_FALSE(Kavro::LevelResumeService::instance);
   EXPECT_FALSE(Kavro::AdService::Current().IsRewardedVideoReady());
   std::filesystem::remove_all(dir);
 }
@@ -119,8 +120,8 @@ TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
       kavro_app::GameOptions options;
       options.userdir = dir;
       kavro_app::GameSession session(options);
-      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
-      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
+      engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kKey, c.data);
+      engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kFurthestKey, c.furthest);
       const int first = session.FirstLevel(c.requested);
       const int open = c.open ? c.open : Kavro::LevelRange::Count();
       ASSERT_GE(Kavro::LevelRange::Count(), 8);

@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
 #include "tests/support/watched_ads.h"
 
 namespace {

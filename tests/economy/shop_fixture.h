@@ -92,8 +92,8 @@ class ShopTest : public ::testing::Test {
     // last, balls before vehicles.
     auto balls = eng_->FindObjectsOfType<Kavro::BallShopItemLink>();
     auto cars = eng_->FindObjectsOfType<Kavro::CarShopItemLink>();
-    for (auto it = balls.rbegin(); it != balls.rend(); ++it) (*it)->ResetMySelf();
-    for (auto it = cars.rbegin(); it != cars.rend(); ++it) (*it)->ResetMySelf();
+    for (auto it = balls.rbegin(); it != balls.rend(); ++it) (*it)->ResetFromStore();
+    for (auto it = cars.rbegin(); it != cars.rend(); ++it) (*it)->ResetFromStore();
     Step();
   }
 

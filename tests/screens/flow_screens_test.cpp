@@ -9,7 +9,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/ports/ad_services.h"
+#include "game/database/resume_progress.h"
 #include "game/session/session_state.h"
 #include "screens/admin_settings_view.h"
 #include "screens/message_box.h"
@@ -66,10 +66,10 @@ TEST_F(FlowScreensTest, TheLevelGridHasACellForEachShippedLevelAndShowsItsState)
     SCOPED_TRACE(testing::Message() << "data " << c.data << " furthest " << c.furthest);
     engine::PlayerPrefs::DeleteAll();
     Kavro::SessionState::Current().levelSelection.reset();
-    if (c.data) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
-    if (c.furthest) engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
-    for (int level : c.won) Kavro::LevelResume::MarkFinished(level);
-    Kavro::LevelResume::FillSelection();
+    if (c.data) engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kKey, c.data);
+    if (c.furthest) engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kFurthestKey, c.furthest);
+    for (int level : c.won) Kavro::ResumeProgress::MarkFinished(level);
+    Kavro::ResumeProgress::FillSelection();
 
     auto* prefab = eng().CreateObject("LevelButton");
     prefab->AddComponent<engine::Button>();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/type_factory.h"
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/engine.h"
@@ -20,7 +20,8 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_manager.h"
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
+#include "game/database/resume_progress.h"
 #include "game/database/app_paths.h"
 #include "game/records/coin_amount.h"
 #include "game/ports/level_gate.h"
@@ -230,10 +231,10 @@ TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
 
 TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
   PlayHud& hud = Load(5);
-  hud.OC();
+  hud.ShowLevelFailed();
   EXPECT_TRUE(hud.losePanel->activeSelf());
   EXPECT_EQ(events_, std::vector<std::string>{"Level_Failed_real"});
-  hud.LC();
+  hud.ShowLevelComplete();
   EXPECT_FALSE(hud.losePanel->activeSelf());
   EXPECT_TRUE(hud.winPanel->activeSelf());
   engine::GameObject* next = hud.winPanel->children()[2].get();
@@ -247,7 +248,7 @@ TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
 
 TEST_F(LevelEndTest, DataAfterEachExit) {
   PlayHud& hud = Load(6);
-  hud.LC();
+  hud.ShowLevelComplete();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // win shown: +1
   hud.next();
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 7);  // next: unchanged
@@ -268,7 +269,7 @@ TEST_F(LevelEndTest, AfterTheLastLevelNextShowsTheEndOfLevelsScreenAndPaysOnce) 
   ASSERT_GT(last, 1);
   PlayHud& hud = Load(last);
   ThreeBonusBalls();
-  hud.LC();
+  hud.ShowLevelComplete();
   for (int tap = 0; tap < 3; ++tap) {
     hud.next();
     eng_->RunFrames(1);
@@ -326,7 +327,7 @@ TEST_F(LevelEndTest, NoControlReachesALevelTheGateRefuses) {
     PlayerPrefs::SetInt("CoinNuber", 100);
     ThreeBonusBalls();
     engine::LogCapture log;
-    if (c.won) hud.LC();
+    if (c.won) hud.ShowLevelComplete();
     (hud.*c.press)();
     eng_->RunFrames(1);
     EXPECT_EQ(eng_->activeScene().build_index, c.from);
@@ -375,8 +376,8 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
 // manager and crashed on it).
 TEST_F(LevelEndTest, ALevelOpenedOnPurposeStaysWhenTheResumeServiceFirstStarts) {
   PlayerPrefs::SetInt("data", 5);
-  Kavro::AdManagerMaker maker;
-  Kavro::LevelResume::SetMaker(&maker);
+  Kavro::LevelResumeServiceMaker maker;
+  Kavro::ResumeProgress::SetMaker(&maker);
   Kavro::SessionState::Current().resumeDone = false;
   eng_->LoadSceneNow(3);
   Kavro::GameManager* opened = Kavro::GameManager::Current();
@@ -385,7 +386,7 @@ TEST_F(LevelEndTest, ALevelOpenedOnPurposeStaysWhenTheResumeServiceFirstStarts) 
   EXPECT_EQ(eng_->activeScene().build_index, 3);
   EXPECT_EQ(Kavro::GameManager::Current(), opened);
   EXPECT_EQ(PlayerPrefs::GetInt("data"), 5) << "the saved level is kept for the next launch";
-  Kavro::LevelResume::SetMaker(nullptr);
+  Kavro::ResumeProgress::SetMaker(nullptr);
 }
 
 TEST_F(LevelEndTest, SettingsSwitchesStoreOneAndZeroWithCaptionsAndMix) {

@@ -2,7 +2,7 @@
 // for tests of what a watched video grants. Interstitials are never ready.
 #pragma once
 
-#include "game/ports/ad_services.h"
+#include "game/ports/ad_service.h"
 
 namespace testing_support {
 

@@ -188,15 +188,15 @@ TEST_F(PlayScreen, TheLevelsBallsAreDrawnWhereTheyRestBeforeTheTap) {
   Load(23);
   Kavro::GameManager* gm = Kavro::GameManager::Current();
   ASSERT_NE(gm, nullptr);
-  ASSERT_TRUE(gm->MYBALL);
-  ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
+  ASSERT_TRUE(gm->startGroup);
+  ASSERT_EQ(gm->ballGroups.size(), 1u);
   struct Ball {
     engine::GameObject* object;
     engine::Vec3 at;
     engine::Color colour;
   };
   std::vector<Ball> balls;
-  for (const engine::GameObject* group : {gm->MYBALL.get(), gm->GROUPBALLS[0].get()})
+  for (const engine::GameObject* group : {gm->startGroup.get(), gm->ballGroups[0].get()})
     for (const auto& ball : group->children()) {
       const auto* look = ball->GetComponent<engine::MeshRenderer>();
       ASSERT_TRUE(look && look->sharedMaterial()) << ball->path();
@@ -262,8 +262,8 @@ TEST_F(PlayScreen, ABagIsDrawnBeforeTheTapWithoutTheBallsInside) {
   Load(41);
   Kavro::GameManager* gm = Kavro::GameManager::Current();
   ASSERT_NE(gm, nullptr);
-  ASSERT_EQ(gm->GROUPBALLS.size(), 1u);
-  engine::Transform* bag = gm->GROUPBALLS[0]->transform().Find("Bag");
+  ASSERT_EQ(gm->ballGroups.size(), 1u);
+  engine::Transform* bag = gm->ballGroups[0]->transform().Find("Bag");
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(PicturesLike(eng(), bag->gameObject()), 1) << "the bag is not drawn before the tap";
   int inside = 0;
@@ -305,7 +305,7 @@ TEST_F(PlayScreen, TheWinPanelCelebratesAsItOpensAndAgainWithNext) {
   Start(1, 540, 960);
   auto* hud = dynamic_cast<Kavro::PlayHud*>(Kavro::GameManager::Current()->canvas.get());
   ASSERT_NE(hud, nullptr);
-  hud->LC();
+  hud->ShowLevelComplete();
   ASSERT_TRUE(hud->winPanel && hud->winPanel->activeInHierarchy());
   engine::GameObject* card = Hud("LevelComplete/Panel");
   ASSERT_NE(card, nullptr);

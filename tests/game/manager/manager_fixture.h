@@ -79,7 +79,7 @@ class TestBallShopItem : public Kavro::BallShopItemLink {
  public:
   std::string label;
   void Fields(engine::FieldIO& io) override { io("label", label); }
-  void ResetMySelf() override { Notes().push_back("reset " + label); }
+  void ResetFromStore() override { Notes().push_back("reset " + label); }
 };
 
 class TestCarShopItem : public Kavro::CarShopItemLink {
@@ -87,7 +87,7 @@ class TestCarShopItem : public Kavro::CarShopItemLink {
  public:
   std::string label;
   void Fields(engine::FieldIO& io) override { io("label", label); }
-  void ResetMySelf() override { Notes().push_back("reset " + label); }
+  void ResetFromStore() override { Notes().push_back("reset " + label); }
 };
 
 // The rules of a mode made up for the tests: no truck, no basket. Each delivery counts; the level

@@ -120,8 +120,8 @@ TEST_F(ManagerTest, SoilGridSizes) {
   for (Case c : {Case{3, 2, 6}, Case{1, 1, 1}, Case{0, 2, 0}, Case{3, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
     GameManager& gm = LoadGrid(/*withItems=*/false);
-    gm.Rowno = c.rows;
-    gm.Colno = c.cols;
+    gm.cellsAlongX = c.rows;
+    gm.cellsAlongY = c.cols;
     gm.StartLevel(1);
     EXPECT_EQ(Cells().size(), c.cells);
     EXPECT_EQ(gm.levelObjects->size(), c.cells);
@@ -207,8 +207,8 @@ TEST_F(ManagerTest, MissingLevelParentsAreReportedNotFatal) {
   eng().LoadSceneNow("Empty");
   GameManager* gm = GameManager::Current();
   ASSERT_NE(gm, nullptr);
-  gm->Rowno = 2;
-  gm->Colno = 2;
+  gm->cellsAlongX = 2;
+  gm->cellsAlongY = 2;
   eng().Find("GameLevel/Soil")->SetActive(false);
   engine::LogCapture log;
   Step();

@@ -27,7 +27,7 @@ TEST(GridCellPath, CellOneOneIsTheFourUnitSquareFromFourFour) {
 }
 
 TEST(GridCellPath, ThreeByTwoGridTilesXFourToSixteenAndYFourToTwelve) {
-  // Rowno 3 cells along x and Colno 2 along y, numbered from 1 as level setup does.
+  // cellsAlongX 3 cells along x and cellsAlongY 2 along y, numbered from 1 as level setup does.
   double total = 0;
   PathBounds all{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
   int cells = 0;

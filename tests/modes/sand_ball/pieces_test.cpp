@@ -96,7 +96,7 @@ TEST_F(PiecesTest, PortalSendsSandBallsToItsExit) {
 TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
   BuildLevel();
   auto* group = eng().CreateObject("BagGroup", &balls_->transform());
-  gm_->GROUPBALLS.emplace_back(group);
+  gm_->ballGroups.emplace_back(group);
   group->SetActive(false);
   auto* bag = Spawn("BallBag", {0, 10, 0}, group);
   group->SetActive(true);  // left active in the scene: the bag hides it when it starts

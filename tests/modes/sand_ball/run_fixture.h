@@ -48,8 +48,8 @@ class StubPlayHud : public Kavro::PlayCanvas {
   void ShowMainShopPanel() override {}
   void FinishUpdate() override {}
   bool fadeShowing() const override { return fade_UI && fade_UI->activeInHierarchy(); }
-  void LC() override { ++lc; }
-  void OC() override { ++oc; }
+  void ShowLevelComplete() override { ++lc; }
+  void ShowLevelFailed() override { ++oc; }
   void ShowWinCoins(const std::string& c, const std::string& a) override {
     coins = c;
     adsCoins = a;
@@ -135,14 +135,14 @@ class RunTest : public ::testing::Test {
     auto* holder = eng_->CreateObject("GameManager");
     holder->SetActive(false);
     gm_ = holder->AddComponent<Kavro::GameManager>();
-    gm_->Rowno = rows;
-    gm_->Colno = cols;
+    gm_->cellsAlongX = rows;
+    gm_->cellsAlongY = cols;
     gm_->testBallItem.resize(1);
     holder->SetActive(true);
   }
 
   // A ball group of n sand balls in rows of 5 from `at`, inactive until play, listed in
-  // GROUPBALLS (or made the starting group).
+  // ballGroups (or made the starting group).
   engine::GameObject* AddGroup(const std::string& name, engine::Vec3 at, int n,
                                bool starting = false) {
     auto* group = eng_->CreateObject(name, &balls_->transform());
@@ -151,9 +151,9 @@ class RunTest : public ::testing::Test {
     for (int k = 0; k < n; ++k)
       Spawn("SandBall", at + engine::Vec3{(k % 5) * 1.0f, (k / 5) * 1.0f, 0}, group);
     if (starting)
-      gm_->MYBALL = group;
+      gm_->startGroup = group;
     else
-      gm_->GROUPBALLS.emplace_back(group);
+      gm_->ballGroups.emplace_back(group);
     return group;
   }
 

@@ -1,39 +1,40 @@
-#include "economy/ad_manager.h"
+#include "economy/level_resume_service.h"
 
 #include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/ports/ad_services.h"
+#include "game/database/resume_progress.h"
 #include "game/session/session_state.h"
 
 namespace Kavro {
 
 using engine::PlayerPrefs;
 
-void AdManager::Awake() {
+void LevelResumeService::Awake() {
   if (!instance) instance = this;
 }
 
-void AdManager::OnDestroy() {
+void LevelResumeService::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void AdManager::Start() {
+void LevelResumeService::Start() {
   engine::Engine::Get().DontDestroyOnLoad(&gameObject());
   SessionState& session = SessionState::Current();
   if (session.resumeDone) return;
   session.resumeDone = true;
-  const int data = PlayerPrefs::GetInt(LevelResume::kKey);
+  const int data = PlayerPrefs::GetInt(ResumeProgress::kKey);
   const int target = ResumeIndex();
-  LevelResume::FillSelection();
+  ResumeProgress::FillSelection();
   if (data <= 0)
-    engine::Log::Info("[AdManager] 空的");
+    engine::Log::Info("[LevelResumeService] 空的");
   else
-    engine::Log::Info("[AdManager] {}", data);
+    engine::Log::Info("[LevelResumeService] {}", data);
   if (target != data && data > 0)
-    engine::Log::Warning("[AdManager] the saved level {} has no scene; opening {}", data, target);
+    engine::Log::Warning("[LevelResumeService] the saved level {} has no scene; opening {}", data,
+                         target);
   // Only the start-up scene hands over to the saved level. A level scene that is already open
   // was chosen by whoever opened it (a front end, a tool): replacing it would pull that scene
   // away under its caller, and reloading the saved one would restart it.
@@ -41,19 +42,19 @@ void AdManager::Start() {
   if (eng.activeScene().build_index < 1) eng.LoadScene(target);
 }
 
-void AdManager::Save() {
-  LevelResume::Save();
+void LevelResumeService::Save() {
+  ResumeProgress::Save();
 }
 
-int AdManager::ResumeIndex() {
-  const int data = PlayerPrefs::GetInt(LevelResume::kKey);
+int LevelResumeService::ResumeIndex() {
+  const int data = PlayerPrefs::GetInt(ResumeProgress::kKey);
   const int last = static_cast<int>(engine::Engine::Get().buildList().size()) - 1;
   if (data <= 0 || last < 1) return 1;
   return std::min(data, last);
 }
 
-void AdManagerMaker::MakeIfMissing() {
-  AdManager::SingletonAndCreate(false, true);
+void LevelResumeServiceMaker::MakeIfMissing() {
+  LevelResumeService::SingletonAndCreate(false, true);
 }
 
 }  // namespace Kavro

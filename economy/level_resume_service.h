@@ -1,14 +1,15 @@
-// AdManager: the level-resume service. The play HUD makes it at its start (kept across scene
-// loads); its first start in a process, in the start-up scene, opens the level scene saved under
-// "data" (scene 1 when nothing is saved). A level scene opened on purpose stays. It also keeps the
-// selection record the level grid reads and the empty cross-promotion lists of the promotion panel
-// and icon.
+// LevelResumeService: the level-resume service. The play HUD makes it at its start (kept across
+// scene loads); its first start in a process, in the start-up scene, opens the level scene saved
+// under "data" (scene 1 when nothing is saved). A level scene opened on purpose stays. It also
+// keeps the selection record the level grid reads and the empty cross-promotion lists of the
+// promotion panel and icon.
 //
 // The selection record is filled from the stored progress: every level up to the furthest one
 // reached ("data", or the furthest level a win or the arrows ever stored) is selectable.
 //
-// AdManagerMaker is its maker for LevelResume (game/ports/ad_services.h), so the screens can make
-// it without knowing this layer; the game session installs one before the first scene loads.
+// LevelResumeServiceMaker is its maker for ResumeProgress (game/ports/ad_service.h), so the screens
+// can make it without knowing this layer; the game session installs one before the first scene
+// loads.
 #pragma once
 
 #include <optional>
@@ -17,20 +18,20 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/single_instance.h"
-#include "game/ports/ad_services.h"
+#include "game/database/resume_progress.h"
 #include "platform/core/singleton_manager.h"
 
 namespace Kavro {
 
-class AdManager : public pqutil::SingletonManager<AdManager> {
-  KAVRO_COMPONENT(AdManager)
+class LevelResumeService : public pqutil::SingletonManager<LevelResumeService> {
+  KAVRO_COMPONENT(LevelResumeService)
  public:
   using LevelData = LevelSelection;
   enum class Channel { GooglePlay, Other };
 
-  // The live AdManager, found by type: one by the game's design.
+  // The live LevelResumeService, found by type: one by the game's design.
 
-  static constexpr engine::SingleInstance<AdManager> instance{};
+  static constexpr engine::SingleInstance<LevelResumeService> instance{};
 
   engine::Ref<engine::GameObject> levels;
   std::string NextSceneToload;
@@ -54,7 +55,7 @@ class AdManager : public pqutil::SingletonManager<AdManager> {
   static int ResumeIndex();
 };
 
-class AdManagerMaker final : public ResumeServiceMaker {
+class LevelResumeServiceMaker final : public ResumeServiceMaker {
  public:
   void MakeIfMissing() override;
 };

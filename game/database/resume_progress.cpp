@@ -1,4 +1,4 @@
-#include "game/ports/ad_services.h"
+#include "game/database/resume_progress.h"
 
 #include <algorithm>
 #include <string>
@@ -11,33 +11,15 @@
 
 namespace Kavro {
 
-bool NullAdService::ShowRewardedVideoAd(Completion done) {
-  if (done) done(false, "");
-  return false;
-}
-
-bool NullAdService::ShowInterstitialAd(Completion done) {
-  if (done) done(false, "");
-  return false;
-}
-
-AdService& AdService::Current() {
-  return *GameServices::Current().ads;
-}
-
-void AdService::Set(AdService* service) {
-  GameServices::Current().ads = service ? service : GameServices::Nulls().ads;
-}
-
-ResumeServiceMaker& LevelResume::Maker() {
+ResumeServiceMaker& ResumeProgress::Maker() {
   return *GameServices::Current().resume;
 }
 
-void LevelResume::SetMaker(ResumeServiceMaker* maker) {
+void ResumeProgress::SetMaker(ResumeServiceMaker* maker) {
   GameServices::Current().resume = maker ? maker : GameServices::Nulls().resume;
 }
 
-void LevelResume::Save() {
+void ResumeProgress::Save() {
   const int next = engine::Engine::Get().activeScene().build_index + 1;
   Store(next);
   if (next > engine::PlayerPrefs::GetInt(kFurthestKey))
@@ -45,7 +27,7 @@ void LevelResume::Save() {
   if (SessionState::Current().levelSelection) FillSelection();
 }
 
-void LevelResume::FillSelection() {
+void ResumeProgress::FillSelection() {
   // The grid has one cell per shipped level: a stored figure past them (a damaged store) opens
   // them all and no more.
   const int stored =
@@ -57,16 +39,16 @@ void LevelResume::FillSelection() {
   for (int k = 1; k <= level->lastPlayLevel; ++k) level->isSelect[k] = true;
 }
 
-void LevelResume::MarkFinished(int level) {
+void ResumeProgress::MarkFinished(int level) {
   const std::string key = kFinishedKey + std::to_string(level);
   if (engine::PlayerPrefs::GetInt(key) != 1) engine::PlayerPrefs::SetInt(key, 1);
 }
 
-bool LevelResume::Finished(int level) {
+bool ResumeProgress::Finished(int level) {
   return engine::PlayerPrefs::GetInt(kFinishedKey + std::to_string(level)) == 1;
 }
 
-void LevelResume::Store(int build_index) {
+void ResumeProgress::Store(int build_index) {
   engine::PlayerPrefs::SetInt(kKey, build_index);
 }
 
