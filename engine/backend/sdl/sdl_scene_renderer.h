@@ -94,8 +94,12 @@ class SdlSceneRenderer {
   void CollectComponents(const GameObject& o, SdlTriangleBuilder& out);
   // Sets up the frame's view from `camera`, with its effects' shake.
   void BeginView(Engine& engine, Camera& camera, const SDL_Rect& viewport);
-  // Draws `tris` over the backdrop colour `background`: the back layer through the cache when
-  // there is one, the rest directly.
+  // Works out each triangle's blending and sorts them back to front, within queue and order.
+  void SortTriangles(std::vector<SdlTriangle>& tris);
+  // A key of everything besides the triangles the back layer's pixels depend on.
+  uint64_t LayerSettings(SDL_Color background) const;
+  // Sorts `tris` and draws them over the backdrop colour `background`: the back layer through the
+  // cache when there is one, the rest directly.
   void DrawTriangles(std::vector<SdlTriangle>& tris, SDL_Color background);
   // Sends tris[begin, end) in batches; with `within`, only those whose box meets it.
   void Submit(const std::vector<SdlTriangle>& tris, size_t begin, size_t end,

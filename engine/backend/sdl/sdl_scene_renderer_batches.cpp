@@ -61,7 +61,30 @@ void SdlSceneRenderer::HideUnderBoxes(std::vector<SdlTriangle>& tris, size_t beg
   }
 }
 
-void SdlSceneRenderer::DrawTriangles(std::vector<SdlTriangle>& tris, SDL_Color background) {
+namespace {
+
+// A back-layer key of `t`: every value that decides its pixels, and the pixels its corners
+// (grown, and rounded outwards by the rasteriser) can reach within `rect`.
+LayerTriangle LayerKeyOf(const SdlTriangle& t, const SDL_Rect& rect) {
+  static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is packed as SDL 2 declares it");
+  uint64_t words[8] = {};
+  std::memcpy(words, t.v, sizeof(t.v));
+  uint64_t h = Mix(reinterpret_cast<uintptr_t>(t.texture), static_cast<uint64_t>(t.blend));
+  for (uint64_t w : words) h = Mix(h, w);
+  const auto [x0, y0, x1, y1] = t.bounds();
+  SDL_Rect box = rect;  // a corner off any sane screen could touch anything
+  const float lo = -1.0e6f, hi = 1.0e6f;
+  if (x0 > lo && y0 > lo && x1 < hi && y1 < hi) {
+    const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
+    box = {bx, by, static_cast<int>(std::ceil(x1)) + 2 - bx,
+           static_cast<int>(std::ceil(y1)) + 2 - by};
+  }
+  return LayerTriangle{h, box, t.texture != nullptr || t.blend != SDL_BLENDMODE_NONE};
+}
+
+}  // namespace
+
+void SdlSceneRenderer::SortTriangles(std::vector<SdlTriangle>& tris) {
   // Blending only where something shows through: a software renderer blends pixel by pixel (and
   // through a scratch surface per triangle), while most of a frame is opaque soil and backdrop.
   auto blend_of = [&](const SdlTriangle& t) {
@@ -91,6 +114,26 @@ void SdlSceneRenderer::DrawTriangles(std::vector<SdlTriangle>& tris, SDL_Color b
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.material < b.material;
   });
+}
+
+uint64_t SdlSceneRenderer::LayerSettings(SDL_Color background) const {
+  const SDL_Rect& rect = view_->rect;
+  uint64_t settings = Mix(
+      Mix(Mix(0, textures_.destroyedCount()),
+          (uint64_t{background.r} << 16) | (uint64_t{background.g} << 8) | background.b),
+      (static_cast<uint64_t>(static_cast<uint32_t>(rect.x)) << 32) | static_cast<uint32_t>(rect.y));
+  settings = Mix(settings, (static_cast<uint64_t>(static_cast<uint32_t>(rect.w)) << 32) |
+                               static_cast<uint32_t>(rect.h));
+  // A camera that moved (or shook) moves every triangle: no need to look for the ones that stayed.
+  static_assert(sizeof(view_->vp.m) == 64, "a 4 x 4 float matrix");
+  uint64_t camera[8];
+  std::memcpy(camera, view_->vp.m, sizeof camera);
+  for (uint64_t w : camera) settings = Mix(settings, w);
+  return settings;
+}
+
+void SdlSceneRenderer::DrawTriangles(std::vector<SdlTriangle>& tris, SDL_Color background) {
+  SortTriangles(tris);
   stats_.triangles = static_cast<int>(tris.size());
   const SDL_Rect& rect = view_->rect;
   const size_t layer_end = static_cast<size_t>(
@@ -105,40 +148,10 @@ void SdlSceneRenderer::DrawTriangles(std::vector<SdlTriangle>& tris, SDL_Color b
     Submit(tris, 0, tris.size(), nullptr);
     return;
   }
-  // The back layer's keys: every value that decides a triangle's pixels, and the pixels its
-  // corners (grown, and rounded outwards by the rasteriser) can reach.
-  static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is packed as SDL 2 declares it");
-  auto key_of = [&rect](const SdlTriangle& t) {
-    uint64_t words[8] = {};
-    std::memcpy(words, t.v, sizeof(t.v));
-    uint64_t h = Mix(reinterpret_cast<uintptr_t>(t.texture), static_cast<uint64_t>(t.blend));
-    for (uint64_t w : words) h = Mix(h, w);
-    const auto [x0, y0, x1, y1] = t.bounds();
-    SDL_Rect box = rect;  // a corner off any sane screen could touch anything
-    const float lo = -1.0e6f, hi = 1.0e6f;
-    if (x0 > lo && y0 > lo && x1 < hi && y1 < hi) {
-      const int bx = static_cast<int>(std::floor(x0)) - 1,
-                by = static_cast<int>(std::floor(y0)) - 1;
-      box = {bx, by, static_cast<int>(std::ceil(x1)) + 2 - bx,
-             static_cast<int>(std::ceil(y1)) + 2 - by};
-    }
-    return LayerTriangle{h, box, t.texture != nullptr || t.blend != SDL_BLENDMODE_NONE};
-  };
   layer_keys_.resize(layer_end);
-  for (size_t i = 0; i < layer_end; ++i) layer_keys_[i] = key_of(tris[i]);
-  for (size_t i = layer_end; i < tris.size(); ++i) front_keys_.push_back(key_of(tris[i]));
-  uint64_t settings = Mix(
-      Mix(Mix(0, textures_.destroyedCount()),
-          (uint64_t{background.r} << 16) | (uint64_t{background.g} << 8) | background.b),
-      (static_cast<uint64_t>(static_cast<uint32_t>(rect.x)) << 32) | static_cast<uint32_t>(rect.y));
-  settings = Mix(settings, (static_cast<uint64_t>(static_cast<uint32_t>(rect.w)) << 32) |
-                               static_cast<uint32_t>(rect.h));
-  // A camera that moved (or shook) moves every triangle: no need to look for the ones that stayed.
-  static_assert(sizeof(view_->vp.m) == 64, "a 4 x 4 float matrix");
-  uint64_t camera[8];
-  std::memcpy(camera, view_->vp.m, sizeof camera);
-  for (uint64_t w : camera) settings = Mix(settings, w);
-  const std::vector<SDL_Rect> damage = layer_->Damage(layer_keys_, settings, rect);
+  for (size_t i = 0; i < layer_end; ++i) layer_keys_[i] = LayerKeyOf(tris[i], rect);
+  for (size_t i = layer_end; i < tris.size(); ++i) front_keys_.push_back(LayerKeyOf(tris[i], rect));
+  const std::vector<SDL_Rect> damage = layer_->Damage(layer_keys_, LayerSettings(background), rect);
   layer_damage_ = damage;
   stats_.layerTriangles = static_cast<int>(layer_end);
   if (!damage.empty() && SDL_SetRenderTarget(renderer_, target) != 0) {
