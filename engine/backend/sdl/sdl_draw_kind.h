@@ -5,15 +5,18 @@
 //
 // Contract for a kind:
 //   - Collect adds the component's triangles through the builder (sdl_triangle_builder.h) and
-//     nothing else: no SDL calls, no changes to the scene, no drawing of other components. The
-//     builder's shapes are world-space and depth-sorted afterwards, so the order a kind adds its
-//     triangles in matters only between triangles of equal queue, order and depth.
+//     does nothing else: no SDL calls of its own (textures and texts come from the builder's
+//     caches), no changes to the scene, no drawing of other components. Triangles are sorted by
+//     queue, order and depth afterwards, so the order a kind adds them in matters only between
+//     triangles equal in all three.
 //   - It is called once per frame per component, in the frame's draw; it may keep state between
 //     frames (a trail's points), keyed by the component's id, since components come and go.
-//   - Its stage says when, within its object, it is asked (see SdlDrawStage); moves() says whether
-//     its triangles change from frame to frame (a ball, a text, an effect): the first moving
-//     triangle ends the back layer a software renderer keeps drawn, so a still kind that claims
-//     to move only costs speed, while a moving kind that claims to stay would leave stale pixels.
+//   - Its stage says when, within its object, it is asked (see SdlDrawStage).
+//   - moves() says whether its triangles change from frame to frame (a ball, a text, an effect).
+//     A software renderer keeps the triangles before the first moving one drawn in a back layer
+//     and draws that again only where it changed: a kind that moves but says it does not makes
+//     the layer redraw where it went each frame, and one that stays but says it moves keeps
+//     everything drawn after it out of the layer. Either way the pixels are the same.
 //   - Units: world units in, renderer pixels out, through builder.view().
 #pragma once
 

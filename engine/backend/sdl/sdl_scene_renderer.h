@@ -75,7 +75,7 @@ class SdlSceneRenderer {
   // interface of `ui` (may be null). The engine's screen size must already be the viewport's.
   void Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewport);
 
-  // The colour a bare collider is drawn in; the game decides (by tag, say). Unset: by layer.
+  // The colour a bare collider is drawn in; the game decides (by tag, say). Unset: a stone grey.
   std::function<Color(const GameObject&)> bareColliderColor;
   // An extra line drawn at the top-left of the frame (the frame-rate read-out); empty for none.
   std::string overlayText;

@@ -1,5 +1,5 @@
-// The parts SdlSceneRenderer's source files and its draw kinds share: the frame's view, the
-// triangle record and the small colour helpers. Private to engine/backend/sdl.
+// The parts SdlSceneRenderer's source files and the draw kinds share: the frame's view, the
+// triangle record and the small colour helpers. Only the renderer and its kinds include it.
 #pragma once
 
 #include <SDL.h>
