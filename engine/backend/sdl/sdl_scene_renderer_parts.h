@@ -1,5 +1,5 @@
-// The parts of SdlSceneRenderer its source files share: the frame's view, the triangle record
-// and the small drawing helpers. Private to engine/backend/sdl.
+// The parts SdlSceneRenderer's source files and the draw kinds share: the frame's view, the
+// triangle record and the small colour helpers. Only the renderer and its kinds include it.
 #pragma once
 
 #include <SDL.h>
@@ -7,13 +7,32 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/backend/sdl/sdl_scene_renderer.h"
+#include "engine/core/math.h"
 #include "engine/render/mat4.h"
 
 namespace engine {
 
-// How far opaque triangles are pushed out past their edges, pixels (see emit).
+// How far opaque triangles are pushed out past their edges, pixels (see
+// SdlTriangleBuilder::Triangle).
 inline constexpr float kGrowPixels = 0.35f;
+
+inline SDL_Color ToSdl(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+inline Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+inline Color Scale(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+inline Color Lerp(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+inline float Len2(Vec3 v) {
+  return Vec3::Dot(v, v);
+}
 
 // Opaque, so a plain fill: blending the whole frame costs a software renderer milliseconds.
 inline void FillOpaque(SDL_Renderer* renderer, SDL_Color color, const SDL_Rect& rect) {
@@ -28,7 +47,9 @@ inline uint64_t Mix(uint64_t h, uint64_t word) {
   h = (h << 29) | (h >> 35);
   return h * 0xBF58476D1CE4E5B9ull;
 }
-struct SdlSceneRenderer::View {
+
+// The main camera's mapping for one frame, shake included.
+struct SdlSceneView {
   Mat4 vp;
   Mat4 view;
   SDL_Rect rect;
@@ -50,7 +71,7 @@ struct SdlSceneRenderer::View {
   }
 };
 
-struct SdlSceneRenderer::Tri {
+struct SdlTriangle {
   SDL_Vertex v[3];
   float depth;
   int queue;

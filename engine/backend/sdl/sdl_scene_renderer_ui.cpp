@@ -19,11 +19,6 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
   return u;
 }
 
-SDL_Color ToSdl(Color c) {
-  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
 }  // namespace
 
 bool SdlSceneRenderer::PlaceText(const std::string& text, float pixels, bool bold, Color color,
@@ -103,9 +98,9 @@ bool SdlSceneRenderer::InterfaceKey(const std::vector<UiDrawItem>& items, const 
   auto rect_bits = [&](uint64_t h, const Rect& r) {
     return Mix(Mix(h, (bits(r.x) << 32) | bits(r.y)), (bits(r.width) << 32) | bits(r.height));
   };
-  uint64_t h =
-      Mix(Mix(0, textures_destroyed_), (uint64_t{flash_.r} << 24) | (uint64_t{flash_.g} << 16) |
-                                           (uint64_t{flash_.b} << 8) | flash_.a);
+  uint64_t h = Mix(Mix(0, textures_.destroyedCount()), (uint64_t{flash_.r} << 24) |
+                                                           (uint64_t{flash_.g} << 16) |
+                                                           (uint64_t{flash_.b} << 8) | flash_.a);
   bool any = false;
   SDL_Rect all{};
   for (const UiDrawItem& item : items) {
@@ -208,7 +203,7 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
   }
   if (item.color.a <= 0) return;
   const SDL_Color c = ToSdl(item.color);
-  CachedTexture* ct = item.sprite ? Upload(item.sprite->texture) : nullptr;
+  SdlCachedTexture* ct = item.sprite ? textures_.Upload(item.sprite->texture) : nullptr;
   if (!ct) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &box);

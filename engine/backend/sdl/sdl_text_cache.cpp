@@ -84,7 +84,11 @@ TTF_Font* SdlTextCache::FontFor(const std::string& text, int pixels, bool bold) 
     bool all = true;
     for (size_t i = 0; i < text.size() && all;) {
       const auto c = static_cast<unsigned char>(text[i]);
-      const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+      const int len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 1;
       uint32_t cp = len == 1 ? c : c & (0x7F >> len);
       for (int k = 1; k < len && i + k < text.size(); ++k)
         cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
