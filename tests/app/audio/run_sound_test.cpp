@@ -1,8 +1,8 @@
 // The sound of a played level, as --audio-out records it from the game binary run headless: a
 // level won by its reference dig is heard around each truck arrival, the Sound and Music
-// switches each govern their own part of the mix, and a loud level is kept under full scale.
-// Headless recordings are mixed in game time, so runs of the same dig line up sample for sample and
-// can be compared by subtraction.
+// switches each govern their own part of the mix, the dig is heard while the finger cuts soil,
+// and a loud level is kept under full scale. Headless recordings are mixed in game time, so runs
+// of the same dig line up sample for sample and can be compared by subtraction.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "engine/audio/vorbis_file.h"
 #include "engine/audio/wav_file.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/solution/solution.h"
 
 namespace {
 
@@ -188,6 +189,65 @@ TEST(RunSound, ALoudLevelIsKeptUnderFullScaleWithNoClippedRun) {
     EXPECT_GT(peak, ceiling * 0.99f);
     RecordProperty("peak_level_" + std::to_string(level), std::to_string(peak));
   }
+}
+
+// The assets as they are, but for a silent dig clip of the same length, through links.
+fs::path AssetsWithASilentDig(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sounds");
+  for (const auto& entry : fs::directory_iterator(Assets()))
+    if (entry.path().filename() != "sounds")
+      fs::create_symlink(entry.path(), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(Assets() / "sounds"))
+    if (entry.path().filename() != "dig.wav")
+      fs::create_symlink(entry.path(), dir / "sounds" / entry.path().filename());
+  std::string error;
+  const auto dig = engine::ReadWavFile(AssetsSound("dig.wav"), "dig", error);
+  EXPECT_TRUE(dig) << error;
+  engine::WavWriter silent(dir / "sounds" / "dig.wav", dig ? dig->sampleRate : 44100, 1);
+  const std::vector<int16_t> zeros(dig ? dig->samples.size() : 1000, 0);
+  silent.Write(zeros.data(), zeros.size());
+  EXPECT_TRUE(silent.Finish());
+  return dir;
+}
+
+TEST(RunSound, TheDigIsHeardWhileTheFingerCutsSoilAndNotAfter) {
+  // The reference dig of level 1: one drag down through the soil. What the dig clip adds to the
+  // run is the recording less the same run with the dig clip silent.
+  const auto dig = Kavro::Solution::Load(Assets() / kavro_app::ReferenceDigName("Level01"));
+  const auto script = kavro_app::ScriptFromSolution(dig, 1.0f / 60);
+  int down = -1, up = -1;
+  for (const auto& e : script.events) {
+    if (e.kind == kavro_app::ScriptEvent::Kind::FingerDown && down < 0) down = e.frame;
+    if (e.kind == kavro_app::ScriptEvent::Kind::FingerUp) up = e.frame;
+  }
+  ASSERT_GT(down, 0);
+  ASSERT_GT(up, down + 30) << "a drag of half a second or more";
+
+  const fs::path assets = AssetsWithASilentDig(fs::temp_directory_path() /
+                                               ("kavro-silent-dig-" + std::to_string(::getpid())));
+  const Recording heard = Record(true, false);
+  const Recording without = Record(true, false, "--autoplay --assets " + assets.string());
+  fs::remove_all(assets);
+  ASSERT_EQ(heard.summary.value("result", ""), "won") << heard.summary.dump();
+  ASSERT_EQ(without.summary.value("result", ""), "won") << without.summary.dump();
+  ASSERT_EQ(heard.samples.size(), without.samples.size());
+  std::vector<float> added(heard.samples.size());
+  for (size_t i = 0; i < added.size(); ++i) added[i] = heard.samples[i] - without.samples[i];
+
+  const double from = down / 60.0, to = up / 60.0;
+  // Nothing before the finger comes down; then every tenth of a second of the drag through the
+  // soil is heard (the last tenth leaves the soil).
+  EXPECT_EQ(Rms(added, 0, from, heard.rate), 0.0);
+  for (double t = from + 0.05; t + 0.1 <= to - 0.1; t += 0.1)
+    EXPECT_GT(Rms(added, t, t + 0.1, heard.rate), kHeard) << "digging at " << t << " s";
+  // Once the finger is up it releases and fades out, and from then on not a sample of it is left.
+  const double gone = to + 0.1 + 0.2 + 0.05;
+  double last = 0;
+  for (size_t i = static_cast<size_t>(gone * heard.rate); i < added.size(); ++i)
+    last = std::max(last, static_cast<double>(std::abs(added[i])));
+  EXPECT_EQ(last, 0.0);
+  EXPECT_GT(static_cast<double>(added.size()) / heard.rate, gone + 2) << "the run goes on after";
 }
 
 // How closely `heard` from `at` seconds follows `song` from `song_at` (1: the same up to level).
