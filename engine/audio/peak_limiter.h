@@ -40,8 +40,6 @@ class PeakLimiter {
   // Samples of delay.
   int latency() const { return ahead_; }
   float ceiling() const { return def_.ceiling; }
-  // The gain applied to the last sample out (1 when not limiting).
-  float gain() const { return gain_; }
 
  private:
   float Step(float x);
