@@ -265,7 +265,7 @@ class GameManager : public engine::Component, public OutcomeListener {
   bool woke_as_instance_ = false;
   // The dig's scrape, held while a cut takes soil away; made on the first cut.
   engine::HeldLoop* digSound_ = nullptr;
-  void HoldDigSound();
+  void HoldDigSound(float removedArea);
 };
 
 }  // namespace Kavro

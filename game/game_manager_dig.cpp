@@ -1,5 +1,7 @@
 // The game manager's soil: the grid of cells a level starts with, their clean-up, and the
 // digging operations, which hand the work to game/soil.
+#include <algorithm>
+
 #include "engine/audio/held_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
@@ -66,12 +68,13 @@ void GameManager::IgnoreBallBasketCollisions() {
   engine::Physics2D::Get().IgnoreLayerCollision(ball, basket, true);
 }
 
-void GameManager::HoldDigSound() {
+void GameManager::HoldDigSound(float removedArea) {
   if (!digSound_) {
     digSound_ = gameObject().AddComponent<engine::HeldLoop>();
     digSound_->clip = engine::AudioClips::Get(level_sounds::kDig);
   }
-  digSound_->Hold();
+  // A finger drawn through solid soil takes about 5 square units a frame; a graze is lighter.
+  digSound_->Hold(std::clamp(removedArea / 5.0f, 0.4f, 1.0f));
 }
 
 void GameManager::InstallDigHooks() {
@@ -83,10 +86,7 @@ void GameManager::InstallDigHooks() {
   h.addTimeSpent = [this](float seconds) {
     if (localDB && playerData) localDB->AddTimeSpent(playerData->level_id, seconds);
   };
-  h.setPressed = [this](bool pressed) {
-    tutHandPressed = pressed;
-    if (pressed) HoldDigSound();
-  };
+  h.soilRemoved = [this](float area) { HoldDigSound(area); };
   h.moveMarker = [this](Vec2 world) {
     if (tutHand) tutHand->transform().SetPosition(Vec3(world, kMarkerDepth));
   };

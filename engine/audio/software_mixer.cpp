@@ -9,7 +9,8 @@ namespace {
 constexpr float kGlide = 1.0f / static_cast<float>(SoftwareMixer::kRampSamples);
 }
 
-SoftwareMixer::SoftwareMixer(int sample_rate) : rate_(std::max(8000, sample_rate)) {}
+SoftwareMixer::SoftwareMixer(int sample_rate)
+    : rate_(std::max(8000, sample_rate)), limiter_(rate_) {}
 
 void SoftwareMixer::Start(uint64_t voice, std::shared_ptr<const AudioClip> clip, float volume,
                           float pitch, bool loop) {
@@ -110,9 +111,9 @@ void SoftwareMixer::Mix(int16_t* out, size_t frames) {
   };
   mix_all(one_shots_);
   mix_all(stopped_);
+  limiter_.Process(acc_.data(), frames);
   for (size_t i = 0; i < frames; ++i)
-    out[i] = static_cast<int16_t>(
-        std::lround(std::clamp(acc_[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+    out[i] = static_cast<int16_t>(std::lround(acc_[i] * 32768.0f));
 }
 
 }  // namespace engine

@@ -5,8 +5,11 @@
 //
 // Each voice resamples its clip by linear interpolation (clip rate and pitch), and every volume
 // change, start and stop glides over kRampSamples so a snapshot switch is heard at once without
-// a click. Samples are summed and clamped to 16 bits. All calls may come from different
-// threads: one lock guards the voices.
+// a click. The voices are summed and the sum passes a PeakLimiter, which keeps it under -1 dBFS
+// by turning the whole mix down smoothly where many sounds meet (a crowd of balls landing in the
+// truck over the music) instead of flattening the peaks; the mix comes out latency() samples
+// (1.5 ms) after the voices are heard. All calls may come from different threads: one lock
+// guards the voices and the limiter.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/peak_limiter.h"
 
 namespace engine {
 
@@ -37,6 +41,10 @@ class SoftwareMixer : public AudioOutput {
   // The next `frames` mono samples.
   void Mix(int16_t* out, size_t frames);
   int sampleRate() const { return rate_; }
+  // Samples between a voice's sample and its place in the mix (the limiter's look-ahead).
+  int latency() const { return limiter_.latency(); }
+  // The highest absolute sample the mix gives, as a share of full scale.
+  float ceiling() const { return limiter_.ceiling(); }
   // Voices still sounding, one-shots and those gliding out included.
   int soundingVoices() const;
 
@@ -59,6 +67,7 @@ class SoftwareMixer : public AudioOutput {
   std::vector<Voice> one_shots_;
   std::vector<Voice> stopped_;  // stopped voices gliding out
   std::vector<float> acc_;
+  PeakLimiter limiter_;
   bool paused_ = false;
 };
 

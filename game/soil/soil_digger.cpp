@@ -129,10 +129,12 @@ bool SoilDigger::CutRoundedLine(engine::Vec2 fromPos, engine::Vec2 toPos, float 
   // The capsule is built once and shared by every cell it touches.
   const ClipperLib::Path cutter = soil::GetCutterTouchPath(toPos, fromPos, radius);
   bool burst = false;
+  removed_ = 0;
   for (Poly* cell : CellsTouching(cutter)) {
     const ClipperLib::Path near = soil::ConvexCutterNear(cutter, soil::BoundsOf(cell->path));
     burst = cutHole(toPos, *cell, near, false, radius) || burst;
   }
+  if (removed_ > 0 && hooks.soilRemoved) hooks.soilRemoved(removed_);
   return burst;
 }
 
@@ -195,6 +197,7 @@ Poly* SoilDigger::NewCell(const Poly& from, const ClipperLib::Path& outline) {
 bool SoilDigger::cutHole(engine::Vec2 cutPosition, Poly& poly, const ClipperLib::Path& cutterPath,
                          bool, float radius) {
   const soil::CutOutcome outcome = soil::CutHole(poly.path, cutterPath);
+  removed_ += static_cast<float>(std::max(0.0, outcome.removedArea));
   if (outcome.emptied()) {
     poly.gameObject().SetActive(false);
     return false;

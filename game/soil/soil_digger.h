@@ -54,6 +54,9 @@ struct DigHooks {
   std::function<void(bool pressed)> setPressed;
   std::function<void(const std::string& state)> playMarker;
   std::function<void(engine::Vec2 world)> moveMarker;
+  // A finger's cut (CutRoundedLine) took `area` square world units of soil away; called once per
+  // cut that removed any, burst or not.
+  std::function<void(float area)> soilRemoved;
   // Screen pixels to the world point on the soil plane; default: the main camera's.
   std::function<engine::Vec2(engine::Vec2 screen)> screenToWorld;
   // A finger id (or engine::kPointerId) over the user interface; default: the engine's input.
@@ -116,6 +119,8 @@ class SoilDigger {
   // Made on the first cut; shared so the cells it lists can tell it of their new outlines.
   mutable std::shared_ptr<soil::SoilCellIndex> cellIndex_;
   mutable std::vector<Poly*> candidates_;
+  // Soil area the cells cut since the current CutRoundedLine began.
+  float removed_ = 0;
 };
 
 }  // namespace Kavro

@@ -1,7 +1,8 @@
 // The sound of a played level, as --audio-out records it from the game binary run headless: a
-// level won by its reference dig is heard around each truck arrival, and the Sound and Music
-// switches each govern their own part of the mix. Headless recordings are mixed in game time, so
-// the four runs of the same dig line up sample for sample and can be compared by subtraction.
+// level won by its reference dig is heard around each truck arrival, the Sound and Music
+// switches each govern their own part of the mix, the dig is heard while the finger cuts soil,
+// and a loud level is kept under full scale. Headless recordings are mixed in game time, so runs
+// of the same dig line up sample for sample and can be compared by subtraction.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,19 +18,23 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/audio/vorbis_file.h"
 #include "engine/audio/wav_file.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/solution/solution.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path AssetsSound(const std::string& file) {
+fs::path Assets() {
   const char* env = std::getenv("KAVRO_ASSETS");
-  const fs::path assets =
-      env ? fs::path(env) : fs::path(KAVRO_TEST_FIXTURES).parent_path().parent_path() / "assets";
-  return assets / "sounds" / file;
+  return env ? fs::path(env) : fs::path(KAVRO_TEST_FIXTURES).parent_path().parent_path() / "assets";
+}
+
+fs::path AssetsSound(const std::string& file) {
+  return Assets() / "sounds" / file;
 }
 
 struct Recording {
@@ -38,9 +43,9 @@ struct Recording {
   int rate = 0;
 };
 
-// Runs level 1 (its reference dig unless `run` says otherwise) with the given switches stored
-// as the player's settings.
-Recording Record(bool sound, bool music, const std::string& run = "--autoplay") {
+// Runs `level` (level 1, its reference dig, unless told otherwise) with the given switches
+// stored as the player's settings.
+Recording Record(bool sound, bool music, const std::string& run = "--autoplay", int level = 1) {
   const std::string tag = std::to_string(::getpid()) + (sound ? "-s" : "-x") + (music ? "m" : "x");
   const fs::path dir = fs::temp_directory_path() / ("kavro-sound-" + tag);
   fs::remove_all(dir);
@@ -51,9 +56,9 @@ Recording Record(bool sound, bool music, const std::string& run = "--autoplay") 
   engine::PlayerPrefs::Close();
 
   const fs::path wav = dir / "run.wav";
-  const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless --level 1 " + run +
-                          " --audio-out " + wav.string() + " --userdir " + dir.string() +
-                          " 2>/dev/null";
+  const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless --level " +
+                          std::to_string(level) + " " + run + " --audio-out " + wav.string() +
+                          " --userdir " + dir.string() + " 2>/dev/null";
   Recording r;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     std::string out;
@@ -115,17 +120,30 @@ TEST(RunSound, AWonLevelIsHeardAtTheTruckAndTheSwitchesGovernTheirOwnPart) {
   // Music alone: heard from start to end, and quite unlike the clips-only mix.
   EXPECT_GT(Rms(music.samples, 0, 1, music.rate), kHeard);
   EXPECT_GT(Rms(music.samples, seconds - 1, seconds, music.rate), kHeard);
-  // The mix is a sum: all on = clips + music, to within rounding, wherever nothing clamped. So
-  // with Sound off not a trace of a clip is left in the music-only run, and with Music off no
-  // music in the clips-only one.
-  size_t off = 0;
+  // The mix is a sum: all on = clips + music, to within rounding, wherever the limiter let all
+  // three be. So with Sound off not a trace of a clip is left in the music-only run, and with
+  // Music off no music in the clips-only one. The limiter turns a mix down around the samples it
+  // brings to the ceiling: from a little before (the look-ahead, and a rising run of peaks that
+  // leads up to the loudest) until it has released, well within ten release times.
+  const engine::PeakLimiterDef limiter;
+  const auto after = static_cast<size_t>(10 * limiter.releaseSeconds * all.rate);
+  const auto before = static_cast<size_t>(0.1 * all.rate);
+  std::vector<bool> limited(all.samples.size(), false);
+  for (const Recording* r : {&all, &clips, &music})
+    for (size_t i = 0; i < r->samples.size(); ++i)
+      if (std::abs(r->samples[i]) >= limiter.ceiling - 2.0f / 32768)
+        std::fill(
+            limited.begin() + static_cast<std::ptrdiff_t>(i - std::min(i, before)),
+            limited.begin() + static_cast<std::ptrdiff_t>(std::min(i + after, limited.size())),
+            true);
+  size_t off = 0, compared = 0;
   for (size_t i = 0; i < all.samples.size(); ++i) {
-    if (std::max({std::abs(all.samples[i]), std::abs(clips.samples[i]),
-                  std::abs(music.samples[i])}) > 0.99f)
-      continue;
+    if (limited[i]) continue;
+    ++compared;
     if (std::abs(all.samples[i] - clips.samples[i] - music.samples[i]) > 3.0f / 32768) ++off;
   }
   EXPECT_EQ(off, 0u);
+  EXPECT_GT(compared, all.samples.size() / 2) << "most of the run is compared";
   // And each switch really removes something: clips and music are both present in the full mix.
   double clip_energy = 0, music_energy = 0;
   for (double t : arrivals)
@@ -135,6 +153,101 @@ TEST(RunSound, AWonLevelIsHeardAtTheTruckAndTheSwitchesGovernTheirOwnPart) {
   EXPECT_GT(music_energy, kHeard);
   RecordProperty("rms_clips_at_arrivals", std::to_string(clip_energy));
   RecordProperty("rms_music", std::to_string(music_energy));
+}
+
+// A clipped run: three or more samples in a row at full scale (|x| >= 32767 of 32768), or at the
+// limiter's ceiling (within one step of it), which is where a mix that clamps or limits hard
+// flattens its tops.
+int ClippedRuns(const std::vector<float>& s, float ceiling) {
+  const float at = std::min(32767.0f, std::round(ceiling * 32768) - 1) / 32768;
+  int runs = 0, length = 0;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i < s.size() && std::abs(s[i]) >= at) {
+      ++length;
+      continue;
+    }
+    if (length >= 3) ++runs;
+    length = 0;
+  }
+  return runs;
+}
+
+TEST(RunSound, ALoudLevelIsKeptUnderFullScaleWithNoClippedRun) {
+  // Level 53 lands a crowd of balls in the truck over the music: summed as they come, they went
+  // past full scale in 14 places, as did level 1 in 2.
+  const float ceiling = engine::PeakLimiterDef{}.ceiling;
+  for (int level : {1, 53}) {
+    SCOPED_TRACE(level);
+    const Recording r = Record(true, true, "--autoplay", level);
+    ASSERT_EQ(r.summary.value("result", ""), "won") << r.summary.dump();
+    ASSERT_FALSE(r.samples.empty());
+    float peak = 0;
+    for (float x : r.samples) peak = std::max(peak, std::abs(x));
+    EXPECT_EQ(ClippedRuns(r.samples, ceiling), 0);
+    EXPECT_LE(peak, ceiling + 0.5f / 32768);
+    // Loud enough that it took the limiter to stay there: the peak sits at the ceiling.
+    EXPECT_GT(peak, ceiling * 0.99f);
+    RecordProperty("peak_level_" + std::to_string(level), std::to_string(peak));
+  }
+}
+
+// The assets as they are, but for a silent dig clip of the same length, through links.
+fs::path AssetsWithASilentDig(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sounds");
+  for (const auto& entry : fs::directory_iterator(Assets()))
+    if (entry.path().filename() != "sounds")
+      fs::create_symlink(entry.path(), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(Assets() / "sounds"))
+    if (entry.path().filename() != "dig.wav")
+      fs::create_symlink(entry.path(), dir / "sounds" / entry.path().filename());
+  std::string error;
+  const auto dig = engine::ReadWavFile(AssetsSound("dig.wav"), "dig", error);
+  EXPECT_TRUE(dig) << error;
+  engine::WavWriter silent(dir / "sounds" / "dig.wav", dig ? dig->sampleRate : 44100, 1);
+  const std::vector<int16_t> zeros(dig ? dig->samples.size() : 1000, 0);
+  silent.Write(zeros.data(), zeros.size());
+  EXPECT_TRUE(silent.Finish());
+  return dir;
+}
+
+TEST(RunSound, TheDigIsHeardWhileTheFingerCutsSoilAndNotAfter) {
+  // The reference dig of level 1: one drag down through the soil. What the dig clip adds to the
+  // run is the recording less the same run with the dig clip silent.
+  const auto dig = Kavro::Solution::Load(Assets() / kavro_app::ReferenceDigName("Level01"));
+  const auto script = kavro_app::ScriptFromSolution(dig, 1.0f / 60);
+  int down = -1, up = -1;
+  for (const auto& e : script.events) {
+    if (e.kind == kavro_app::ScriptEvent::Kind::FingerDown && down < 0) down = e.frame;
+    if (e.kind == kavro_app::ScriptEvent::Kind::FingerUp) up = e.frame;
+  }
+  ASSERT_GT(down, 0);
+  ASSERT_GT(up, down + 30) << "a drag of half a second or more";
+
+  const fs::path assets = AssetsWithASilentDig(fs::temp_directory_path() /
+                                               ("kavro-silent-dig-" + std::to_string(::getpid())));
+  const Recording heard = Record(true, false);
+  const Recording without = Record(true, false, "--autoplay --assets " + assets.string());
+  fs::remove_all(assets);
+  ASSERT_EQ(heard.summary.value("result", ""), "won") << heard.summary.dump();
+  ASSERT_EQ(without.summary.value("result", ""), "won") << without.summary.dump();
+  ASSERT_EQ(heard.samples.size(), without.samples.size());
+  std::vector<float> added(heard.samples.size());
+  for (size_t i = 0; i < added.size(); ++i) added[i] = heard.samples[i] - without.samples[i];
+
+  const double from = down / 60.0, to = up / 60.0;
+  // Nothing before the finger comes down; then every tenth of a second of the drag through the
+  // soil is heard (the last tenth leaves the soil).
+  EXPECT_EQ(Rms(added, 0, from, heard.rate), 0.0);
+  for (double t = from + 0.05; t + 0.1 <= to - 0.1; t += 0.1)
+    EXPECT_GT(Rms(added, t, t + 0.1, heard.rate), kHeard) << "digging at " << t << " s";
+  // Once the finger is up it releases and fades out, and from then on not a sample of it is left.
+  const double gone = to + 0.1 + 0.2 + 0.05;
+  double last = 0;
+  for (size_t i = static_cast<size_t>(gone * heard.rate); i < added.size(); ++i)
+    last = std::max(last, static_cast<double>(std::abs(added[i])));
+  EXPECT_EQ(last, 0.0);
+  EXPECT_GT(static_cast<double>(added.size()) / heard.rate, gone + 2) << "the run goes on after";
 }
 
 // How closely `heard` from `at` seconds follows `song` from `song_at` (1: the same up to level).

@@ -324,4 +324,52 @@ TEST_F(AudioTest, AHeldLoopPlaysWhileHeldAndFadesOutAfterTheRelease) {
       0);
 }
 
+TEST_F(AudioTest, EachStrokeOfAHeldLoopHasItsOwnPitchAndAHoldsStrengthSetsItsLevel) {
+  // Strokes a second apart, each starting the loop afresh: the pitches differ within the
+  // spread, and a loop with the same seed repeats them.
+  const auto strokes = [this](engine::HeldLoop& dig) {
+    std::vector<float> pitches;
+    for (int stroke = 0; stroke < 6; ++stroke) {
+      for (int frame = 0; frame < 10; ++frame) {
+        dig.Hold();
+        Frames(1);
+      }
+      pitches.push_back(dig.source()->pitch);
+      Frames(50);
+      EXPECT_FALSE(dig.source()->isPlaying());
+    }
+    return pitches;
+  };
+  auto* first = eng_.CreateObject("Digger")->AddComponent<engine::HeldLoop>();
+  first->clip = engine::AudioClips::Get("dig_test");
+  const std::vector<float> pitches = strokes(*first);
+  for (float p : pitches) {
+    EXPECT_GE(p, 1 - first->pitchSpread);
+    EXPECT_LE(p, 1 + first->pitchSpread);
+  }
+  std::vector<float> sorted = pitches;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_GE(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 5);
+  EXPECT_GT(sorted.back() - sorted.front(), first->pitchSpread / 2) << "heard, not a hair";
+  auto* again = eng_.CreateObject("Digger2")->AddComponent<engine::HeldLoop>();
+  again->clip = first->clip;
+  EXPECT_EQ(strokes(*again), pitches);
+
+  // The strength: the loudest hold of a frame counts, and the level glides to it.
+  struct Case {
+    std::vector<float> holds;  // each frame
+    float level;               // share of the volume
+  };
+  const Case cases[] = {{{0.5f}, 0.5f}, {{0.2f, 0.9f}, 0.9f}, {{1.0f, 0.3f}, 1.0f},
+                        {{7.0f}, 1.0f}, {{-1.0f}, 0.0f},      {{0.4f}, 0.4f}};
+  for (const Case& c : cases) {
+    for (int frame = 0; frame < 12; ++frame) {
+      for (float h : c.holds) first->Hold(h);
+      Frames(1);
+    }
+    EXPECT_TRUE(first->source()->isPlaying());
+    EXPECT_NEAR(first->source()->volume, first->volume * c.level, 1e-4f) << c.holds.front();
+  }
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The software mixer: what a voice sounds like sample by sample (rate, pitch, loop, glides,
-// clamping, pause), and the game-time recording that writes exactly the samples of each frame.
+// limiting, pause), and the game-time recording that writes exactly the samples of each frame.
+// The mix comes out latency() samples late (the limiter's look-ahead); the recording takes that
+// delay off again.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -42,21 +45,28 @@ TEST(SoftwareMixer, AOneShotPlaysItsSamplesOnceAtTheMixersRate) {
     SoftwareMixer m(c.mixer_rate);
     m.PlayOneShot(Ramp(400, c.clip_rate), 1.0f);
     const auto out = Mix(m, 1000);
-    size_t last = 0;
+    size_t first = out.size(), last = 0;
     for (size_t i = 0; i < out.size(); ++i)
-      if (out[i] != 0) last = i;
-    EXPECT_NEAR(static_cast<double>(last + 1), static_cast<double>(c.expect_frames), 2.0)
+      if (out[i] != 0) {
+        first = std::min(first, i);
+        last = i;
+      }
+    ASSERT_GE(m.latency(), 1);
+    EXPECT_EQ(first, static_cast<size_t>(m.latency()) + 1) << "the ramp's first sample is 0";
+    EXPECT_NEAR(static_cast<double>(last + 1 - m.latency()), static_cast<double>(c.expect_frames),
+                2.0)
         << c.clip_rate << " Hz into " << c.mixer_rate;
     EXPECT_EQ(m.soundingVoices(), 0);
   }
   SoftwareMixer m(8000);
+  const size_t lag = static_cast<size_t>(m.latency());
   m.PlayOneShot(Ramp(400, 8000), 1.0f);
-  const auto out = Mix(m, 5);
-  EXPECT_EQ(out[3], std::lround(0.003 * 32768));
+  const auto out = Mix(m, lag + 5);
+  EXPECT_EQ(out[lag + 3], std::lround(0.003 * 32768));
   // Half the rate interpolates between neighbours.
   SoftwareMixer half(8000);
   half.PlayOneShot(Ramp(400, 4000), 1.0f);
-  EXPECT_EQ(Mix(half, 4)[3], std::lround(0.0015 * 32768));
+  EXPECT_EQ(Mix(half, lag + 4)[lag + 3], std::lround(0.0015 * 32768));
 }
 
 TEST(SoftwareMixer, VoicesLoopGlideToNewVolumesAndStopWithoutAClick) {
@@ -65,19 +75,22 @@ TEST(SoftwareMixer, VoicesLoopGlideToNewVolumesAndStopWithoutAClick) {
   dc->name = "dc";
   dc->sampleRate = 8000;
   dc->samples.assign(100, 0.5f);
+  const size_t lag = static_cast<size_t>(m.latency());
+  constexpr size_t ramp = SoftwareMixer::kRampSamples;
   m.Start(7, dc, 1.0f, 1.0f, true);
   auto out = Mix(m, 2000);  // twenty times the clip: a loop never ends by itself
-  EXPECT_LT(out[0], out[SoftwareMixer::kRampSamples / 2]) << "a start glides in";
-  EXPECT_EQ(out[SoftwareMixer::kRampSamples], 16384);
+  EXPECT_GT(out[lag + 1], 0);
+  EXPECT_LT(out[lag + 1], out[lag + ramp / 2]) << "a start glides in";
+  EXPECT_EQ(out[lag + ramp], 16384);
   EXPECT_EQ(out[1999], 16384);
   m.SetVolume(7, 0.5f);
-  out = Mix(m, SoftwareMixer::kRampSamples + 1);
-  EXPECT_GT(out[0], 8192);
+  out = Mix(m, lag + ramp + 1);
+  EXPECT_GT(out[lag], 8192);
   EXPECT_EQ(out.back(), 8192) << "a new volume is reached within the glide";
   m.Stop(7);
-  out = Mix(m, SoftwareMixer::kRampSamples);
-  EXPECT_GT(out[0], 0) << "a stop glides out";
-  EXPECT_EQ(Mix(m, 10)[9], 0);
+  out = Mix(m, lag + ramp);
+  EXPECT_GT(out[lag], 0) << "a stop glides out";
+  EXPECT_EQ(Mix(m, lag + 10)[lag + 9], 0);
   EXPECT_EQ(m.soundingVoices(), 0);
   // Pitch 2 plays through twice as fast.
   m.PlayOneShot(dc, 1.0f);
@@ -86,20 +99,24 @@ TEST(SoftwareMixer, VoicesLoopGlideToNewVolumesAndStopWithoutAClick) {
   EXPECT_EQ(m.soundingVoices(), 1) << "the voice at pitch 2 has ended, the one-shot has not";
 }
 
-TEST(SoftwareMixer, LoudSumsClampAndAPausedMixerIsSilentAndHeld) {
+TEST(SoftwareMixer, LoudSumsAreTurnedDownUnderTheCeilingAndAPausedMixerIsSilentAndHeld) {
   SoftwareMixer m(8000);
+  const size_t lag = static_cast<size_t>(m.latency());
+  const auto ceiling = static_cast<int>(std::lround(m.ceiling() * 32768));
   auto loud = std::make_shared<engine::AudioClip>();
   loud->name = "loud";
   loud->sampleRate = 8000;
   loud->samples.assign(50, -0.9f);
+  // Three at once sum to -2.7: far past full scale.
   for (int i = 0; i < 3; ++i) m.PlayOneShot(loud, 1.0f);
   m.SetPaused(true);
   for (int16_t s : Mix(m, 50)) ASSERT_EQ(s, 0);
   m.SetPaused(false);
-  const auto out = Mix(m, 50);
-  EXPECT_EQ(out[0], -32768);
-  EXPECT_EQ(out[49], -32768) << "nothing moved on while paused";
-  EXPECT_EQ(Mix(m, 1)[0], 0);
+  const auto out = Mix(m, lag + 50);
+  for (int16_t s : out) ASSERT_GE(s, -ceiling);
+  EXPECT_EQ(out[lag], -ceiling) << "the gain was down before the sum arrived";
+  EXPECT_EQ(out[lag + 49], -ceiling) << "nothing moved on while paused";
+  EXPECT_EQ(Mix(m, lag + 1)[lag], 0);
 }
 
 TEST(WavRecordingOutput, EachFrameWritesTheSamplesItsTimeCoversWithoutDrift) {

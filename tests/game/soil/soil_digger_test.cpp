@@ -377,6 +377,44 @@ TEST_F(DigTest, LongIdleBeforeALiftCountsAsFiveSeconds) {
   EXPECT_TRUE(log.Contains("too long idle, cap time"));
 }
 
+TEST_F(DigTest, EveryFingerCutThatTakesSoilTellsHowMuchBurstOrNot) {
+  PathGrid(3, 2);
+  std::vector<float> removed;
+  dig_.hooks.soilRemoved = [&removed](float area) { removed.push_back(area); };
+  const auto cut = [&](Vec2 from, Vec2 to) {
+    removed.clear();
+    const double before = SoilArea();
+    dig_.CutRoundedLine(from, to, 3.0f);
+    return before - SoilArea();
+  };
+  // A finger circle in solid soil: the area that went, told once.
+  double went = cut({10, 8}, {10, 8});
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_NEAR(removed[0], went, 1e-3);
+  EXPECT_NEAR(removed[0], 28.1, 0.2);
+  // The same spot again takes nothing and tells nothing.
+  EXPECT_NEAR(cut({10, 8}, {10, 8}), 0.0, 1e-9);
+  EXPECT_TRUE(removed.empty());
+  // A graze along the hole's edge takes less than a burst's worth, and is still told.
+  went = cut({10, 8}, {10, 8.4f});
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_NEAR(removed[0], went, 1e-3);
+  EXPECT_GT(removed[0], 0.0f);
+  EXPECT_LT(removed[0], 5.0f);
+  // A circle over the whole of what is left of a cell (no burst for a cell that goes entirely):
+  // told all the same.
+  const size_t cells = Cells().size();
+  went = cut({14, 6}, {14, 6});
+  ASSERT_EQ(Cells().size(), cells - 1) << "the cell went entirely";
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_NEAR(removed[0], went, 1e-3);
+  EXPECT_GT(removed[0], 5.0f);
+  // Blasts and bumpers cut with other shapes, and are not a finger's dig.
+  dig_.CutExplosionHoleAt({6, 10, 0}, 3, 2);
+  dig_.CutBoxHoleAt({14, 4, 0}, {2, 2}, 0);
+  EXPECT_EQ(removed.size(), 1u);
+}
+
 TEST_F(DigTest, HeldPointerCutsARoundHoleEachFrame) {
   PathGrid(3, 2);
   engine::InputModule input(eng());
