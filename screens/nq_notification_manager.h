@@ -8,8 +8,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/object.h"
+#include "engine/core/single_instance.h"
 
 namespace Kavro {
 
@@ -22,6 +22,7 @@ class NQNotificationManager : public engine::Component {
 
   // Whether the game runs inside a level editor rather than on a device. This engine has no
   // editor of its own: it stays false unless an editing tool sets it.
+  // Mutable static: the editor switch of the notification check, set by tests.
   static inline bool runningInEditor = false;
 
   void Awake() override;

@@ -30,6 +30,7 @@ class UIManagerFlow final : public ScreenFlow {
 }  // namespace
 
 void UIManager::InstallScreenFlow() {
+  // Mutable static: the screen flow has no state of its own (the session keeps the screen).
   static UIManagerFlow flow;
   ScreenFlow::Set(&flow);
 }

@@ -12,14 +12,23 @@ namespace engine {
 
 namespace {
 
+struct ClipLibrary {
+  std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  std::filesystem::path folder;  // where clips are read from; the running game's audio sets it
+};
+
+ClipLibrary& TheLibrary() {
+  // Mutable static: decoded clips are shared by every engine of the process, read once each.
+  static ClipLibrary library;
+  return library;
+}
+
 std::map<std::string, std::shared_ptr<AudioClip>>& Library() {
-  static std::map<std::string, std::shared_ptr<AudioClip>> clips;
-  return clips;
+  return TheLibrary().clips;
 }
 
 std::filesystem::path& Folder() {
-  static std::filesystem::path folder;
-  return folder;
+  return TheLibrary().folder;
 }
 
 // Names are looked up as file names only when they stay inside the folder.

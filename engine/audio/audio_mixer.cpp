@@ -15,6 +15,8 @@ struct MixState {
 };
 
 MixState& State() {
+  // Mutable static: the mixer groups and snapshots are one set per process, as the player hears one
+  // mix.
   static MixState s;
   return s;
 }

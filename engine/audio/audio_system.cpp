@@ -19,36 +19,24 @@ class SilentOutput : public AudioOutput {
   void PlayOneShot(std::shared_ptr<const AudioClip>, float) override {}
 };
 
-// Systems by engine, so that Current() follows Engine::Current() when tests run several engines.
-std::vector<AudioSystem*>& Systems() {
-  static std::vector<AudioSystem*> systems;
-  return systems;
-}
-
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine)
     : engine_(engine), output_(std::make_unique<SilentOutput>()) {
   if (!engine_.assetsPath().empty()) AudioClips::SetFolder(engine_.assetsPath() / "sounds");
   engine_.AddModule(this);
-  Systems().push_back(this);
 }
 
 AudioSystem::~AudioSystem() {
-  auto& all = Systems();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   for (auto& [id, v] : voices_) output_->Stop(id);
   music_.StopAll(*output_);
   engine_.RemoveModule(this);
 }
 
 AudioSystem* AudioSystem::Current() {
+  // The running engine's own, so Current() follows Engine::Current() when tests run several.
   const Engine* current = Engine::Current();
-  if (!current) return nullptr;
-  auto& all = Systems();
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if (&(*it)->engine_ == current) return *it;
-  return nullptr;
+  return current ? current->FindModule<AudioSystem>() : nullptr;
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {

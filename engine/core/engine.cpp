@@ -25,11 +25,13 @@
 namespace engine {
 namespace {
 
+// Mutable static: the running engine, the newest of the live ones below.
 Engine* g_current = nullptr;
 // Every live engine, oldest first: the newest is current, and when it goes the newest of the rest
 // is (an engine made while another lives, as a test that starts a fresh one, never hands the
 // current place back to one already destroyed).
 std::vector<Engine*>& LiveEngines() {
+  // Mutable static: the live engines, which Engine::Current() answers from.
   static std::vector<Engine*> engines;
   return engines;
 }

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 std::array<std::string, 32>& Names() {
+  // Mutable static: the layer names of the project file, one table per process.
   static std::array<std::string, 32> names = [] {
     std::array<std::string, 32> n;
     n[0] = "Default";

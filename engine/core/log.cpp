@@ -23,16 +23,21 @@ struct LogState {
 };
 
 LogState& State() {
+  // Mutable static: the log and its sinks serve every thread and engine of the process.
   static LogState state;
   return state;
 }
 
 const char* LevelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -84,7 +89,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sink_id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sink_id_);
+}
 
 std::vector<LogEntry> LogCapture::entries() const {
   std::lock_guard lock(mutex_);
@@ -99,7 +106,9 @@ std::vector<std::string> LogCapture::lines() const {
   return out;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(mutex_);

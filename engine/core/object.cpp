@@ -7,17 +7,25 @@
 namespace engine {
 namespace {
 
+// Mutable static: the next object id, counted across engines so ids never repeat.
 std::atomic<uint64_t> g_next_id{1};
 
 // Objects are made and destroyed on the main thread; the lock only guards tests that build
 // objects on several threads at once.
+struct ObjectRegistry {
+  std::mutex mutex;
+  std::unordered_map<uint64_t, Object*> objects;
+};
+ObjectRegistry& TheRegistry() {
+  // Mutable static: every live object by id, whichever engine made it (ids never repeat).
+  static ObjectRegistry registry;
+  return registry;
+}
 std::mutex& RegistryMutex() {
-  static std::mutex m;
-  return m;
+  return TheRegistry().mutex;
 }
 std::unordered_map<uint64_t, Object*>& Registry() {
-  static std::unordered_map<uint64_t, Object*> r;
-  return r;
+  return TheRegistry().objects;
 }
 
 }  // namespace

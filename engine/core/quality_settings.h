@@ -18,7 +18,7 @@ enum class ShadowProjection { CloseFit, StableFit };
 
 struct QualitySettings {
   static constexpr std::array<std::string_view, 4> kLevelNames = {"High", "Low", "Medium",
-                                                                   "Standard"};
+                                                                  "Standard"};
   static constexpr int LevelCount() { return static_cast<int>(kLevelNames.size()); }
 
   int level = 0;
@@ -33,6 +33,7 @@ struct QualitySettings {
 
   // The one set of values of the process. Tests reset it with `Current() = {}`.
   static QualitySettings& Current() {
+    // Mutable static: one quality setting per process, as the device has one screen.
     static QualitySettings settings;
     return settings;
   }

@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix32(uint32_t& z) {
   z += 0x9e3779b9u;
@@ -46,11 +48,8 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(r));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
-
-Random& Random::Global() {
-  static Random global;
-  return global;
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
 }
 
 }  // namespace engine

@@ -19,9 +19,6 @@ class Random {
   int Range(int min, int max);
   float Range(float min, float max);
 
-  // The process-wide source behind the engine's static random calls.
-  static Random& Global();
-
  private:
   uint32_t s_[4];
 };

@@ -7,12 +7,6 @@ namespace engine {
 
 namespace {
 
-// Modules by engine, so that Current() follows Engine::Current() when tests run several engines.
-std::vector<InputModule*>& Modules() {
-  static std::vector<InputModule*> modules;
-  return modules;
-}
-
 bool IsFinished(TouchPhase p) {
   return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }
@@ -37,22 +31,16 @@ const char* TouchPhaseName(TouchPhase phase) {
 
 InputModule::InputModule(Engine& engine) : engine_(&engine) {
   engine_->AddModule(this);
-  Modules().push_back(this);
 }
 
 InputModule::~InputModule() {
-  auto& all = Modules();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   engine_->RemoveModule(this);
 }
 
 InputModule* InputModule::Current() {
+  // The running engine's own, so Current() follows Engine::Current() when tests run several.
   const Engine* current = Engine::Current();
-  if (!current) return nullptr;
-  auto& all = Modules();
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->engine_ == current) return *it;
-  return nullptr;
+  return current ? current->FindModule<InputModule>() : nullptr;
 }
 
 void InputModule::Push(Event e) {

@@ -9,10 +9,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/box2d_vectors.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_book.h"
 #include "engine/physics/hinge_joint2d.h"
-#include "engine/physics/box2d_vectors.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,6 @@ struct PhysicsHolder {
   explicit PhysicsHolder(Resources&) : physics(Engine::Get()) {}
   Physics2D physics;
 };
-
 
 bool SameBits(const Vec3& a, const Vec3& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -50,6 +49,7 @@ class AabbCollector final : public b2QueryCallback {
   std::vector<b2Fixture*>& out_;
 };
 
+// Mutable static: a scratch list per thread, refilled by every query that uses it.
 thread_local std::vector<b2Fixture*> t_fixtures;
 
 }  // namespace

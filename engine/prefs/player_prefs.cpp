@@ -96,6 +96,7 @@ struct Store {
 };
 
 Store& TheStore() {
+  // Mutable static: one preference store per process: one user folder, one SQLite file.
   static Store store;
   return store;
 }

@@ -16,11 +16,6 @@ namespace engine {
 
 namespace {
 
-std::vector<UiSystem*>& Instances() {
-  static std::vector<UiSystem*> all;
-  return all;
-}
-
 enum Phase { kBegan, kMoved, kEnded, kCanceled };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -53,8 +48,7 @@ void ForEachHandler(GameObject* o, Fn&& fn) {
   if (!o || !o->alive()) return;
   std::vector<Ref<Component>> found;
   for (auto& c : o->components())
-    if (c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get()))
-      found.emplace_back(c.get());
+    if (c->alive() && c->enabled() && dynamic_cast<Handler*>(c.get())) found.emplace_back(c.get());
   for (auto& ref : found)
     if (auto* c = ref.get())
       if (auto* h = dynamic_cast<Handler*>(c)) fn(*h);
@@ -83,7 +77,7 @@ struct UiSystem::Walk {
   bool interactable = true;
   bool blocks = true;
   bool clipped = false;
-  Rect clip;  // pixels
+  Rect clip;               // pixels
   float press_offset = 0;  // canvas units the content of a held button moves down
 };
 
@@ -98,7 +92,6 @@ bool UiSystem::HeldDown(const GameObject& o) const {
 
 UiSystem::UiSystem(Engine& engine, InputModule* input) : engine_(engine), input_(input) {
   engine_.AddModule(this);
-  Instances().push_back(this);
   if (input_)
     input_->SetPointerOverUIHook([this](int, Vec2 position) { return IsOverUI(position); });
 }
@@ -106,15 +99,12 @@ UiSystem::UiSystem(Engine& engine, InputModule* input) : engine_(engine), input_
 UiSystem::~UiSystem() {
   if (input_) input_->SetPointerOverUIHook(nullptr);
   engine_.RemoveModule(this);
-  auto& all = Instances();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 UiSystem* UiSystem::Current() {
-  Engine* e = Engine::Current();
-  for (auto it = Instances().rbegin(); it != Instances().rend(); ++it)
-    if (&(*it)->engine_ == e) return *it;
-  return nullptr;
+  // The running engine's own, so Current() follows Engine::Current() when tests run several.
+  const Engine* e = Engine::Current();
+  return e ? e->FindModule<UiSystem>() : nullptr;
 }
 
 void UiSystem::Layout() {

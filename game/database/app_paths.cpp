@@ -6,13 +6,19 @@
 namespace Kavro {
 
 namespace {
+struct Overrides {
+  std::filesystem::path persistent, streaming;
+};
+Overrides& Set() {
+  // Mutable static: the folders tests and tools set instead of the running engine's.
+  static Overrides overrides;
+  return overrides;
+}
 std::filesystem::path& PersistentSetting() {
-  static std::filesystem::path folder;
-  return folder;
+  return Set().persistent;
 }
 std::filesystem::path& StreamingSetting() {
-  static std::filesystem::path folder;
-  return folder;
+  return Set().streaming;
 }
 }  // namespace
 

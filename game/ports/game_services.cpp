@@ -1,8 +1,8 @@
 #include "game/ports/game_services.h"
 
 #include "engine/core/engine.h"
-#include "game/ports/ad_service.h"
 #include "game/database/resume_progress.h"
+#include "game/ports/ad_service.h"
 #include "game/ports/analytics.h"
 #include "game/ports/clock.h"
 #include "game/ports/level_services.h"
@@ -12,24 +12,29 @@
 namespace Kavro {
 
 GameServices GameServices::Nulls() {
-  // The null services hold no state, so one of each serves every set.
-  static SystemClock clock;
-  static NullHaptics haptics;
-  static NullSoundEffects sounds;
-  static NullAdService ads;
-  static NullAnalytics analytics;
-  static LoggingUrlOpener urls;
-  static NullResumeServiceMaker resume;
-  static SessionState processState;
-  return GameServices{&clock,  &haptics, &sounds, &ads,    &analytics,   &urls,
-                      nullptr, nullptr,  &resume, nullptr, &processState};
+  struct NullSet {
+    SystemClock clock;
+    NullHaptics haptics;
+    NullSoundEffects sounds;
+    NullAdService ads;
+    NullAnalytics analytics;
+    LoggingUrlOpener urls;
+    NullResumeServiceMaker resume;
+    SessionState processState;
+  };
+  // Mutable static: the process's one null set. The null services hold no state; the session
+  // state is the process's own, for a bare engine (a test or tool without a session).
+  static NullSet nulls;
+  return GameServices{
+      &nulls.clock, &nulls.haptics, &nulls.sounds, &nulls.ads, &nulls.analytics,   &nulls.urls,
+      nullptr,      nullptr,        &nulls.resume, nullptr,    &nulls.processState};
 }
 
 GameServices& GameServices::Current() {
   if (const engine::Engine* eng = engine::Engine::Current())
     if (GameServices* services = eng->Service<GameServices>()) return *services;
-  // The set a bare engine runs on: the one mutable static the services keep, since a test or
-  // tool without a session has no owner to hold it.
+  // Mutable static: the set a bare engine runs on, since a test or tool without a session has no
+  // owner to hold it (tests fill it with their doubles).
   static GameServices process = Nulls();
   return process;
 }

@@ -6,14 +6,20 @@
 
 namespace Kavro {
 
+NQPostServer::Settings& NQPostServer::settings() {
+  // Mutable static: the setting is read from the environment, once per process and on request.
+  static Settings s;
+  return s;
+}
+
 void NQPostServer::Initialize() {
 #ifndef NDEBUG
-  debug = true;
+  settings().debug = true;
 #else
-  debug = false;
+  settings().debug = false;
 #endif
-  secret.clear();
-  initialized_ = true;
+  settings().secret.clear();
+  settings().initialized = true;
   const char* value = std::getenv(kSecretVariable);
   if (value == nullptr || *value == '\0') return;
   if (!IsValidSecret(value)) {
@@ -24,7 +30,7 @@ void NQPostServer::Initialize() {
         kSecretVariable);
     return;
   }
-  secret = value;
+  settings().secret = value;
 }
 
 bool NQPostServer::IsValidSecret(std::string_view value) {
@@ -38,7 +44,7 @@ bool NQPostServer::IsValidSecret(std::string_view value) {
 }
 
 void NQPostServer::Post(const std::string& url, const WWWFormWithChecksum& /*form*/) {
-  if (!initialized_) Initialize();
+  if (!settings().initialized) Initialize();
   // The parts would name the server script; with no traffic they are only dropped.
   [[maybe_unused]] const auto parts = SplitAddress(url);
 }

@@ -24,14 +24,14 @@ class NQPostServer {
   static constexpr std::size_t kSecretLength = 32;
 
   // Shared secret of the request checksum; empty until a valid setting was read.
-  static inline std::string secret;
+  static const std::string& secret() { return settings().secret; }
   // True in a debug build; set by Initialize.
-  static inline bool debug = false;
+  static bool debug() { return settings().debug; }
 
   // Reads the secret setting and the build kind. Safe to call again: the last read wins, and a
   // refused or absent setting clears an earlier secret.
   static void Initialize();
-  static bool initialized() { return initialized_; }
+  static bool initialized() { return settings().initialized; }
 
   // Exactly 32 characters, each 0-9 or a-f.
   static bool IsValidSecret(std::string_view value);
@@ -44,7 +44,12 @@ class NQPostServer {
   static std::vector<std::string> SplitAddress(std::string_view url);
 
  private:
-  static inline bool initialized_ = false;
+  struct Settings {
+    std::string secret;
+    bool debug = false;
+    bool initialized = false;
+  };
+  static Settings& settings();
 };
 
 }  // namespace Kavro

@@ -9,11 +9,13 @@ namespace pqutil {
 namespace {
 
 std::array<ApplicationManager::ServiceCreator, ApplicationManager::kServiceCount>& Creators() {
+  // Mutable static: the makers of the application services, installed by the session.
   static std::array<ApplicationManager::ServiceCreator, ApplicationManager::kServiceCount> list;
   return list;
 }
 
 ApplicationManager::GameEventSink& Sink() {
+  // Mutable static: where game events go, installed by the session.
   static ApplicationManager::GameEventSink sink;
   return sink;
 }

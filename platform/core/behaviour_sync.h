@@ -73,6 +73,7 @@ class BehaviourSync : public engine::Component {
   // counter is above 0.
   engine::Routine InitializeRoutine();
 
+  // Mutable static: numbers sync behaviours across threads, one sequence per process.
   static std::atomic<int32_t> _lastBaseIndex;
   int32_t _baseIndex;
   int32_t _countMethodInitializeCalled = -1;

@@ -24,14 +24,25 @@ engine::GameObject* FindNamed(const engine::GameObject& o, const std::string& na
 
 }  // namespace
 
+namespace {
+struct Registries {
+  std::map<std::string, engine::Ref<engine::GameObject>> holders;
+  std::map<std::string, engine::Ref<SingletonObject>> objects;
+};
+Registries& TheRegistries() {
+  // Mutable static: the holder objects and the singleton behaviours under them, by name; the
+  // references read null once their objects are gone, so a new engine starts with none alive.
+  static Registries registries;
+  return registries;
+}
+}  // namespace
+
 std::map<std::string, engine::Ref<engine::GameObject>>& SingletonBase::_singletonManagerList() {
-  static std::map<std::string, engine::Ref<engine::GameObject>> list;
-  return list;
+  return TheRegistries().holders;
 }
 
 std::map<std::string, engine::Ref<SingletonObject>>& SingletonBase::_singletonObjectList() {
-  static std::map<std::string, engine::Ref<SingletonObject>> list;
-  return list;
+  return TheRegistries().objects;
 }
 
 engine::GameObject* SingletonBase::FindAndCreateManager(const std::string& name, bool keep) {

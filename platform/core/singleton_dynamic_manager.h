@@ -12,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/single_instance.h"
 #include "platform/core/singleton_base.h"
 
 namespace pqutil {
@@ -74,7 +75,7 @@ class SingletonDynamicManager : public SingletonDynamicBase {
 
  private:
   // The one T the singleton pattern stands for, found by type.
-  static inline engine::Ref<T> ms_instance;
+  static constexpr engine::SingleInstance<T> ms_instance{};
 };
 
 }  // namespace pqutil

@@ -6,6 +6,7 @@ namespace pqutil {
 
 namespace {
 
+// Mutable static: the seed of the seeded generator, one sequence per process as its callers expect.
 uint32_t g_seed = 1;
 
 // floor(x) as an int, kept inside [lo, hi]; NaN gives lo.
@@ -30,7 +31,9 @@ float NQRandom::NextDouble() {
   return f;
 }
 
-float NQRandom::Value(float n) { return NextDouble() * n; }
+float NQRandom::Value(float n) {
+  return NextDouble() * n;
+}
 
 int NQRandom::Random(int n) {
   int64_t span = static_cast<int64_t>(n) + 1;
@@ -59,6 +62,8 @@ void NQRandom::SetSeed(uint32_t s) {
   Generate();
 }
 
-uint32_t NQRandom::GetSeed() { return g_seed; }
+uint32_t NQRandom::GetSeed() {
+  return g_seed;
+}
 
 }  // namespace pqutil

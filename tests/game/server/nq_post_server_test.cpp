@@ -48,7 +48,7 @@ TEST_F(SecretSetting, ValidSecretIsTakenAndNeverLogged) {
   engine::LogCapture log;
   Set(kValid);
   NQPostServer::Initialize();
-  EXPECT_EQ(NQPostServer::secret, kValid);
+  EXPECT_EQ(NQPostServer::secret(), kValid);
   EXPECT_TRUE(NQPostServer::initialized());
   NQPostServer::Post("https://api.kavro.invalid/levels/sync.php", WWWFormWithChecksum("sync", ""));
   EXPECT_FALSE(LogShows(log, kValid));
@@ -70,7 +70,7 @@ TEST_F(SecretSetting, MalformedSecretIsRefusedWithAWarningThatHidesIt) {
     engine::LogCapture log;
     Set(value);
     NQPostServer::Initialize();
-    EXPECT_EQ(NQPostServer::secret, "") << "a refused setting must clear the earlier secret";
+    EXPECT_EQ(NQPostServer::secret(), "") << "a refused setting must clear the earlier secret";
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Warning);
     EXPECT_TRUE(log.Contains(NQPostServer::kSecretVariable));
@@ -89,7 +89,7 @@ TEST_F(SecretSetting, AbsentOrEmptySettingLeavesNoSecretQuietly) {
       unsetenv(NQPostServer::kSecretVariable);
     }
     NQPostServer::Initialize();
-    EXPECT_EQ(NQPostServer::secret, "");
+    EXPECT_EQ(NQPostServer::secret(), "");
     EXPECT_TRUE(log.entries().empty());
   }
 }
@@ -97,9 +97,9 @@ TEST_F(SecretSetting, AbsentOrEmptySettingLeavesNoSecretQuietly) {
 TEST_F(SecretSetting, DebugFollowsTheBuild) {
   NQPostServer::Initialize();
 #ifndef NDEBUG
-  EXPECT_TRUE(NQPostServer::debug);
+  EXPECT_TRUE(NQPostServer::debug());
 #else
-  EXPECT_FALSE(NQPostServer::debug);
+  EXPECT_FALSE(NQPostServer::debug());
 #endif
 }
 
