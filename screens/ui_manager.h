@@ -5,7 +5,7 @@
 //
 // Changing the state shows or hides no view by itself; game logic reads it (the game manager
 // counts balls only in `gameView`). The game core reaches this class through ScreenFlow
-// (game/ports/screen_flow.h), which RegisterScreensTypes installs.
+// (game/ports/screen_flow.h), which InstallScreenFlow installs.
 #pragma once
 
 #include "engine/core/component.h"

@@ -12,10 +12,6 @@
 
 namespace engine {
 
-enum class ShadowQuality { Disable, HardOnly, All };
-enum class ShadowmaskMode { Shadowmask, DistanceShadowmask };
-enum class ShadowProjection { CloseFit, StableFit };
-
 struct QualitySettings {
   static constexpr std::array<std::string_view, 4> kLevelNames = {"High", "Low", "Medium",
                                                                   "Standard"};
@@ -24,10 +20,6 @@ struct QualitySettings {
   int level = 0;
   // Whether the last level change asked for expensive changes (anti-aliasing, buffers) at once.
   bool applied_expensive_changes = false;
-  ShadowQuality shadows = ShadowQuality::All;
-  ShadowmaskMode shadowmask_mode = ShadowmaskMode::Shadowmask;
-  float shadow_distance = 150;  // world units
-  ShadowProjection shadow_projection = ShadowProjection::StableFit;
   // Frames per second the loop aims at; -1 lets the platform decide.
   int target_frame_rate = -1;
 

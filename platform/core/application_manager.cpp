@@ -59,10 +59,6 @@ bool ApplicationManager::OnInitialize() {
   engine::Log::Info("ApplicationManager Initialize ...");
   auto& quality = engine::QualitySettings::Current();
   quality.SetLevel(kQualityLevel, /*apply_expensive_changes=*/true);
-  quality.shadows = engine::ShadowQuality::All;
-  quality.shadowmask_mode = engine::ShadowmaskMode::DistanceShadowmask;
-  quality.shadow_distance = kShadowDistance;
-  quality.shadow_projection = engine::ShadowProjection::CloseFit;
   engine::Log::Info("[QualityLevel] : {}", quality.levelName());
   return true;
 }

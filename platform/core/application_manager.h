@@ -56,7 +56,6 @@ class ApplicationManager : public ApplicationT<ApplicationManager> {
 
   // The start-up render quality.
   static constexpr int kQualityLevel = 3;
-  static constexpr float kShadowDistance = 200;
 };
 
 }  // namespace pqutil

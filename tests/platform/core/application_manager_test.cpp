@@ -22,10 +22,6 @@ TEST_F(ApplicationManagerTest, StartsUnderTheKeptHolderAndSetsTheStartUpQuality)
   const auto& q = engine::QualitySettings::Current();
   EXPECT_EQ(q.level, 3);
   EXPECT_TRUE(q.applied_expensive_changes);
-  EXPECT_EQ(q.shadows, engine::ShadowQuality::All);
-  EXPECT_EQ(q.shadowmask_mode, engine::ShadowmaskMode::DistanceShadowmask);
-  EXPECT_EQ(q.shadow_distance, 200);
-  EXPECT_EQ(q.shadow_projection, engine::ShadowProjection::CloseFit);
   EXPECT_TRUE(log.Contains("ApplicationManager Initialize ..."));
   EXPECT_TRUE(log.Contains("[QualityLevel] : Standard"));
   EXPECT_EQ(log.Count("ApplicationManager Initialize ..."), 1);
