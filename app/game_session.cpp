@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/level_verdicts.h"
+#include "app/preference_rules.h"
 #include "app/screen_music.h"
 #include "app/type_factory.h"
 #include "economy/ad_manager.h"
@@ -20,6 +21,7 @@ namespace kavro_app {
 GameSession::GameSession(const GameOptions& options)
     : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir) {
   state_.Install();
+  engine::PlayerPrefs::Declare(PreferenceRules());
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
     engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
                          userdir_.string());

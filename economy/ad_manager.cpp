@@ -46,7 +46,8 @@ void AdManager::Save() {
 }
 
 int AdManager::ResumeIndex() {
-  const int data = PlayerPrefs::GetInt(LevelResume::kKey);
+  int data = PlayerPrefs::GetInt(LevelResume::kKey);
+  if (data <= 0) data = PlayerPrefs::GetInt(LevelResume::kFurthestKey);
   const int last = static_cast<int>(engine::Engine::Get().buildList().size()) - 1;
   if (data <= 0 || last < 1) return 1;
   return std::min(data, last);

@@ -224,13 +224,18 @@ void PlayHud::LC() {
   }
   // Stored at once, so a relaunch continues at the next level even without the next control; a
   // next level the gate refuses is not stored, so the progress never points at it.
+  // The level to resume at, the furthest reached and the level's finished mark in one commit.
   std::string refused;
   const int next = BuildIndex() + 1;
-  if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
-    LevelResume::Save();
-  else
-    Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next, refused);
-  LevelResume::MarkFinished(no);
+  {
+    engine::PlayerPrefs::Batch progress;
+    if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
+      LevelResume::Save();
+    else
+      Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next,
+                   refused);
+    LevelResume::MarkFinished(no);
+  }
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
@@ -401,8 +406,12 @@ void PlayHud::AdsGet() {
   if (!AdService::Current().ShowRewardedVideoAd([self, degree](bool result, const std::string&) {
         if (result) {
           if (self) {
-            self->PayOnce(VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
-            LevelResume::Save();
+            {
+              engine::PlayerPrefs::Batch reward;  // the coins and the progress together
+              self->PayOnce(
+                  VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
+              LevelResume::Save();
+            }
             self->GoPastLevel();
           }
           ApplicationManager::GameEvent("Re_Ads_watch", "", 1);

@@ -16,9 +16,9 @@
 #include "app/game_session.h"
 #include "app/screen_music.h"
 #include "economy/ad_manager.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
-#include "engine/audio/audio_system.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -26,8 +26,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
 #include "game/game_manager.h"
-#include "game/hooks/level_gate.h"
 #include "game/hooks/ad_services.h"
+#include "game/hooks/level_gate.h"
 #include "game/hooks/play_canvas.h"
 #include "game/level/level_range.h"
 #include "screens/select_level.h"
@@ -106,21 +106,30 @@ TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
     std::optional<int> requested;
     int open;  // 0: every shipped level
   };
-  for (const Case& c : {Case{"resumed", 6, 6, std::nullopt, 6},
-                        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7},
-                        Case{"a level asked for", 6, 6, 2, 6},
-                        Case{"a damaged store", INT32_MAX, 0, std::nullopt, 0}}) {
+  for (const Case& c :
+       {Case{"resumed", 6, 6, std::nullopt, 6},
+        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7},
+        Case{"a level asked for", 6, 6, 2, 6},
+        Case{"a figure past the shipped levels", 5000, 0, std::nullopt, 0},
+        // Out of the figure's range: no level, so the furthest one decides.
+        Case{"a damaged store", INT32_MAX, 4, std::nullopt, 4},
+        Case{"a damaged store without a furthest", INT32_MIN, 0, std::nullopt, 1}}) {
     SCOPED_TRACE(c.what);
     const auto dir =
         std::filesystem::temp_directory_path() /
         ("kavro-session-grid-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
+    // Written as an earlier launch (or a hand edit) left them, before the session declares its
+    // keys' ranges.
+    engine::PlayerPrefs::Declare({});
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir / engine::PlayerPrefs::kFileName));
+    engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
+    engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
+    engine::PlayerPrefs::Close();
     {
       kavro_app::GameOptions options;
       options.userdir = dir;
       kavro_app::GameSession session(options);
-      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kKey, c.data);
-      engine::PlayerPrefs::SetInt(Kavro::LevelResume::kFurthestKey, c.furthest);
       const int first = session.FirstLevel(c.requested);
       const int open = c.open ? c.open : Kavro::LevelRange::Count();
       ASSERT_GE(Kavro::LevelRange::Count(), 8);
