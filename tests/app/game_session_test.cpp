@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/preference_rules.h"
 #include "app/screen_music.h"
 #include "economy/ad_manager.h"
 #include "engine/audio/audio_system.h"
@@ -98,22 +99,24 @@ TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
 // and the frames the session runs step that world: a second, unstepped world would leave the
 // session's one empty and the level frozen.
 // A player coming back to the game finds the levels they reached open in the level grid, however
-// the first level was chosen; a damaged store that claims more levels than ship opens them all.
+// the first level was chosen, and resumes at the stored level; a store that claims more levels
+// than ship opens them all, and a level figure out of its range is dropped for the furthest one.
 TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
   struct Case {
     const char* what;
     int data, furthest;
     std::optional<int> requested;
-    int open;  // 0: every shipped level
+    int open;    // 0: every shipped level
+    int resume;  // the first level; 0: the last shipped one
   };
   for (const Case& c :
-       {Case{"resumed", 6, 6, std::nullopt, 6},
-        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7},
-        Case{"a level asked for", 6, 6, 2, 6},
-        Case{"a figure past the shipped levels", 5000, 0, std::nullopt, 0},
-        // Out of the figure's range: no level, so the furthest one decides.
-        Case{"a damaged store", INT32_MAX, 4, std::nullopt, 4},
-        Case{"a damaged store without a furthest", INT32_MIN, 0, std::nullopt, 1}}) {
+       {Case{"resumed", 6, 6, std::nullopt, 6, 6},
+        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7, 3},
+        Case{"a level asked for", 6, 6, 2, 6, 2},
+        Case{"a figure past the shipped levels", 5000, 0, std::nullopt, 0, 0},
+        Case{"a damaged store", INT32_MAX, 4, std::nullopt, 4, 4},
+        Case{"a level below zero", -1, 3, std::nullopt, 3, 3},
+        Case{"a damaged store without a furthest", INT32_MIN, 0, std::nullopt, 1, 1}}) {
     SCOPED_TRACE(c.what);
     const auto dir =
         std::filesystem::temp_directory_path() /
@@ -131,6 +134,7 @@ TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
       options.userdir = dir;
       kavro_app::GameSession session(options);
       const int first = session.FirstLevel(c.requested);
+      EXPECT_EQ(first, c.resume ? c.resume : Kavro::LevelRange::Count());
       const int open = c.open ? c.open : Kavro::LevelRange::Count();
       ASSERT_GE(Kavro::LevelRange::Count(), 8);
       session.engine().LoadSceneNow(first);
@@ -149,6 +153,12 @@ TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
         EXPECT_EQ(grid->levelButtton[level - 1]->interactable, level <= open);
       }
     }
+    // A figure out of range does not stay in the save.
+    engine::PlayerPrefs::Declare({});
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir / engine::PlayerPrefs::kFileName));
+    EXPECT_EQ(engine::PlayerPrefs::HasKey(Kavro::LevelResume::kKey),
+              c.data >= 0 && c.data <= kavro_app::kMostLevels);
+    engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
   }
 }
