@@ -1,3 +1,11 @@
+// The preference store behind PlayerPrefs. Sections, in order:
+//   the store's state (Store, Pending) and the listener's notices;
+//   commits: one transaction for every pending change, set-aside copies first (CommitOnce,
+//     Commit, Change);
+//   reads: the committed cache, rows that do not fit their kind, declared rules applied and
+//     repairs written (Read, ReadRow, ReadDeclared, MaySet);
+//   opening: the folder's lock, damaged and read-only files (TakeFolder, OpenLocked);
+//   the public calls.
 #include "engine/prefs/player_prefs.h"
 
 #include <pwd.h>
