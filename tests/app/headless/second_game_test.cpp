@@ -91,7 +91,10 @@ TEST_F(SecondGameTest, ASecondGameInAWindowPlaysWithoutSavingAndSaysSo) {
   // It plays: the tap on the overlay finds it, and the level's first frames run.
   GameProcess window(Args({"--level", "1", "--frames", "40", "--script",
                            std::string(KAVRO_TEST_FIXTURES) + "/app/screens/tap_play.json"}),
-                     {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 720x1280x24"});
+                     // The X and sound client libraries a window loads keep allocations past
+                     // exit (see the window tests in ./run): no leak check for this game.
+                     {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                      "/usr/bin/xvfb-run", "-a", "-s", "-screen 0 720x1280x24"});
   const GameProcess::End end = window.WaitForEnd();
   EXPECT_EQ(end.code, 0) << end.output;
   EXPECT_NE(end.output.find("scene 'Level01' loaded"), std::string::npos) << end.output;
