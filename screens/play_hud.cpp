@@ -223,8 +223,8 @@ void PlayHud::LC() {
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
   // Stored at once, so a relaunch continues at the next level even without the next control; a
-  // next level the gate refuses is not stored, so the progress never points at it.
-  // The level to resume at, the furthest reached and the level's finished mark in one commit.
+  // next level the gate refuses is not stored, so the progress never points at it. The level to
+  // resume at, the furthest reached and the level's finished mark go in one commit.
   std::string refused;
   const int next = BuildIndex() + 1;
   {
