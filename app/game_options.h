@@ -1,10 +1,15 @@
 // The game's command-line options, shared by the desktop game and the headless runner.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,7 +34,7 @@ struct GameOptions {
   std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
   // The wall clock's start (`--clock`), for tests and tools; the machine's clock otherwise.
   std::optional<std::chrono::system_clock::time_point> clock;
-  int window_width = 540;            // window or off-screen frame size, pixels
+  int window_width = 540;  // window or off-screen frame size, pixels
   int window_height = 960;
 };
 
@@ -44,6 +49,43 @@ inline std::string RunSecondsProblem(const std::string& text) {
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 ||
       v > kMaxRunSeconds)
     return "--seconds: expected a number of game seconds from 0 to 36000, found \"" + text + "\"";
+  return "";
+}
+
+// Why `text` is not a folder for --userdir, or "" (CLI11 puts the option's name before it). An
+// empty path would fall back on the default folder (the home folder's data folder) while the player
+// asked for another one.
+inline std::string UserDirProblem(const std::string& text) {
+  if (!text.empty()) return "";
+  return "expected a folder for saved progress, found an empty path (leave --userdir out to use "
+         "the default folder)";
+}
+
+// Why a solution cannot be recorded into `text` for --record, or "": checked before play starts,
+// so a file that cannot be written is not found out only after the level was won. The file is
+// opened for writing without truncating it; one that did not exist is removed again.
+inline std::string RecordFileProblem(const std::string& text) {
+  if (text.empty()) return "expected a file to write the solution to, found an empty path";
+  int fd = open(text.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  const bool created = fd >= 0;
+  if (!created && errno == EEXIST) fd = open(text.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return text + " cannot be written (" + std::strerror(errno) + ")";
+  close(fd);
+  if (created) unlink(text.c_str());
+  return "";
+}
+
+// What the options ask that no run can do, or "": --record beside --hint (the hint plays the
+// level's stored solution, and the game records only while no solution plays), and a headless
+// --record with nothing to play the level.
+inline std::string OptionsProblem(const GameOptions& options) {
+  if (options.record.empty()) return "";
+  if (options.hint)
+    return "--record cannot be used with --hint: the hint plays the level's stored solution "
+           "back, and a solution is recorded only while none plays; record with --script, "
+           "--autoplay or by hand";
+  if (options.headless && !options.autoplay && options.script.empty())
+    return "--record in a headless run needs --script or --autoplay to play the level";
   return "";
 }
 

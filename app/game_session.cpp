@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/level_verdicts.h"
+#include "app/preference_rules.h"
 #include "app/screen_music.h"
 #include "app/type_factory.h"
 #include "economy/level_resume_service.h"
@@ -11,9 +12,9 @@
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
+#include "game/database/resume_progress.h"
 #include "game/game_manager.h"
 #include "game/ports/ad_service.h"
-#include "game/database/resume_progress.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -29,6 +30,7 @@ GameSession::GameSession(const GameOptions& options)
   services_.analytics = &analytics_;
   services_.urls = &urls_;
   services_.haptics = &haptics_;
+  engine::PlayerPrefs::Declare(PreferenceRules());
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
     engine::Log::Warning("progress cannot be stored in {}; this run keeps it in memory",
                          userdir_.string());

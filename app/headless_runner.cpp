@@ -64,6 +64,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
 
   const int length = RunLength(options, played);
+  std::optional<SolutionRecording> recording;
   LevelResultWatcher watcher(session.level());
   std::vector<double> arrivals;  // when each sand ball reached the truck
   if (played) {
@@ -75,7 +76,6 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     ScriptPlayer player(*script, session.input(), TapPlayOverlay);
     std::optional<HintTracer> tracer;
     if (options.hint) tracer.emplace(session.input());
-    std::optional<SolutionRecording> recording;
     if (!options.record.empty()) recording.emplace(options.record);
     try {
       for (int frame = 0; frame < length; ++frame) {
@@ -128,7 +128,13 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     for (double t : arrivals) summary["arrivals"].push_back(std::round(t * 1000.0) / 1000.0);
   }
   if (options.hint) summary["hint"] = true;
-  if (!options.record.empty()) summary["recorded"] = std::filesystem::exists(options.record);
+  if (!options.record.empty()) {
+    summary["recorded"] = recording && recording->written() && !recording->failed();
+    if (recording && recording->failed()) {
+      summary["error"] = options.record.string() + ": the solution could not be written";
+      return 1;
+    }
+  }
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
   if (!options.screenshot.empty()) {
@@ -144,6 +150,12 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary) {
   GameSession session(options);
+  // Another game owns the save folder: a headless run, whose point is what it stores, does not
+  // play a level whose progress would be thrown away.
+  if (const engine::PrefsSaveStatus status = engine::PlayerPrefs::Status(); status.folder_in_use) {
+    summary = {{"result", "error"}, {"error", status.reason}, {"saved", false}};
+    return kExitFolderInUse;
+  }
   // The run's screen has the shape of the pictures it takes, at the engine's 1080-pixel width.
   session.engine().SetScreenSize(
       1080, std::max(1, 1080 * options.window_height / std::max(1, options.window_width)));

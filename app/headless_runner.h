@@ -28,9 +28,12 @@ inline constexpr float kPlayTimeLimit = 60.0f;
 // could not be written whole); on failure, error (a click on a control that is not there
 // fails the run with result "error"); saved (every preference the run wrote is in the store's
 // file) and, when not, save_error with the file and the reason. Returns the process exit code:
-// 1 when the run could not start (an unknown level, a broken level, script or reference dig),
-// else kExitNotSaved when progress was not saved, else 0.
+// 1 when the run could not start (an unknown level, a broken level, script or reference dig) or
+// a --record solution could not be written, kExitFolderInUse (nothing played; error says which
+// process has the folder) when another game process owns the save folder, else kExitNotSaved
+// when progress was not saved, else 0.
 inline constexpr int kExitNotSaved = 3;
+inline constexpr int kExitFolderInUse = 4;
 int RunHeadless(const GameOptions& options, nlohmann::ordered_json& summary);
 
 }  // namespace kavro_app

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
       ->check(CLI::Validator(kavro_app::RunSecondsProblem, "SECONDS"));
   cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");
-  cli.add_option("--userdir", options.userdir, "Folder for saved progress");
+  cli.add_option("--userdir", options.userdir, "Folder for saved progress")
+      ->check(CLI::Validator(kavro_app::UserDirProblem, "DIR"));
   cli.add_option("--assets", options.assets, "Asset folder (default: the game's own)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--frames", options.frames, "Run length in frames (wins over --seconds)")
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--hint", options.hint,
                "Tap play, tap the hint button and trace the hint path as a finger would");
   cli.add_option("--record", options.record,
-                 "Record a solution while playing; on a win write it to this file");
+                 "Record a solution while playing; on a win write it to this file")
+      ->check(CLI::Validator(kavro_app::RecordFileProblem, "FILE"));
   cli.add_option("--tut-hand", options.tut_hand, "Finger marker of the admin settings")
       ->check(CLI::IsMember({"off", "hand", "pickaxe", "shovel"}));
   std::string clock;
@@ -58,12 +60,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (const std::string problem = kavro_app::OptionsProblem(options); !problem.empty()) {
+    std::cerr << problem << "\n";
+    return 2;
+  }
   if (!size.empty()) {
     int w = 0, h = 0;
     char x = 0;
     std::istringstream in(size);
-    if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < 64 || h < 64 || w > 8192 ||
-        h > 8192) {
+    if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < 64 || h < 64 || w > 8192 || h > 8192) {
       std::cerr << "--size: expected WxH, each side 64 to 8192 pixels, got '" << size << "'\n";
       return 2;
     }

@@ -34,7 +34,8 @@ void SolutionRecording::AfterFrame() {
   std::ofstream out(file_, std::ios::binary | std::ios::trunc);
   out << gm->solution->ToJson() << '\n';
   out.close();
-  if (!out)
+  failed_ = !out;
+  if (failed_)
     engine::Log::Error("record: {} could not be written", file_.string());
   else
     engine::Log::Info("record: solution written to {} ({} sections)", file_.string(),

@@ -19,13 +19,16 @@ class SolutionRecording {
   // After every frame: starts the recording after the play tap, writes the file on a win.
   void AfterFrame();
   bool started() const { return started_; }
+  // The level was won and the file written to (see failed()).
   bool written() const { return written_; }
+  bool failed() const { return failed_; }
 
  private:
   std::filesystem::path file_;
   const Kavro::GameManager* manager_ = nullptr;
   bool started_ = false;
   bool written_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace kavro_app

@@ -148,6 +148,8 @@ void BallCommodity::SwitchOn() {
 }
 
 void BallCommodity::BuyTheBall() {
+  // The coins paid, the ownership and the switch reach the store together or not at all.
+  PlayerPrefs::Batch purchase;
   PlayCanvas* hud = Hud();
   const int n = myCount;
   if (owned()) {
@@ -172,6 +174,7 @@ void BallCommodity::BuyTheBall() {
   ownership = 1;
   PlayerPrefs::SetInt(StateKey(n), ownership);
   PlayerPrefs::SetInt(StarKey(n), switchedOn);
+  engine::Log::Info("[BallCommodity] bought ball skin {} ({}) for {} coins", n, skinName, price);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllBallRare, this);
   shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());

@@ -138,6 +138,9 @@ void CarCommodity::MakeCurrent() {
 }
 
 void CarCommodity::BuyTheCar() {
+  // The coins paid, the ownership and the switch from the old vehicle to this one reach the
+  // store together or not at all.
+  PlayerPrefs::Batch purchase;
   Hud();
   if (owned()) {
     if (needADSCount != 0) return;
@@ -154,6 +157,7 @@ void CarCommodity::BuyTheCar() {
   ownership = 1;
   PlayerPrefs::SetInt(StateKey(myCount), ownership);
   PlayerPrefs::SetInt(StarKey(myCount), switchedOn);
+  engine::Log::Info("[CarCommodity] bought vehicle {} ({}) for {} coins", myCount, carName, price);
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllCarRare, this);
   shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());

@@ -47,7 +47,8 @@ void LevelResumeService::Save() {
 }
 
 int LevelResumeService::ResumeIndex() {
-  const int data = PlayerPrefs::GetInt(ResumeProgress::kKey);
+  int data = PlayerPrefs::GetInt(ResumeProgress::kKey);
+  if (data <= 0) data = PlayerPrefs::GetInt(ResumeProgress::kFurthestKey);
   const int last = static_cast<int>(engine::Engine::Get().buildList().size()) - 1;
   if (data <= 0 || last < 1) return 1;
   return std::min(data, last);

@@ -51,7 +51,8 @@ class LevelResumeService : public pqutil::SingletonManager<LevelResumeService> {
   // "data" = the running scene's build index + 1.
   static void Save();
   // The build index a launch resumes at: "data" when it names a level scene, else the nearest
-  // level scene (1 when nothing is saved).
+  // level scene. Without a usable "data" (none stored, or a figure the store dropped as out of
+  // range) the furthest level reached ("data_furthest"), and 1 when nothing is saved.
   static int ResumeIndex();
 };
 

@@ -46,6 +46,8 @@ void VideoFinished(Entry& entry, bool result) {
     Event("Re_Ads_loadok");
     return;
   }
+  // The count and, for the last video, the ownership it buys reach the store together.
+  engine::PlayerPrefs::Batch unlock;
   entry.needADSCount -= 1;
   engine::PlayerPrefs::SetInt(Entry::AdsKey(entry.myCount), entry.needADSCount);
   shop_view::SetPrice(entry.priceUI.get(), std::to_string(entry.needADSCount));

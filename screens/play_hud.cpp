@@ -3,13 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/game_manager.h"
-#include "game/ports/ad_service.h"
 #include "game/database/resume_progress.h"
-#include "game/ports/level_gate.h"
+#include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
 #include "game/level/level_sounds.h"
+#include "game/ports/ad_service.h"
+#include "game/ports/level_gate.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
@@ -224,14 +224,18 @@ void PlayHud::ShowLevelComplete() {
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
   // Stored at once, so a relaunch continues at the next level even without the next control; a
-  // next level the gate refuses is not stored, so the progress never points at it.
+  // next level the gate refuses is not stored, so the progress never points at it. The level to
+  // resume at, the furthest reached and the level's finished mark go in one commit.
   std::string refused;
   const int next = BuildIndex() + 1;
-  if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
-    ResumeProgress::Save();
-  else
-    Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next, refused);
-  ResumeProgress::MarkFinished(no);
+  {
+    engine::PlayerPrefs::Batch progress;
+    if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
+      ResumeProgress::Save();
+    else
+      Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next, refused);
+    ResumeProgress::MarkFinished(no);
+  }
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
@@ -402,8 +406,12 @@ void PlayHud::AdsGet() {
   if (!AdService::Current().ShowRewardedVideoAd([self, degree](bool result, const std::string&) {
         if (result) {
           if (self) {
-            self->PayOnce(VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
-            ResumeProgress::Save();
+            {
+              engine::PlayerPrefs::Batch reward;  // the coins and the progress together
+              self->PayOnce(
+                  VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
+              ResumeProgress::Save();
+            }
             self->GoPastLevel();
           }
           ApplicationManager::GameEvent("Re_Ads_watch", "", 1);

@@ -1,3 +1,11 @@
+// The preference store behind PlayerPrefs. Sections, in order:
+//   the store's state (Store, Pending) and the listener's notices;
+//   commits: one transaction for every pending change, set-aside copies first (CommitOnce,
+//     Commit, Change);
+//   reads: the committed cache, rows that do not fit their kind, declared rules applied and
+//     repairs written (Read, ReadRow, ReadDeclared, MaySet);
+//   opening: the folder's lock, damaged and read-only files (TakeFolder, OpenLocked);
+//   the public calls.
 #include "engine/prefs/player_prefs.h"
 
 #include <pwd.h>
@@ -19,13 +27,17 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_database.h"
+#include "engine/prefs/rule_verdict.h"
+#include "engine/prefs/save_folder_lock.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 using prefs_db::ErrorText;
+using prefs_db::RuleVerdict;
 using prefs_db::Statement;
+using prefs_db::Value;
 
 // A commit that fails is tried this many times in a row (each waiting at most the short busy
 // timeout for a lock), then again only after the pause below, so a store that stays locked or
@@ -54,15 +66,13 @@ constexpr const char* kSetAsideAll =
     "SELECT key, kind, value, typeof(value), strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs "
     "WHERE " KAVRO_MALFORMED_ROW;
 #undef KAVRO_MALFORMED_ROW
+// A row its key's declared rule refused, whatever it holds.
+constexpr const char* kSetAsideRefused =
+    "INSERT INTO set_aside_values(key, kind, value, type, set_aside_at) "
+    "SELECT key, kind, value, typeof(value), strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs "
+    "WHERE key = ?1";
 
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)";
-
-struct Value {
-  std::string kind;
-  int type = SQLITE_NULL;
-  std::int64_t integer = 0;
-  std::string text;
-};
 
 // Writes not yet committed: per key the new value or nothing (deleted), after an optional
 // delete-all.
@@ -89,6 +99,12 @@ struct Store {
   std::string commit_problem;
   std::chrono::steady_clock::time_point next_try{};
   std::set<std::string> reported_malformed;
+  // Keys whose row in the file their declared rule refused: the row is copied to the set-aside
+  // table in the transaction that replaces or deletes it.
+  std::set<std::string> refused_rows;
+  PrefKeyRules rules;
+  std::optional<SaveFolderLock> lock;  // of the open file's folder
+  bool folder_in_use = false;          // another process holds the folder of the file asked for
   std::function<void(const PrefsSaveStatus&)> listener;
 
   Store() : db(prefs_db::OpenMemory()) {}
@@ -107,6 +123,7 @@ PrefsSaveStatus StatusOf(const Store& store) {
   status.all_stored = store.pending.empty();
   status.unsaved = store.pending.size();
   status.reason = store.failing ? store.commit_problem : store.open_problem;
+  status.folder_in_use = store.folder_in_use;
   return status;
 }
 
@@ -131,7 +148,7 @@ bool Run(Statement& statement, int* rc) {
 
 // One transaction with every pending change; the old row of a key goes to the set-aside table
 // first when its value did not fit its kind. Returns SQLITE_OK or the failing code.
-int CommitOnce(sqlite3* db, const Pending& pending) {
+int CommitOnce(sqlite3* db, const Pending& pending, const std::set<std::string>& refused) {
   int rc = SQLITE_OK;
   if (!prefs_db::Exec(db, "BEGIN IMMEDIATE", &rc)) return rc;
   auto fail = [&](int code) {
@@ -140,16 +157,26 @@ int CommitOnce(sqlite3* db, const Pending& pending) {
   };
   if (pending.clear_all) {
     if (!prefs_db::Exec(db, kSetAsideAll, &rc)) return fail(rc);
+    for (const std::string& key : refused) {
+      Statement copy(db, kSetAsideRefused);
+      copy.Bind(1, key);
+      if (!Run(copy, &rc)) return fail(rc);
+    }
     if (!prefs_db::Exec(db, "DELETE FROM prefs", &rc)) return fail(rc);
   }
   // Compiled once for the whole batch: a level start commits dozens of keys at once.
   Statement aside(db, kSetAsideKey);
   Statement write(db, kUpsert);
-  std::optional<Statement> erase;
+  std::optional<Statement> erase, copy_refused;
   for (const auto& [key, value] : pending.changes) {
-    aside.Reset();
-    aside.Bind(1, key);
-    if (!Run(aside, &rc)) return fail(rc);
+    Statement* copy = &aside;
+    if (!pending.clear_all && refused.contains(key)) {
+      if (!copy_refused) copy_refused.emplace(db, kSetAsideRefused);
+      copy = &*copy_refused;
+    }
+    copy->Reset();
+    copy->Bind(1, key);
+    if (!Run(*copy, &rc)) return fail(rc);
     if (value) {
       write.Reset();
       write.Bind(1, key);
@@ -180,12 +207,18 @@ Notice Commit(Store& store, bool now) {
   if (to_file && store.failing && !now && clock_now < store.next_try) return std::nullopt;
   int rc = SQLITE_OK;
   for (int attempt = 0; attempt < (to_file ? kCommitAttempts : 1); ++attempt) {
-    rc = CommitOnce(store.db, store.pending);
+    rc = CommitOnce(store.db, store.pending, store.refused_rows);
     if (rc == SQLITE_OK) break;
   }
   if (rc == SQLITE_OK) {
-    if (store.pending.clear_all) store.committed.clear();
-    for (auto& [key, value] : store.pending.changes) store.committed[key] = std::move(value);
+    if (store.pending.clear_all) {
+      store.committed.clear();
+      store.refused_rows.clear();
+    }
+    for (auto& [key, value] : store.pending.changes) {
+      store.refused_rows.erase(key);
+      store.committed[key] = std::move(value);
+    }
     store.pending = {};
     if (!store.failing) return std::nullopt;
     store.failing = false;
@@ -306,6 +339,56 @@ std::optional<Value> ReadRow(Store& store, const std::string& key) {
   return value;
 }
 
+std::string Shown(const PrefKeyRule& rule, const Value& value) {
+  if (rule.kind == PrefKind::Float)
+    return fmt::format("{}", std::bit_cast<float>(static_cast<std::uint32_t>(value.integer)));
+  return std::to_string(value.integer);
+}
+
+// Read, kept to the key's declared rule: a stored value of another kind reads as absent (and is
+// set aside when next replaced), one out of range is repaired at once, the old row set aside in
+// the same transaction. `notice` receives what a commit of the repair has to tell.
+std::optional<Value> ReadDeclared(Store& store, const std::string& key, Notice* notice) {
+  std::optional<Value> value = Read(store, key);
+  // A pending value was checked when it was set.
+  const PrefKeyRule* rule =
+      value && !store.pending.changes.contains(key) ? store.rules.Find(key) : nullptr;
+  if (!rule) return value;
+  const RuleVerdict verdict = prefs_db::Judge(*rule, *value);
+  if (verdict.fits()) return value;
+  store.refused_rows.insert(key);
+  const bool first = store.reported_malformed.insert(key).second;
+  const std::string where = store.path.empty() ? std::string("memory") : store.path.string();
+  if (verdict.outcome == RuleVerdict::Outcome::WrongKind) {
+    if (first)
+      Log::Error(
+          "[PlayerPrefs] \"{}\" in {} holds {} where the game keeps {}; reading the default, and "
+          "the old row goes to set_aside_values when it is replaced",
+          key, where, verdict.found, rule->Describe());
+    return std::nullopt;
+  }
+  if (first)
+    Log::Error(
+        "[PlayerPrefs] \"{}\" in {} holds {}, outside its range ({}); {}, and the old row "
+        "is kept in set_aside_values",
+        key, where, verdict.found, rule->Describe(),
+        verdict.repaired ? "it is now " + Shown(*rule, *verdict.repaired)
+                         : std::string("the key is unset now"));
+  *notice = Change(store, key, verdict.repaired);
+  return verdict.repaired;
+}
+
+// Whether `value` may be set for `key`; a refusal is logged, naming the call.
+bool MaySet(const Store& store, const char* call, const std::string& key, const Value& value) {
+  const PrefKeyRule* rule = store.rules.Find(key);
+  if (!rule) return true;
+  const RuleVerdict verdict = prefs_db::Judge(*rule, value);
+  if (verdict.fits()) return true;
+  Log::Error("[PlayerPrefs] {}(\"{}\") with {} refused: the key keeps {}; it stays as it was", call,
+             key, verdict.found, rule->Describe());
+  return false;
+}
+
 // The new connection replaces the old one and whatever was pending for it; the caller holds the
 // lock.
 void Install(Store& store, sqlite3* db, fs::path path, bool read_only, std::string problem) {
@@ -319,6 +402,8 @@ void Install(Store& store, sqlite3* db, fs::path path, bool read_only, std::stri
   store.failing = false;
   store.commit_problem.clear();
   store.reported_malformed.clear();
+  store.refused_rows.clear();
+  store.folder_in_use = false;
 }
 
 // Before a store is left: one last try for what waits, and a line for what is lost.
@@ -334,10 +419,45 @@ void InstallMemory(Store& store, std::string problem) {
   Install(store, prefs_db::OpenMemory(), {}, false, std::move(problem));
 }
 
+// Makes this process the owner of the file's folder (engine/prefs/save_folder_lock.h), or keeps
+// the lock it holds there already. A folder another process owns is not written: its saved
+// progress is read into memory, the game plays on and Status() says that nothing will be kept.
+// False when the store must not go on to open the file.
+bool TakeFolder(Store& store, const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  if (!store.lock || store.lock->folder() != folder) {
+    store.lock.reset();
+    store.lock = SaveFolderLock::Take(folder);
+  }
+  switch (store.lock->state()) {
+    case SaveFolderLock::State::Held:
+      return true;
+    case SaveFolderLock::State::Unavailable:
+      Log::Warning("[PlayerPrefs] {}; opening {} without it", store.lock->problem(), file.string());
+      return true;
+    case SaveFolderLock::State::InUse:
+      break;
+  }
+  const std::string problem =
+      fmt::format("{}; this game plays on without saving, so its progress will not be kept",
+                  store.lock->problem());
+  store.lock.reset();
+  Log::Error("[PlayerPrefs] {}", problem);
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) {
+    prefs_db::Attempt copy = prefs_db::ReadOnlyCopy(file);
+    if (copy.outcome == prefs_db::Outcome::Ready) Install(store, copy.db, file, true, problem);
+  }
+  store.open_problem = problem;
+  store.folder_in_use = true;
+  return false;
+}
+
 bool OpenLocked(Store& store, const fs::path& requested) {
   LeaveStore(store);
   InstallMemory(store, "preferences are kept in memory only");
   if (requested.empty()) {
+    store.lock.reset();
     Log::Error("[PlayerPrefs] Open needs a file path; keeping preferences in memory only");
     return false;
   }
@@ -345,6 +465,7 @@ bool OpenLocked(Store& store, const fs::path& requested) {
   std::error_code ec;
   const fs::path file = fs::absolute(requested, ec).lexically_normal();
   if (ec) {
+    store.lock.reset();
     Log::Error("[PlayerPrefs] cannot resolve {}: {}; keeping preferences in memory only",
                requested.string(), ec.message());
     return false;
@@ -354,10 +475,12 @@ bool OpenLocked(Store& store, const fs::path& requested) {
         fmt::format("{}: {}; progress will not be kept", file.string(), why);
     Log::Error("[PlayerPrefs] {}", problem);
     store.open_problem = problem;
+    store.lock.reset();
     return false;
   };
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) return in_memory("cannot create its folder (" + ec.message() + ")");
+  if (!TakeFolder(store, file)) return false;
 
   prefs_db::Attempt attempt = prefs_db::TryOpen(file);
   if (attempt.outcome == prefs_db::Outcome::Damaged) {
@@ -424,6 +547,7 @@ void PlayerPrefs::Close() {
   std::lock_guard lock(store.mutex);
   LeaveStore(store);
   InstallMemory(store, "preferences are kept in memory only");
+  store.lock.reset();
 }
 
 std::filesystem::path PlayerPrefs::OpenPath() {
@@ -432,68 +556,71 @@ std::filesystem::path PlayerPrefs::OpenPath() {
   return store.read_only ? fs::path() : store.path;
 }
 
-int PlayerPrefs::GetInt(const std::string& key, int default_value) {
+namespace {
+
+// The key's current value, read under the lock; a repair's notice is delivered after it.
+std::optional<Value> ReadNow(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  const std::optional<Value> value = Read(store, key);
+  Notice notice;
+  std::optional<Value> value;
+  {
+    std::lock_guard lock(store.mutex);
+    value = ReadDeclared(store, key, &notice);
+  }
+  Deliver(notice);
+  return value;
+}
+
+// Records a write unless the key's rule refuses it, and commits it outside a batch.
+void Write(const char* call, const std::string& key, Value value) {
+  Store& store = TheStore();
+  Notice notice;
+  {
+    std::lock_guard lock(store.mutex);
+    if (!MaySet(store, call, key, value)) return;
+    notice = Change(store, key, std::move(value));
+  }
+  Deliver(notice);
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int default_value) {
+  const std::optional<Value> value = ReadNow(key);
   if (!value || value->kind != kInt) return default_value;
   return static_cast<int>(value->integer);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float default_value) {
-  Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  const std::optional<Value> value = Read(store, key);
+  const std::optional<Value> value = ReadNow(key);
   if (!value || value->kind != kFloat) return default_value;
   return std::bit_cast<float>(static_cast<std::uint32_t>(value->integer));
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& default_value) {
-  Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  const std::optional<Value> value = Read(store, key);
+  std::optional<Value> value = ReadNow(key);
   if (!value || value->kind != kString) return default_value;
-  return value->text;
+  return std::move(value->text);
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-  Store& store = TheStore();
-  Notice notice;
-  {
-    std::lock_guard lock(store.mutex);
-    notice = Change(store, key, Made(kInt, value));
-  }
-  Deliver(notice);
+  Write("SetInt", key, Made(kInt, value));
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-  Store& store = TheStore();
-  Notice notice;
-  {
-    std::lock_guard lock(store.mutex);
-    notice = Change(store, key, Made(kFloat, std::bit_cast<std::uint32_t>(value)));
-  }
-  Deliver(notice);
+  Write("SetFloat", key, Made(kFloat, std::bit_cast<std::uint32_t>(value)));
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  Store& store = TheStore();
-  Notice notice;
-  {
-    std::lock_guard lock(store.mutex);
-    Value text;
-    text.kind = kString;
-    text.type = SQLITE_TEXT;
-    text.text = value;
-    notice = Change(store, key, std::move(text));
-  }
-  Deliver(notice);
+  Value text;
+  text.kind = kString;
+  text.type = SQLITE_TEXT;
+  text.text = value;
+  Write("SetString", key, std::move(text));
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-  Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  return Read(store, key).has_value();
+  return ReadNow(key).has_value();
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
@@ -535,6 +662,13 @@ PrefsSaveStatus PlayerPrefs::Status() {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   return StatusOf(store);
+}
+
+void PlayerPrefs::Declare(std::vector<PrefKeyRule> rules) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  store.rules = PrefKeyRules(std::move(rules));
+  store.reported_malformed.clear();
 }
 
 void PlayerPrefs::SetSaveListener(std::function<void(const PrefsSaveStatus&)> listener) {

@@ -22,6 +22,14 @@
 // an int beyond 32 bits) reads as the default with one log line, and is copied to the
 // "set_aside_values" table in the same transaction that first replaces or deletes it.
 //
+// Declared keys (Declare, engine/prefs/pref_key_rules.h) are kept to their rule: a stored value of
+// another kind reads as the default and is set aside as above, one out of range is repaired when
+// first read (clamped, or set aside and deleted) and a Set that breaks the rule is refused.
+//
+// One process at a time owns a save folder (engine/prefs/save_folder_lock.h): Open takes the
+// folder's lock, and a folder another process owns is read into memory and never written, with
+// Status().folder_in_use set and the reason saying so.
+//
 // Every function is thread-safe (ad and analytics callbacks may call in from other threads); none
 // throws. A Batch is process-wide: writes from other threads while it is open join it.
 #pragma once
@@ -29,15 +37,19 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/prefs/pref_key_rules.h"
 
 namespace engine {
 
 // Whether what was written is kept, and if not, why (the file and the reason, in words).
 struct PrefsSaveStatus {
-  bool persistent = false;  // a store file is open for writing (false: in memory, or read-only)
-  bool all_stored = true;   // nothing written is waiting in memory for a commit
-  int unsaved = 0;          // values (and deletions) waiting in memory
-  std::string reason;       // empty while everything is kept in a file
+  bool persistent = false;     // a store file is open for writing (false: in memory, or read-only)
+  bool all_stored = true;      // nothing written is waiting in memory for a commit
+  int unsaved = 0;             // values (and deletions) waiting in memory
+  std::string reason;          // empty while everything is kept in a file
+  bool folder_in_use = false;  // the folder asked for belongs to another running process
 
   bool saved() const { return persistent && all_stored; }
 };
@@ -49,9 +61,10 @@ class PlayerPrefs {
   // damaged, a folder in its place, a "prefs" table of another shape) is moved aside, renamed
   // with a ".corrupt-<UTC time>" suffix, with one Log::Error line naming it, and a fresh store is
   // made. A file that is only busy (another process holds its lock) is left alone. A store that
-  // can be read but not written (a read-only folder or file) is copied into memory: its values
-  // are read, writes last until exit, and Status() says that progress will not be kept. Returns
-  // false unless the file is open for writing.
+  // can be read but not written (a read-only folder or file), or whose folder another process
+  // owns, is copied into memory: its values are read, writes last until exit, and Status() says
+  // that progress will not be kept. Returns false unless the file is open for writing. A second
+  // Open of a file in the same folder keeps the folder's lock; Close gives it up.
   static bool Open(const std::filesystem::path& file);
   // Tries once more to commit what waits in memory, then goes back to an empty in-memory store.
   static void Close();
@@ -71,6 +84,9 @@ class PlayerPrefs {
   static bool Flush();
 
   static PrefsSaveStatus Status();
+  // The game's table of keys and what each may hold; replaces any earlier table. Called before
+  // Open, so the first reads are already checked.
+  static void Declare(std::vector<PrefKeyRule> rules);
   // Called (outside the store's lock, on the thread that wrote) when saving starts failing and
   // when it works again; the game shows the reason to the player. Empty to remove.
   static void SetSaveListener(std::function<void(const PrefsSaveStatus&)> listener);

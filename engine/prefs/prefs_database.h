@@ -24,6 +24,15 @@ inline constexpr int kWriteBusyTimeoutMs = 25;
 // Opening happens once, outside the frames, and may wait longer.
 inline constexpr int kOpenBusyTimeoutMs = 1000;
 
+// One row's value as the prefs table holds it: its kind ("int", "float", "string") and the
+// SQLite type and content of its value column. A float is kept as its 32-bit pattern.
+struct Value {
+  std::string kind;
+  int type = SQLITE_NULL;
+  std::int64_t integer = 0;
+  std::string text;
+};
+
 // A prepared statement that finalizes itself; Bind* report failure through ok().
 class Statement {
  public:

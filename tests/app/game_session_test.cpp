@@ -14,23 +14,24 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/preference_rules.h"
 #include "app/screen_music.h"
 #include "economy/level_resume_service.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
-#include "engine/audio/audio_system.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
-#include "game/game_manager.h"
-#include "game/ports/level_gate.h"
-#include "game/ports/ad_service.h"
 #include "game/database/resume_progress.h"
-#include "game/ports/play_canvas.h"
+#include "game/game_manager.h"
 #include "game/level/level_range.h"
+#include "game/ports/ad_service.h"
+#include "game/ports/level_gate.h"
+#include "game/ports/play_canvas.h"
 #include "screens/select_level.h"
 
 namespace {
@@ -99,30 +100,42 @@ TEST(GameSession, ItsStateAndServicesOutliveASceneLoadAndLeaveWithIt) {
 // and the frames the session runs step that world: a second, unstepped world would leave the
 // session's one empty and the level frozen.
 // A player coming back to the game finds the levels they reached open in the level grid, however
-// the first level was chosen; a damaged store that claims more levels than ship opens them all.
+// the first level was chosen, and resumes at the stored level; a store that claims more levels
+// than ship opens them all, and a level figure out of its range is dropped for the furthest one.
 TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
   struct Case {
     const char* what;
     int data, furthest;
     std::optional<int> requested;
-    int open;  // 0: every shipped level
+    int open;    // 0: every shipped level
+    int resume;  // the first level; 0: the last shipped one
   };
-  for (const Case& c : {Case{"resumed", 6, 6, std::nullopt, 6},
-                        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7},
-                        Case{"a level asked for", 6, 6, 2, 6},
-                        Case{"a damaged store", INT32_MAX, 0, std::nullopt, 0}}) {
+  for (const Case& c :
+       {Case{"resumed", 6, 6, std::nullopt, 6, 6},
+        Case{"resumed behind the furthest", 3, 7, std::nullopt, 7, 3},
+        Case{"a level asked for", 6, 6, 2, 6, 2},
+        Case{"a figure past the shipped levels", 5000, 0, std::nullopt, 0, 0},
+        Case{"a damaged store", INT32_MAX, 4, std::nullopt, 4, 4},
+        Case{"a level below zero", -1, 3, std::nullopt, 3, 3},
+        Case{"a damaged store without a furthest", INT32_MIN, 0, std::nullopt, 1, 1}}) {
     SCOPED_TRACE(c.what);
     const auto dir =
         std::filesystem::temp_directory_path() /
         ("kavro-session-grid-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
+    // Written as an earlier launch (or a hand edit) left them, before the session declares its
+    // keys' ranges.
+    engine::PlayerPrefs::Declare({});
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir / engine::PlayerPrefs::kFileName));
+    engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kKey, c.data);
+    engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kFurthestKey, c.furthest);
+    engine::PlayerPrefs::Close();
     {
       kavro_app::GameOptions options;
       options.userdir = dir;
       kavro_app::GameSession session(options);
-      engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kKey, c.data);
-      engine::PlayerPrefs::SetInt(Kavro::ResumeProgress::kFurthestKey, c.furthest);
       const int first = session.FirstLevel(c.requested);
+      EXPECT_EQ(first, c.resume ? c.resume : Kavro::LevelRange::Count());
       const int open = c.open ? c.open : Kavro::LevelRange::Count();
       ASSERT_GE(Kavro::LevelRange::Count(), 8);
       session.engine().LoadSceneNow(first);
@@ -141,6 +154,12 @@ TEST(GameSession, TheLevelGridOpensTheLevelsTheStoredProgressReached) {
         EXPECT_EQ(grid->levelButtton[level - 1]->interactable, level <= open);
       }
     }
+    // A figure out of range does not stay in the save.
+    engine::PlayerPrefs::Declare({});
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir / engine::PlayerPrefs::kFileName));
+    EXPECT_EQ(engine::PlayerPrefs::HasKey(Kavro::ResumeProgress::kKey),
+              c.data >= 0 && c.data <= kavro_app::kMostLevels);
+    engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
   }
 }

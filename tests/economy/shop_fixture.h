@@ -68,7 +68,7 @@ class ShopTest : public ::testing::Test {
     engine::PlayerPrefs::Close();
     ASSERT_TRUE(engine::PlayerPrefs::Open(prefsFile_));
     engine::EngineConfig config;
-    config.assets = std::string(KAVRO_TEST_FIXTURES) + "/economy";
+    config.assets = std::filesystem::path(KAVRO_TEST_FIXTURES) / "economy";
     config.seed = seed;
     eng_ = std::make_unique<engine::Engine>(config);
     auto& t = eng_->types();

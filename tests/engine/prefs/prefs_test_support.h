@@ -106,6 +106,30 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Transactions committed to the store's write-ahead log since it was last started over: frames
+// with a commit mark and the log's current salt. A test reads it before and after an action to
+// see how many commits the action made (none is folded into the file while the store is open and
+// the log is small).
+inline int CommitsInLog(const fs::path& file) {
+  const std::string log = ReadBytes(fs::path(file.string() + "-wal"));
+  auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(
+        static_cast<unsigned char>(log[at]) << 24 | static_cast<unsigned char>(log[at + 1]) << 16 |
+        static_cast<unsigned char>(log[at + 2]) << 8 | static_cast<unsigned char>(log[at + 3]));
+  };
+  constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+  if (log.size() < kHeader) return 0;
+  const std::size_t page = word(8);
+  const std::uint32_t salt1 = word(16), salt2 = word(20);
+  int commits = 0;
+  for (std::size_t at = kHeader; at + kFrameHeader + page <= log.size();
+       at += kFrameHeader + page) {
+    if (word(at + 8) != salt1 || word(at + 12) != salt2) break;
+    if (word(at + 4) != 0) ++commits;
+  }
+  return commits;
+}
+
 // A forked child that reports numbered steps through a pipe; it never returns into the test
 // framework (it ends by SIGKILL or _exit).
 inline constexpr int kChildCouldNotOpen = 3;
@@ -140,6 +164,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0 && read_fd_ >= 0; }
+  pid_t pid() const { return pid_; }
 
   // In the child: tells the parent that step `n` has returned.
   void Report(std::int32_t n) const {

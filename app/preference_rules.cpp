@@ -1,0 +1,61 @@
+#include "app/preference_rules.h"
+
+#include "economy/key_purse.h"
+#include "economy/shop_catalogue.h"
+#include "game/database/resume_progress.h"
+#include "game/game_manager.h"
+#include "game/ports/ad_service.h"
+#include "game/records/player_data.h"
+#include "game/records/tut_hand.h"
+#include "modes/sand_ball/dig_coach.h"
+#include "screens/coin_purse.h"
+#include "screens/nq_notification_manager.h"
+
+namespace kavro_app {
+
+std::vector<engine::PrefKeyRule> PreferenceRules() {
+  using engine::PrefKeyRule;
+  using Kavro::ResumeProgress;
+  constexpr auto kDrop = PrefKeyRule::OutOfRange::Drop;
+  auto flag = [](const char* key) { return PrefKeyRule::Int(key, 0, 1); };
+  const int videos = Kavro::ShopCatalogue::kVideoCountRange.max;
+  return {
+      // Coins and keys.
+      PrefKeyRule::Int(Kavro::CoinPurse::kCoinKey, 0, Kavro::CoinPurse::kMaxBalance),
+      PrefKeyRule::Int("GemNuber", 0, Kavro::CoinPurse::kMaxBalance),
+      PrefKeyRule::Int(Kavro::KeyPurse::kFreeKey, 0, Kavro::KeyPurse::kFreeKeys),
+      PrefKeyRule::Int(Kavro::KeyPurse::kAdKey, 0, Kavro::KeyPurse::kMaxAdKeys),
+      PrefKeyRule::Text(Kavro::KeyPurse::kRefillKey, 64),
+      // Progress. A level figure out of range names no level: it is dropped, and the resume
+      // falls back on the furthest level reached.
+      PrefKeyRule::Int(ResumeProgress::kKey, 0, kMostLevels, kDrop),
+      PrefKeyRule::Int(ResumeProgress::kFurthestKey, 0, kMostLevels, kDrop),
+      flag(ResumeProgress::kFinishedKey).Numbered(),
+      PrefKeyRule::Int(Kavro::PlayerData::kScoreKey, 0, 1'000'000'000),
+      PrefKeyRule::Int(Kavro::PlayerData::kSolutionsKey, 0, 1'000'000),
+      PrefKeyRule::Int(Kavro::PlayerData::kLevelIdKey, 1, kMostLevels),
+      // The shop: owned, switched on, videos still to watch, per item number.
+      flag("BallState").Numbered(),
+      flag("BallStar").Numbered(),
+      PrefKeyRule::Int("needADSCount", 0, videos).Numbered(),
+      flag("CarState").Numbered(),
+      flag("CarStar").Numbered(),
+      PrefKeyRule::Int("needADSCountCar", 0, videos).Numbered(),
+      // Settings and screens seen.
+      flag("soundOn"),
+      flag("musicOn"),
+      flag("vibrateOn"),
+      flag("GDPR"),
+      PrefKeyRule::Text("language_test", 16),
+      flag(Kavro::DigCoach::kSeenKey),
+      flag("easter_egg_collected"),
+      PrefKeyRule::Int(Kavro::GameManager::kTutHandKey, 0, Kavro::kTutHandCount - 1),
+      // Identity and bookkeeping.
+      PrefKeyRule::Text("user_id", 64),
+      PrefKeyRule::Text("db_version", 64),
+      PrefKeyRule::Text("last_login", 64),
+      PrefKeyRule::Text(Kavro::NQNotificationManager::kDeviceTokenKey, 1024),
+  };
+}
+
+}  // namespace kavro_app
