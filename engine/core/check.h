@@ -18,10 +18,10 @@
 
 // Returns `retval` (leave it empty in a void function) after logging "[function] message" when
 // `cond` does not hold.
-#define KAVRO_CHECK(cond, retval, message)                                                  \
-  do {                                                                                      \
-    if (!(cond)) [[unlikely]] {                                                             \
+#define KAVRO_CHECK(cond, retval, message)                                                   \
+  do {                                                                                       \
+    if (!(cond)) [[unlikely]] {                                                              \
       ::engine::Log::Error("[{}] precondition '{}' failed: {}", __func__, #cond, (message)); \
-      return retval;                                                                        \
-    }                                                                                       \
+      return retval;                                                                         \
+    }                                                                                        \
   } while (false)

@@ -97,7 +97,9 @@ void FieldIO::ReadObjectRef(const Json& j, const std::string& where,
 
 namespace detail {
 
-std::string NumberText(double value) { return fmt::format("{}", value); }
+std::string NumberText(double value) {
+  return fmt::format("{}", value);
+}
 
 void FailRange(const std::string& where, double value, double min, double max) {
   FieldIO::Fail(where, fmt::format("{} is outside the range {} to {}", value, min, max));
@@ -106,8 +108,8 @@ void FailRange(const std::string& where, double value, double min, double max) {
 void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
   if (j.is_array()) {
     if (static_cast<int>(j.size()) != n)
-      FieldIO::Fail(where, "expected " + std::to_string(n) + " numbers, found " +
-                               std::to_string(j.size()));
+      FieldIO::Fail(
+          where, "expected " + std::to_string(n) + " numbers, found " + std::to_string(j.size()));
     for (int i = 0; i < n; ++i) {
       out[i] = NumberAs<float>(j[i], where + "[" + std::to_string(i) + "]");
     }

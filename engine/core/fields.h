@@ -176,7 +176,9 @@ std::string ObjectPath(const GameObject* o);
 // copy. A Copy fails (FieldIO::Fail) where reading the value's JSON form would fail.
 
 template <class T>
-concept HasFields = requires(T t, FieldIO& io) { t.Fields(io); };
+concept HasFields = requires(T t, FieldIO& io) {
+  t.Fields(io);
+};
 
 namespace detail {
 std::string NumberText(double value);
@@ -185,7 +187,8 @@ std::string NumberText(double value);
 // beyond the type) instead of converting it with undefined or wrapped results.
 template <class T>
 T NumberAs(const Json& j, const std::string& where) {
-  if (!j.is_number()) FieldIO::Fail(where, "expected a number, found " + std::string(j.type_name()));
+  if (!j.is_number())
+    FieldIO::Fail(where, "expected a number, found " + std::string(j.type_name()));
   if constexpr (std::is_floating_point_v<T>) {
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
@@ -231,9 +234,12 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
 template <>
 struct Codec<bool> {
   static void Read(const Json& j, bool& v, FieldIO&, const std::string& where) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = detail::NumberAs<std::int64_t>(j, where) != 0;
-    else FieldIO::Fail(where, "expected a boolean, found " + std::string(j.type_name()));
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer())
+      v = detail::NumberAs<std::int64_t>(j, where) != 0;
+    else
+      FieldIO::Fail(where, "expected a boolean, found " + std::string(j.type_name()));
   }
   static Json Write(const bool& v) { return v; }
   static void Copy(const bool& from, bool& to, FieldIO&) { to = from; }
@@ -242,7 +248,8 @@ struct Codec<bool> {
 template <>
 struct Codec<std::string> {
   static void Read(const Json& j, std::string& v, FieldIO&, const std::string& where) {
-    if (!j.is_string()) FieldIO::Fail(where, "expected a string, found " + std::string(j.type_name()));
+    if (!j.is_string())
+      FieldIO::Fail(where, "expected a string, found " + std::string(j.type_name()));
     v = j.get<std::string>();
   }
   static Json Write(const std::string& v) { return v; }
@@ -346,10 +353,11 @@ struct Codec<Ref<T>> {
       if constexpr (std::is_same_v<T, GameObject>) {
         v = o;
       } else {
-        Component* c =
-            detail::FindComponent(o, [](Component* x) -> Component* { return dynamic_cast<T*>(x); });
+        Component* c = detail::FindComponent(
+            o, [](Component* x) -> Component* { return dynamic_cast<T*>(x); });
         if (!c)
-          FieldIO::Fail(where, "object '" + detail::ObjectPath(o) + "' has no behaviour of the "
+          FieldIO::Fail(where, "object '" + detail::ObjectPath(o) +
+                                   "' has no behaviour of the "
                                    "referenced type");
         v = static_cast<T*>(dynamic_cast<T*>(c));
       }
@@ -510,7 +518,8 @@ FieldIO& FieldIO::operator()(const char* name, T& value, Range<R> range) {
 template <class T>
 void Codec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Read(
     const Json& j, T& v, FieldIO& io, const std::string& where) {
-  if (!j.is_object()) FieldIO::Fail(where, "expected an object, found " + std::string(j.type_name()));
+  if (!j.is_object())
+    FieldIO::Fail(where, "expected an object, found " + std::string(j.type_name()));
   FieldIO nested = io.Nested(j, where);
   v.Fields(nested);
 }

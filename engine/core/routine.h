@@ -1,8 +1,8 @@
 // Resumable routines: C++20 coroutines stepped by the engine once per frame.
 //
 //   Routine Blink() {
-//     for (int i = 0; i < 3; ++i) { Show(); co_await WaitSeconds{0.2f}; Hide(); co_await NextFrame{}; }
-//     co_await Fade();           // nested: resumes when Fade() has finished
+//     for (int i = 0; i < 3; ++i) { Show(); co_await WaitSeconds{0.2f}; Hide(); co_await
+//     NextFrame{}; } co_await Fade();           // nested: resumes when Fade() has finished
 //   }
 //   StartCoroutine(Blink());
 //
@@ -23,17 +23,17 @@ enum class WaitKind { NextFrame, Seconds, Realtime, EndOfFrame, Until, Child };
 
 struct RoutineWait {
   WaitKind kind = WaitKind::NextFrame;
-  double until = 0;                   // Seconds, Realtime
-  int64_t frame = -1;                 // the frame the wait began in
-  std::function<bool()> condition;    // Until
+  double until = 0;                 // Seconds, Realtime
+  int64_t frame = -1;               // the frame the wait began in
+  std::function<bool()> condition;  // Until
 };
 
 class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    std::coroutine_handle<promise_type> child;     // owned; set while awaiting a nested routine
-    std::coroutine_handle<> continuation;          // the routine awaiting this one
+    std::coroutine_handle<promise_type> child;  // owned; set while awaiting a nested routine
+    std::coroutine_handle<> continuation;       // the routine awaiting this one
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

@@ -1,14 +1,13 @@
 #include "engine/physics/contact_book.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/box2d_vectors.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/physics/box2d_vectors.h"
 
 namespace engine {
 namespace {
-
 
 bool Receives(const Collider2D* c) {
   return c && c->alive() && c->gameObject().alive() && c->isActiveAndEnabled();

@@ -13,13 +13,13 @@ HingeJoint2D::~HingeJoint2D() {
 
 void HingeJoint2D::Fields(FieldIO& io) {
   io("connectedBody", connectedBody)("anchor", anchor, kWorldSpan)(
-      "connectedAnchor", connectedAnchor, kWorldSpan)(
-      "autoConfigureConnectedAnchor", autoConfigureConnectedAnchor)(
-      "enableCollision", enableCollision)("useMotor", useMotor)("motorSpeed", motorSpeed,
-                                                                Range{-1e6f, 1e6f})(
-      "maxMotorTorque", maxMotorTorque, Range{0.0f, 1e9f})("useLimits", useLimits)(
-      "lowerAngle", lowerAngle, Range{-360000.0f, 360000.0f})(
-      "upperAngle", upperAngle, Range{-360000.0f, 360000.0f});
+      "connectedAnchor", connectedAnchor, kWorldSpan)("autoConfigureConnectedAnchor",
+                                                      autoConfigureConnectedAnchor)(
+      "enableCollision", enableCollision)("useMotor", useMotor)(
+      "motorSpeed", motorSpeed, Range{-1e6f, 1e6f})("maxMotorTorque", maxMotorTorque,
+                                                    Range{0.0f, 1e9f})("useLimits", useLimits)(
+      "lowerAngle", lowerAngle, Range{-360000.0f, 360000.0f})("upperAngle", upperAngle,
+                                                              Range{-360000.0f, 360000.0f});
 }
 
 void HingeJoint2D::OnEnable() {

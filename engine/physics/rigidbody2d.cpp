@@ -5,9 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/box2d_vectors.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
-#include "engine/physics/box2d_vectors.h"
 
 namespace engine {
 namespace {
@@ -60,8 +60,8 @@ Rigidbody2D::~Rigidbody2D() {
 void Rigidbody2D::Fields(FieldIO& io) {
   io("bodyType", body_type_)("mass", mass_, Range{0.0f, 1e9f})("useAutoMass", use_auto_mass_)(
       "gravityScale", gravity_scale_, Range{-1e3f, 1e3f})("drag", drag_, Range{0.0f, 1e6f})(
-      "angularDrag", angular_drag_, Range{0.0f, 1e6f})(
-      "freezeRotation", freeze_rotation_)("simulated", simulated_)("continuous", continuous_);
+      "angularDrag", angular_drag_, Range{0.0f, 1e6f})("freezeRotation", freeze_rotation_)(
+      "simulated", simulated_)("continuous", continuous_);
 }
 
 b2Body* Rigidbody2D::EnsureBody() {

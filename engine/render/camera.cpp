@@ -21,8 +21,8 @@ float SafeDivisor(float d) {
 void Camera::Fields(FieldIO& io) {
   io("fieldOfView", fieldOfView, Range{1.0f, 179.0f})("orthographic", orthographic)(
       "orthographicSize", orthographicSize, Range{0.001f, 100000.0f})(
-      "nearClipPlane", nearClipPlane, kWorldSpan)("farClipPlane", farClipPlane, kWorldSpan)("depth", depth)("cullingMask", cullingMask)("backgroundColor",
-                                                                                backgroundColor);
+      "nearClipPlane", nearClipPlane, kWorldSpan)("farClipPlane", farClipPlane, kWorldSpan)(
+      "depth", depth)("cullingMask", cullingMask)("backgroundColor", backgroundColor);
   io("widthFitAspect", widthFitAspect, Range{0.0f, 100.0f});
 }
 
@@ -68,8 +68,8 @@ float Camera::effectiveOrthographicSize() const {
 }
 
 Vec2 Camera::HalfExtents() const {
-  const float half_h =
-      orthographic ? effectiveOrthographicSize() : std::tan(effectiveFieldOfView() * kDeg2Rad * 0.5f);
+  const float half_h = orthographic ? effectiveOrthographicSize()
+                                    : std::tan(effectiveFieldOfView() * kDeg2Rad * 0.5f);
   return {half_h * aspect(), half_h};
 }
 

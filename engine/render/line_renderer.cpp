@@ -27,8 +27,8 @@ Vec3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::Fields(FieldIO& io) {
   Renderer::Fields(io);
   io("positions", positions_, kWorldSpan)("startWidth", startWidth, kWorldLength)(
-      "endWidth", endWidth, kWorldLength)("widthMultiplier", widthMultiplier, Range{0.0f, 1e4f})("startColor", startColor)("endColor", endColor)(
-      "useWorldSpace", useWorldSpace)("loop", loop);
+      "endWidth", endWidth, kWorldLength)("widthMultiplier", widthMultiplier, Range{0.0f, 1e4f})(
+      "startColor", startColor)("endColor", endColor)("useWorldSpace", useWorldSpace)("loop", loop);
 }
 
 }  // namespace engine

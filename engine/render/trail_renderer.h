@@ -29,9 +29,8 @@ class TrailRenderer : public Renderer {
   void Fields(FieldIO& io) override {
     Renderer::Fields(io);
     io("time", time, Range{0.0f, 3600.0f})("startWidth", startWidth, kWorldLength)(
-        "endWidth", endWidth, kWorldLength)("startColor", startColor)(
-        "endColor", endColor)("minVertexDistance", minVertexDistance,
-                                                     kWorldLength)("emitting", emitting);
+        "endWidth", endWidth, kWorldLength)("startColor", startColor)("endColor", endColor)(
+        "minVertexDistance", minVertexDistance, kWorldLength)("emitting", emitting);
   }
 
  private:

@@ -32,8 +32,9 @@ class Canvas : public Component {
 
   void Fields(FieldIO& io) override {
     io("sortingOrder", sortingOrder)("referenceResolution", referenceResolution,
-                                                      Range{1.0f, 100000.0f});
-    io("matchWidthOrHeight", matchWidthOrHeight, Range{0.0f, 1.0f})("scaleWithScreen", scaleWithScreen);
+                                     Range{1.0f, 100000.0f});
+    io("matchWidthOrHeight", matchWidthOrHeight, Range{0.0f, 1.0f})("scaleWithScreen",
+                                                                    scaleWithScreen);
     io("expand", expand);
   }
 
