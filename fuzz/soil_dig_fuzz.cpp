@@ -301,6 +301,89 @@ void RunFrames(engine::Engine& eng, int frames) {
 
 }  // namespace
 
+// Runs one operation of kind `kind`, read from `in`; false when it had neither a usable
+// position (for drags) nor only finite values (for holes), so it must leave the soil as it was.
+bool RunOperation(int kind, Reader& in, engine::Engine& eng, engine::InputModule& input,
+                  Kavro::SoilDigger& dig) {
+  bool counts = true;
+  switch (kind) {
+    case 0: {  // a finger dragged through the input feeder, balls rolling between moves
+      const int finger = in.Byte() % 3;
+      Vec2 p{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
+      counts = p.finite();
+      input.FingerDown(finger, p);
+      RunFrames(eng, 1);
+      const int moves = in.Byte() % 9;
+      for (int m = 0; m < moves; ++m) {
+        p = {in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
+        counts = counts || p.finite();
+        input.FingerMove(finger, p);
+        RunFrames(eng, 1 + in.Byte() % 3);
+      }
+      if (in.Byte() & 1) {
+        input.FingerUp(finger, p);
+      } else {
+        input.FingerCancel(finger);
+      }
+      RunFrames(eng, 1);
+      break;
+    }
+    case 1: {  // touches handed straight to the digger, in any phase order
+      const int finger = in.Byte() % 3;
+      Vec2 p{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
+      counts = p.finite();
+      engine::Touch t;
+      t.fingerId = finger;
+      t.position = p;
+      const int steps = 1 + in.Byte() % 8;
+      for (int m = 0; m < steps; ++m) {
+        t.phase = static_cast<engine::TouchPhase>(in.Byte() % 5);
+        const Vec2 q{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
+        counts = counts || q.finite();
+        t.deltaPosition = q - p;
+        t.position = q;
+        dig.HandleTouch(t);
+        p = q;
+      }
+      break;
+    }
+    case 2: {
+      const engine::Vec3 at{in.Coord(kLo, kHi), in.Coord(kLo, kHi), 0};
+      const float radius = in.Coord(0, 6);
+      counts = at.xy().finite() && std::isfinite(radius);
+      dig.CutRoundHoleAt(at, radius);
+      break;
+    }
+    case 3: {
+      const engine::Vec3 at{in.Coord(kLo, kHi), in.Coord(kLo, kHi), 0};
+      const Vec2 boxSize{in.Coord(0, 12), in.Coord(0, 12)};
+      const float angle = in.Coord(-360, 360);
+      counts = at.xy().finite() && boxSize.finite() && std::isfinite(angle);
+      dig.CutBoxHoleAt(at, boxSize, angle);
+      break;
+    }
+    case 4: {
+      const engine::Vec3 at{in.Coord(kLo, kHi), in.Coord(kLo, kHi), 0};
+      const float outer = in.Coord(0, 8), inner = in.Coord(-1, 4);
+      counts = at.xy().finite() && std::isfinite(outer) && std::isfinite(inner);
+      dig.CutExplosionHoleAt(at, outer, inner);
+      break;
+    }
+    case 5: {
+      const Vec2 from{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
+      const Vec2 to{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
+      const float radius = in.Coord(0, 4);
+      counts = from.finite() && to.finite() && std::isfinite(radius);
+      dig.CutRoundedLine(from, to, radius);
+      break;
+    }
+    default:  // waiting: the balls roll into what was dug
+      RunFrames(eng, 1 + in.Byte() % 40);
+      break;
+  }
+  return counts;
+}
+
 int RunSoilDigInput(const uint8_t* data, size_t size) {
   // Quiet: bad input is meant to log warnings.
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
@@ -363,83 +446,8 @@ int RunSoilDigInput(const uint8_t* data, size_t size) {
     const Snapshot before = Snap(soil->transform());
     // Whether the operation had some usable position (for drags) or nothing but finite values
     // (for holes); an operation with neither must leave the soil as it was.
-    bool counts = true;
     const int kind = in.Byte() % 7;
-    switch (kind) {
-      case 0: {  // a finger dragged through the input feeder, balls rolling between moves
-        const int finger = in.Byte() % 3;
-        Vec2 p{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
-        counts = p.finite();
-        input.FingerDown(finger, p);
-        RunFrames(eng, 1);
-        const int moves = in.Byte() % 9;
-        for (int m = 0; m < moves; ++m) {
-          p = {in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
-          counts = counts || p.finite();
-          input.FingerMove(finger, p);
-          RunFrames(eng, 1 + in.Byte() % 3);
-        }
-        if (in.Byte() & 1) {
-          input.FingerUp(finger, p);
-        } else {
-          input.FingerCancel(finger);
-        }
-        RunFrames(eng, 1);
-        break;
-      }
-      case 1: {  // touches handed straight to the digger, in any phase order
-        const int finger = in.Byte() % 3;
-        Vec2 p{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
-        counts = p.finite();
-        engine::Touch t;
-        t.fingerId = finger;
-        t.position = p;
-        const int steps = 1 + in.Byte() % 8;
-        for (int m = 0; m < steps; ++m) {
-          t.phase = static_cast<engine::TouchPhase>(in.Byte() % 5);
-          const Vec2 q{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
-          counts = counts || q.finite();
-          t.deltaPosition = q - p;
-          t.position = q;
-          dig.HandleTouch(t);
-          p = q;
-        }
-        break;
-      }
-      case 2: {
-        const engine::Vec3 at{in.Coord(kLo, kHi), in.Coord(kLo, kHi), 0};
-        const float radius = in.Coord(0, 6);
-        counts = at.xy().finite() && std::isfinite(radius);
-        dig.CutRoundHoleAt(at, radius);
-        break;
-      }
-      case 3: {
-        const engine::Vec3 at{in.Coord(kLo, kHi), in.Coord(kLo, kHi), 0};
-        const Vec2 boxSize{in.Coord(0, 12), in.Coord(0, 12)};
-        const float angle = in.Coord(-360, 360);
-        counts = at.xy().finite() && boxSize.finite() && std::isfinite(angle);
-        dig.CutBoxHoleAt(at, boxSize, angle);
-        break;
-      }
-      case 4: {
-        const engine::Vec3 at{in.Coord(kLo, kHi), in.Coord(kLo, kHi), 0};
-        const float outer = in.Coord(0, 8), inner = in.Coord(-1, 4);
-        counts = at.xy().finite() && std::isfinite(outer) && std::isfinite(inner);
-        dig.CutExplosionHoleAt(at, outer, inner);
-        break;
-      }
-      case 5: {
-        const Vec2 from{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
-        const Vec2 to{in.Coord(kLo, kHi), in.Coord(kLo, kHi)};
-        const float radius = in.Coord(0, 4);
-        counts = from.finite() && to.finite() && std::isfinite(radius);
-        dig.CutRoundedLine(from, to, radius);
-        break;
-      }
-      default:  // waiting: the balls roll into what was dug
-        RunFrames(eng, 1 + in.Byte() % 40);
-        break;
-    }
+    const bool counts = RunOperation(kind, in, eng, input, dig);
     if (!counts && !(Snap(soil->transform()) == before))
       Fail("an operation with no finite input changed the soil", op);
     RunFrames(eng, in.Byte() % 4);
