@@ -17,6 +17,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 
+namespace hostile_files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -224,3 +225,4 @@ TEST(JsonFileTest, SyntaxErrorsQuotingPartOfACharacterStayUtf8) {
 }
 
 }  // namespace
+}  // namespace hostile_files_test

@@ -15,6 +15,7 @@
 #include "engine/core/scene_builder.h"
 #include "tests/engine/core/scratch_assets.h"
 
+namespace load_limits_test {
 namespace {
 
 using core_test::Scene;
@@ -187,3 +188,4 @@ TEST(LoadLimitTest, ContentAtTheLimitsLoads) {
 }
 
 }  // namespace
+}  // namespace load_limits_test

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "tests/engine/core/scratch_assets.h"
 
+namespace load_messages_test {
 namespace {
 
 using core_test::Scene;
@@ -160,3 +161,4 @@ TEST(TemplateMountMessageTest, ABrokenMountedTemplateIsAnErrorWithItsReason) {
 }
 
 }  // namespace
+}  // namespace load_messages_test
