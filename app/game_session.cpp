@@ -72,16 +72,16 @@ int GameSession::FirstLevel(const std::optional<int>& requested) {
   return requested ? *requested : Kavro::LevelResumeService::ResumeIndex();
 }
 
-std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& requested,
-                                               std::string& error) {
+engine::Result<int> GameSession::LoadFirstLevel(const std::optional<int>& requested) {
   const int first = FirstLevel(requested);
+  std::string error;
   try {
     engine_->LoadSceneNow(first);
     return first;
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (requested || first < 1) return std::nullopt;
+  if (requested || first < 1) return engine::Error::Text(error);
   engine::Log::Warning("resume: level {} cannot be played: {}", first, error);
   const int count = static_cast<int>(engine_->buildList().size());
   for (int d = 1; first - d >= 1 || first + d < count; ++d) {
@@ -99,11 +99,10 @@ std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& request
       }
       engine::Log::Warning("resume: playing level {} ({}) instead of level {}", candidate,
                            engine_->activeScene().name, first);
-      error.clear();
       return candidate;
     }
   }
-  return std::nullopt;
+  return engine::Error::Text(error);
 }
 
 // Scene objects go first, while the modules they talk to still exist; the store closes last.

@@ -15,6 +15,7 @@
 #include "app/session_services.h"
 #include "economy/level_resume_service.h"
 #include "engine/core/engine.h"
+#include "engine/core/result.h"
 #include "game/level/level_context.h"
 #include "game/ports/ad_service.h"
 #include "game/ports/analytics.h"
@@ -70,7 +71,7 @@ class GameSession {
   // that fails it is logged (the file and the problem) and the nearest level that passes is loaded
   // instead, the earlier one first; the stored progress is left as it is. Scene 0 (the demo) is
   // not a level and is not audited.
-  std::optional<int> LoadFirstLevel(const std::optional<int>& requested, std::string& error);
+  engine::Result<int> LoadFirstLevel(const std::optional<int>& requested);
 
  private:
   std::filesystem::path userdir_;

@@ -38,9 +38,8 @@ int RunLength(const GameOptions& options, bool played) {
 int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered_json& summary) {
   engine::Engine& eng = session.engine();
 
-  std::string refused;
-  const std::optional<int> loaded = session.LoadFirstLevel(options.level, refused);
-  const int level = loaded.value_or(session.FirstLevel(options.level));
+  const engine::Result<int> loaded = session.LoadFirstLevel(options.level);
+  const int level = loaded ? *loaded : session.FirstLevel(options.level);
   summary = {{"level", level},      {"scene", ""}, {"mode", ""},
              {"result", "running"}, {"frames", 0}, {"game_seconds", 0.0}};
   auto fail = [&](const std::string& what) {
@@ -49,7 +48,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
     summary["error"] = what;
     return 1;
   };
-  if (!loaded) return fail(refused);
+  if (!loaded) return fail(loaded.error().Text());
   summary["scene"] = eng.activeScene().name;
 
   if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxRunSeconds)

@@ -28,6 +28,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/result.h"
 #include "engine/input/touch.h"
 #include "game/database/local_db.h"
 #include "game/level/level_context.h"
@@ -197,9 +198,9 @@ class GameManager : public engine::Component, public OutcomeListener {
   // Ends a playback (the back button): the drawing goes and physics resumes.
   void StopSolutionPlayback();
   // The level's solution: the one recorded for it in the local database, else its reference
-  // dig under assets/solutions. Sets `solution` (none when neither exists or one is damaged:
-  // `error` then names the source and the field) and returns whether there is one.
-  bool LoadLevelSolution(std::string* error = nullptr);
+  // dig under assets/solutions. Sets `solution`; none when neither exists or one is damaged, and
+  // the failure then names the source and the field.
+  engine::Status LoadLevelSolution();
   // The id a level's recorded solution is stored under: the scene's build index.
   int SolutionLevelId() const;
   // A sand bomb went off; while recording it becomes an Explode entry.

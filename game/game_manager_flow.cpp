@@ -73,10 +73,10 @@ void GameManager::InterstitialClosed() {
 
 bool GameManager::HintButtonTapped(bool /*free*/) {
   Log::Info("Hint button tapped");
-  if (!solution) LoadLevelSolution();
-  if (!solution || solution->sectionList.empty()) {
-    Log::Warning("GameManager: no solution for level {}, the hint does not start",
-                 SolutionLevelId());
+  const engine::Status loaded = solution ? engine::Status{} : LoadLevelSolution();
+  if (!loaded || solution->sectionList.empty()) {
+    Log::Warning("[GameManager] no solution for level {}, the hint does not start: {}",
+                 SolutionLevelId(), loaded ? "it has no section" : loaded.error().Text());
     return false;
   }
   RestartLevel();

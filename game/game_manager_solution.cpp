@@ -116,28 +116,26 @@ int GameManager::SolutionLevelId() const {
   return Engine::Get().activeScene().build_index;
 }
 
-bool GameManager::LoadLevelSolution(std::string* error) {
+engine::Status GameManager::LoadLevelSolution() {
   solution.reset();
   const int id = SolutionLevelId();
   try {
     if (localDB)
       if (auto text = localDB->GetSolution(id)) {
         solution = Solution::Parse(*text, "local database level " + std::to_string(id));
-        return true;
+        return {};
       }
     const std::string scene = Engine::Get().activeScene().name;
     const auto path = Engine::Get().resources().PathFor("solutions/" + scene + ".json");
-    if (!path || !std::filesystem::exists(*path)) {
-      if (error) *error = "level " + std::to_string(id) + " (" + scene + ") has no solution";
-      return false;
-    }
+    if (!path || !std::filesystem::exists(*path))
+      return engine::Error::Text("level " + std::to_string(id) + " (" + scene +
+                                 ") has no solution");
     solution = Solution::Load(*path);
-    return true;
+    return {};
   } catch (const engine::LoadError& e) {
-    Log::Error("GameManager: the solution of level {} cannot be used: {}", id, e.what());
-    if (error) *error = e.what();
+    Log::Error("[GameManager] the solution of level {} cannot be used: {}", id, e.what());
     solution.reset();
-    return false;
+    return engine::Error::Text(e.what());
   }
 }
 

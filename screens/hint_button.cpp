@@ -63,8 +63,7 @@ std::string HintButton::noticeText() const {
 void HintButton::HintTapped() {
   auto* gm = GameManager::Current();
   if (!gm || !gm->playerData || gm->isPlayingSolution) return;
-  std::string error;
-  if (!gm->LoadLevelSolution(&error)) {
+  if (!gm->LoadLevelSolution()) {
     Say(kNoHint);
     return;
   }

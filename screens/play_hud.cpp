@@ -226,14 +226,16 @@ void PlayHud::ShowLevelComplete() {
   // Stored at once, so a relaunch continues at the next level even without the next control; a
   // next level the gate refuses is not stored, so the progress never points at it. The level to
   // resume at, the furthest reached and the level's finished mark go in one commit.
-  std::string refused;
   const int next = BuildIndex() + 1;
   {
     engine::PlayerPrefs::Batch progress;
-    if (!LevelRange::Contains(next) || LevelGate::Playable(next, &refused))
+    const engine::Status playable =
+        LevelRange::Contains(next) ? LevelGate::Playable(next) : engine::Status{};
+    if (playable)
       ResumeProgress::Save();
     else
-      Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next, refused);
+      Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next,
+                   playable.error().Text());
     ResumeProgress::MarkFinished(no);
   }
   // Logged once the progress is stored: whoever watches the log may stop the game from here.

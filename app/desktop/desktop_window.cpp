@@ -248,10 +248,10 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path) {
 
 int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   DesktopWindow window(options);
-  std::string refused;
-  const std::optional<int> loaded =
-      window.ok() ? window.session().LoadFirstLevel(options.level, refused) : std::nullopt;
-  const int level = loaded.value_or(window.session().FirstLevel(options.level));
+  const engine::Result<int> loaded =
+      window.ok() ? window.session().LoadFirstLevel(options.level)
+                  : engine::Result<int>(engine::Error::Text("no window could be opened"));
+  const int level = loaded ? *loaded : window.session().FirstLevel(options.level);
   summary = {{"level", level}, {"scene", ""}, {"result", "running"}, {"frames", 0}};
   if (!window.ok()) {
     summary["result"] = "error";
@@ -260,9 +260,9 @@ int RunDesktop(const GameOptions& options, nlohmann::ordered_json& summary) {
   }
   engine::Engine& eng = window.session().engine();
   if (!loaded) {
-    engine::Log::Error("cannot start level {}: {}", level, refused);
+    engine::Log::Error("cannot start level {}: {}", level, loaded.error().Text());
     summary["result"] = "error";
-    summary["error"] = refused;
+    summary["error"] = loaded.error().Text();
     return 1;
   }
   // --script and --autoplay play in the window as they do headless, alongside the player's own

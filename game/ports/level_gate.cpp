@@ -4,12 +4,12 @@
 
 namespace Kavro {
 
-bool LevelGate::Playable(int build_index, std::string* problem) {
-  if (!GameServices::Current().levelGate) return true;
-  std::string why = GameServices::Current().levelGate->Problem(build_index);
-  if (why.empty()) return true;
-  if (problem) *problem = std::move(why);
-  return false;
+engine::Status LevelGate::Playable(int build_index) {
+  LevelGate* gate = GameServices::Current().levelGate;
+  if (!gate) return {};
+  std::string why = gate->Problem(build_index);
+  if (why.empty()) return {};
+  return engine::Error::Text(std::move(why));
 }
 
 void LevelGate::Set(LevelGate* gate) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace Kavro {
 
 class LevelGate {
@@ -16,9 +18,9 @@ class LevelGate {
   // ("Level05.json: GameManager.Rowno: ...").
   virtual std::string Problem(int build_index) = 0;
 
-  // True when level `build_index` may be played (or no gate is installed); else false with the
-  // reason in `problem`.
-  static bool Playable(int build_index, std::string* problem = nullptr);
+  // Whether level `build_index` may be played (always, when no gate is installed); a refusal
+  // carries the reason.
+  static engine::Status Playable(int build_index);
   // Null uninstalls.
   static void Set(LevelGate* gate);
 };

@@ -244,8 +244,9 @@ TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
     eng.LoadSceneNow(2);
     const std::string why = "Level03.json: GameManager.Rowno: soil grid 60 x 60 has 3600 cells";
 
-    std::string problem;
-    EXPECT_FALSE(Kavro::LevelGate::Playable(3, &problem));
+    const engine::Status refused = Kavro::LevelGate::Playable(3);
+    ASSERT_FALSE(refused);
+    const std::string problem = refused.error().Text();
     EXPECT_NE(problem.find(why), std::string::npos) << problem;
     try {
       eng.LoadSceneNow(3);
@@ -266,7 +267,7 @@ TEST(GameSession, EveryLevelLoadPassesTheAuditAndAFixedFileIsAuditedAgain) {
     EXPECT_FALSE(Kavro::LevelGate::Playable(static_cast<int>(eng.buildList().size())));
 
     std::ofstream(scene, std::ios::trunc) << good << "\n";
-    EXPECT_TRUE(Kavro::LevelGate::Playable(3, &problem));
+    EXPECT_TRUE(Kavro::LevelGate::Playable(3));
     eng.LoadSceneNow(3);
     EXPECT_EQ(eng.activeScene().build_index, 3);
   }

@@ -305,8 +305,9 @@ TEST_F(HintFlow, DamagedStoredSolutionNamesLevelAndFieldAndTheButtonSaysThereIsN
   const int id = gm().SolutionLevelId();
   ASSERT_TRUE(gm().localDB->UpdateSolution(
       id, R"({"sectionList":[{"dragList":[{"x":"left","y":2}]}]})", "2019-01-01 00:00:00", 0));
-  std::string error;
-  EXPECT_FALSE(gm().LoadLevelSolution(&error));
+  const engine::Status loaded = gm().LoadLevelSolution();
+  ASSERT_FALSE(loaded);
+  const std::string error = loaded.error().Text();
   EXPECT_NE(error.find("local database level " + std::to_string(id)), std::string::npos) << error;
   EXPECT_NE(error.find("sectionList[0].dragList[0].x"), std::string::npos) << error;
 
