@@ -3,7 +3,9 @@
 // parallel and nothing of one run (the process-wide "play has started" flag) leaks into another.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,8 @@ std::vector<int> ShippedLevels() {
 
 // Runs the game binary headless and returns its last stdout line as JSON.
 nlohmann::json RunGame(const std::string& args, const std::string& tag) {
-  const auto userdir = std::filesystem::temp_directory_path() / ("kavro-levels-" + tag);
+  const auto userdir = std::filesystem::temp_directory_path() /
+                       ("kavro-levels-" + std::to_string(::getpid()) + "-" + tag);
   std::filesystem::remove_all(userdir);
   const std::string cmd = std::string(KAVRO_GAME_BINARY) + " --headless " + args + " --userdir " +
                           userdir.string() + " 2>/dev/null";
