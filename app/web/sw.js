@@ -10,9 +10,9 @@ const FILES = ['./', 'index.html', 'kavro.js', 'kavro.wasm', 'kavro.data', 'mani
                'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE)
-                      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
-                      .then(() => self.skipWaiting()));
+  // Through the browser's HTTP cache: the files the page is loading right now are not fetched
+  // twice (the server answers "not modified"), those of a new version are.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

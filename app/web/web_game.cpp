@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "screens/message_box.h"
 #include "screens/play_hud.h"
 
@@ -106,12 +107,6 @@ std::string WebGame::ReferenceDigJson(int index) const {
     engine::Log::Warning("[WebGame] {}", e.what());
     return j.dump();
   }
-  int ww = 1, wh = 1, dw = 1, dh = 1;
-  SDL_GetWindowSize(window_->window(), &ww, &wh);
-  SDL_GetRendererOutputSize(SDL_GetRenderer(window_->window()), &dw, &dh);
-  const float css_x = static_cast<float>(ww) / static_cast<float>(std::max(dw, 1));
-  const float css_y = static_cast<float>(wh) / static_cast<float>(std::max(dh, 1));
-  const SDL_Rect& view = window_->view();
   int dig = 0;
   double wait = 0;
   for (const auto& section : solution.sectionList) {
@@ -125,12 +120,35 @@ std::string WebGame::ReferenceDigJson(int index) const {
     j["points"] = nlohmann::json::array();
     for (const auto& d : section.dragList) {
       const engine::Vec2 screen = camera->WorldToScreenPoint({d.ToVector2(), 0}).xy();
-      const float x = (static_cast<float>(view.x) + screen.x) * css_x;
-      const float y = (static_cast<float>(view.y + view.h) - screen.y) * css_y;
+      const auto [x, y] = ToCanvas(screen.x, screen.y);
       j["points"].push_back({x, y});
     }
     break;
   }
+  return j.dump();
+}
+
+std::pair<float, float> WebGame::ToCanvas(float x, float y) const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window_->window(), &ww, &wh);
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window_->window()), &dw, &dh);
+  const SDL_Rect& view = window_->view();
+  return {(static_cast<float>(view.x) + x) * static_cast<float>(ww) / static_cast<float>(std::max(dw, 1)),
+          (static_cast<float>(view.y + view.h) - y) * static_cast<float>(wh) /
+              static_cast<float>(std::max(dh, 1))};
+}
+
+std::string WebGame::ControlRectJson(const std::string& path) const {
+  nlohmann::json j = nlohmann::json::object();
+  engine::GameObject* control = window_->session().engine().Find(path);
+  if (!control || !control->activeInHierarchy()) return j.dump();
+  const auto* rect = control->GetComponent<engine::RectTransform>();
+  if (!rect) return j.dump();
+  const engine::Rect& r = rect->screenRect();
+  // The view's y axis points up: the rectangle's top is its y + height.
+  const auto [left, top] = ToCanvas(r.x, r.y + r.height);
+  const auto [right, bottom] = ToCanvas(r.x + r.width, r.y);
+  j = {{"x", left}, {"y", top}, {"w", right - left}, {"h", bottom - top}};
   return j.dump();
 }
 

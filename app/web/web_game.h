@@ -40,9 +40,14 @@ class WebGame {
   // CSS pixels of the canvas, and the game seconds the recorded play waited before it. Empty
   // JSON object when the level has no such dig.
   std::string ReferenceDigJson(int index) const;
+  // {"x","y","w","h"} in CSS pixels of the canvas: where the interface control at `path` (as
+  // engine::Engine::Find takes it) is on screen now; an empty object when it is not shown.
+  std::string ControlRectJson(const std::string& path) const;
 
  private:
   void AfterFrame();
+  // CSS pixels of the canvas for a point of the view (bottom-left origin, drawable pixels).
+  std::pair<float, float> ToCanvas(float x, float y) const;
 
   kavro_app::GameOptions options_;
   std::unique_ptr<kavro_app::DesktopWindow> window_;

@@ -94,6 +94,11 @@ EMSCRIPTEN_KEEPALIVE const char* kavro_web_reference_dig(int index) {
   return g_text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* kavro_web_control_rect(const char* path) {
+  g_text = g_game && path ? g_game->ControlRectJson(path) : "{}";
+  return g_text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void kavro_web_visibility(int hidden) {
   if (g_game) g_game->SetHidden(hidden != 0);
 }

@@ -34,11 +34,19 @@ export function startServer({ site, host = '127.0.0.1', port = 0 }) {
         return;
       }
       const ext = path.extname(file);
+      // Browsers ask again each time (no-cache) and get "not modified" while the file is the same,
+      // so the service worker's copy of a file the page has just loaded is not downloaded twice.
+      const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
       const headers = {
         'Content-Type': kTypes[ext] || 'application/octet-stream',
-        // The service worker keeps the game for offline play; the server's answers stay fresh.
         'Cache-Control': 'no-cache',
+        'ETag': etag,
+        'Vary': 'Accept-Encoding',
       };
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       const gzip = kCompressed.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
       let body;
       if (gzip) {
