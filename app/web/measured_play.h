@@ -18,7 +18,7 @@ namespace kavro_web {
 
 class MeasuredPlay {
  public:
-  // `options.level` is played with its reference dig for `options.frames` frames (600 when
+  // `options.level` is played with its reference dig for `options.frames` frames (1100 when
   // unset), or until its outcome is decided.
   explicit MeasuredPlay(const kavro_app::GameOptions& options);
   ~MeasuredPlay();
@@ -46,7 +46,7 @@ class MeasuredPlay {
   FrameTimes times_;
   std::string error_;
   int frame_ = 0;
-  int length_ = 600;
+  int length_ = 1100;
   bool done_ = false;
 };
 

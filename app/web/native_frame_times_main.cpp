@@ -2,6 +2,7 @@
 // the web test can set the browser's frame times beside the desktop's from the same run.
 //   kavro_frame_times --level N [--frames F] [--size WxH] [--userdir DIR]
 // Prints one JSON line: {"frames","frame_ms_median","frame_ms_p99","result","renderer"}.
+#include <SDL.h>
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   kavro_app::GameOptions options;
   options.autoplay = true;
   int level = 30;
-  int frames = 600;
+  int frames = 1100;
   std::string size = "390x844";
   CLI::App cli{"Times each frame of a level's reference dig played in a desktop window."};
   cli.add_option("--level", level, "Level (scene build index)")->check(CLI::Range(1, 100000));
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   options.level = level;
   options.frames = frames;
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+  // A browser's present returns at once and its animation frames pace the loop; here presenting
+  // must not wait for the display either, or each frame would measure the wait.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   kavro_web::MeasuredPlay play(options);
   while (play.Step()) {
   }

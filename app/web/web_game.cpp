@@ -133,7 +133,8 @@ std::pair<float, float> WebGame::ToCanvas(float x, float y) const {
   SDL_GetWindowSize(window_->window(), &ww, &wh);
   SDL_GetRendererOutputSize(SDL_GetRenderer(window_->window()), &dw, &dh);
   const SDL_Rect& view = window_->view();
-  return {(static_cast<float>(view.x) + x) * static_cast<float>(ww) / static_cast<float>(std::max(dw, 1)),
+  return {(static_cast<float>(view.x) + x) * static_cast<float>(ww) /
+              static_cast<float>(std::max(dw, 1)),
           (static_cast<float>(view.y + view.h) - y) * static_cast<float>(wh) /
               static_cast<float>(std::max(dh, 1))};
 }

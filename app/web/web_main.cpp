@@ -115,7 +115,7 @@ int main() {
   options.level = QueryInt("level", 0, 100000);
   if (QueryValue("measure")) {
     options.autoplay = true;
-    options.frames = QueryInt("frames", 1, 100000).value_or(600);
+    options.frames = QueryInt("frames", 1, 100000).value_or(1100);
     options.userdir = "/measure";
     g_measure = std::make_unique<kavro_web::MeasuredPlay>(options);
     if (!g_measure->error().empty())

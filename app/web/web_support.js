@@ -151,11 +151,11 @@ Module['kavroAudio'] = {
   },
 };
 // SDL's audio code hands its new context to this helper of later Emscripten releases, which this
-// one lacks: a context made after the first touch starts at once, an earlier one on that touch.
+// one lacks. Sound waits for the first touch on every browser, also on those that would let it
+// play before: a context made earlier is held until that touch, a later one starts at once.
 function autoResumeAudioContext(context) {
-  if (Module['kavroAudio'].touched && context.state === 'suspended' && !document.hidden) {
-    context.resume();
-  }
+  if (!Module['kavroAudio'].touched || document.hidden) context.suspend();
+  else if (context.state === 'suspended') context.resume();
 }
 (function () {
   const events = ['touchend', 'pointerup', 'mousedown', 'keydown'];

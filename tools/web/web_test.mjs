@@ -25,7 +25,7 @@ const option = (name, fallback) => {
 const site = path.resolve(option('--site', path.join(here, '../../build/web/site')));
 const native = option('--native', '');
 const kMeasureLevel = 30;
-const kMeasureFrames = Number(option('--frames', '900'));
+const kMeasureFrames = Number(option('--frames', '1100'));
 const kViewport = { width: 390, height: 844 };
 const kScale = Number(option('--scale', '3'));
 
@@ -116,6 +116,8 @@ async function playLevelOne(page, cdp) {
   await page.touchscreen.tap(o.x + o.w / 2, o.y + o.h * 0.7);  // the tap-to-play overlay
   await page.waitForTimeout(300);
   const audioAfter = await page.evaluate(() => Module.kavroAudio.state());
+  if (audioBefore === 'running') throw new Error('sound was playing before the first touch');
+  if (audioAfter !== 'running') throw new Error(`sound did not start on the first touch (${audioAfter})`);
   for (let index = 0; ; ++index) {
     const dig = await page.evaluate((i) => JSON.parse(Module.UTF8ToString(
         Module._kavro_web_reference_dig(i))), index);
@@ -145,23 +147,28 @@ async function downloadBytes(page) {
       performance.getEntriesByType('resource')).reduce((sum, e) => sum + (e.transferSize || 0), 0));
 }
 
-async function measureInBrowser(context, base) {
+async function measureInBrowser(browser, base, scale) {
+  const context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: scale,
+    hasTouch: true, isMobile: true });
   const page = await context.newPage();
   await page.goto(`${base}?measure&level=${kMeasureLevel}&frames=${kMeasureFrames}`);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
   const s = await waitFor(page, `level ${kMeasureLevel} measured`, (m) => m.done, 600000);
-  await page.close();
+  await context.close();
   if (s.error) throw new Error(`the measuring run failed: ${s.error}`);
   return s;
 }
 
-function measureNatively() {
+function measureNatively(scale) {
   if (!native) return null;
   const userdir = fs.mkdtempSync(path.join(os.tmpdir(), 'kavro-frames-'));
   try {
-    const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 720x1280x24', native,
+    // The window has as many pixels as the browser's canvas (CSS size times the pixel ratio).
+    const w = kViewport.width * scale;
+    const h = kViewport.height * scale;
+    const out = execFileSync('xvfb-run', ['-a', '-s', `-screen 0 ${w + 64}x${h + 64}x24`, native,
       '--level', String(kMeasureLevel), '--frames', String(kMeasureFrames),
-      '--size', `${kViewport.width}x${kViewport.height}`, '--userdir', userdir],
+      '--size', `${w}x${h}`, '--userdir', userdir],
       { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], timeout: 600000 });
     return JSON.parse(out.trim().split('\n').pop());
   } finally {
@@ -175,22 +182,21 @@ async function main() {
   const port = server.address().port;
   const base = `http://127.0.0.1:${port}/`;
   log(`serving ${site} at ${base}`);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kavro-chromium-'));
-  const browser = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    viewport: kViewport,
-    deviceScaleFactor: kScale,
-    hasTouch: true,
-    isMobile: true,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader'],
+      '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader',
+      // As on a phone: no sound before the player has touched the page.
+      '--autoplay-policy=document-user-activation-required'],
   });
   try {
-    const page = browser.pages()[0] || await browser.newPage();
+    const context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: kScale,
+      hasTouch: true, isMobile: true });
+    const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    const cdp = await browser.newCDPSession(page);
+    const cdp = await context.newCDPSession(page);
     await page.goto(base);
     const first = await waitForGame(page, 'the first level on screen');
     const download = await downloadBytes(page);
@@ -209,22 +215,34 @@ async function main() {
 
     await new Promise((r) => server.close(r));
     server = null;
-    await browser.setOffline(true);
+    await context.setOffline(true);
     await page.reload();
     const offline = await waitForGame(page, 'the game started offline');
     log(`offline start: level ${offline.level}`);
-    await browser.setOffline(false);
+    await context.setOffline(false);
+    await page.screenshot({ path: path.join(site, '..', 'phone_390x844.png') });
+    await context.close();
     if (errors.length) throw new Error(`the page reported errors: ${errors.join(' | ')}`);
 
+    // The same play at the phone's pixel ratio and at one CSS pixel a pixel, each beside the
+    // desktop window with as many pixels.
     server = await startServer({ site, port });
-    const web = await measureInBrowser(browser, base);
-    log(`level ${kMeasureLevel} in the browser (${web.renderer}): ${web.frames} frames, median ` +
-        `${web.frame_ms_median.toFixed(2)} ms, p99 ${web.frame_ms_p99.toFixed(2)} ms`);
-    const desk = measureNatively();
-    if (desk) {
-      log(`level ${kMeasureLevel} on the desktop (${desk.renderer}): ${desk.frames} frames, median ` +
-          `${desk.frame_ms_median.toFixed(2)} ms, p99 ${desk.frame_ms_p99.toFixed(2)} ms`);
+    const figures = {};
+    for (const scale of [kScale, 1]) {
+      const web = await measureInBrowser(browser, base, scale);
+      const desk = measureNatively(scale);
+      figures[scale] = { web, desk };
+      const px = `${kViewport.width * scale}x${kViewport.height * scale}`;
+      log(`level ${kMeasureLevel} at ${px}, browser (${web.renderer}): ${web.frames} frames, ` +
+          `median ${web.frame_ms_median.toFixed(2)} ms, p99 ${web.frame_ms_p99.toFixed(2)} ms`);
+      if (desk) {
+        log(`level ${kMeasureLevel} at ${px}, desktop (${desk.renderer}): ${desk.frames} frames, ` +
+            `median ${desk.frame_ms_median.toFixed(2)} ms, p99 ${desk.frame_ms_p99.toFixed(2)} ms, ` +
+            `ratio ${(web.frame_ms_median / desk.frame_ms_median).toFixed(2)} / ` +
+            `${(web.frame_ms_p99 / desk.frame_ms_p99).toFixed(2)}`);
+      }
     }
+    const { web, desk } = figures[kScale];
     const round = (v) => Math.round(v * 100) / 100;
     const line = {
       web: 'ok',
@@ -235,19 +253,21 @@ async function main() {
       frame_ms_p99: round(web.frame_ms_p99),
       download_bytes: download,
       first_level_ms: Math.round(first.first_level_ms),
-      audio_after_tap: played.audioAfter,
+      audio: `${played.audioBefore} -> ${played.audioAfter}`,
     };
     if (desk) {
       line.native_frame_ms_median = round(desk.frame_ms_median);
       line.native_frame_ms_p99 = round(desk.frame_ms_p99);
       line.ratio_median = round(web.frame_ms_median / desk.frame_ms_median);
       line.ratio_p99 = round(web.frame_ms_p99 / desk.frame_ms_p99);
+      const one = figures[1];
+      line.ratio_median_1x = round(one.web.frame_ms_median / one.desk.frame_ms_median);
+      line.ratio_p99_1x = round(one.web.frame_ms_p99 / one.desk.frame_ms_p99);
     }
     console.log(JSON.stringify(line));
   } finally {
     await browser.close();
     if (server) server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
