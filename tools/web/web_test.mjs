@@ -6,7 +6,8 @@
 // finds level 2 with the coins kept; then, with the server stopped and the browser offline, it
 // reloads and finds the game starting again (the service worker's copy). Last, it plays level
 // 30's reference dig at a fixed frame time in the browser and (with --native) in a desktop window
-// under Xvfb, and sets the frame times side by side.
+// under Xvfb, and sets the frame times side by side. It leaves a picture of the phone's view
+// beside the site folder (phone_390x844.png).
 // The last line on stdout is one JSON object; any failure exits non-zero with {"web":"failed"}.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -125,6 +126,9 @@ async function playLevelOne(page, cdp) {
     await page.waitForTimeout(Math.round(dig.wait_seconds * 1000));
     await traceDig(page, cdp, dig.points);
   }
+  // What docs/web.md shows: the phone's view with the balls on their way down the tunnel.
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(site, '..', 'phone_390x844.png'), scale: 'css' });
   const won = await waitFor(page, 'level 1 won', (s) => s.result !== 'running', 60000);
   if (won.result !== 'won') throw new Error(`level 1 ended ${won.result}, not won`);
   // The win panel comes up after the truck leaves; next pays the coins and opens level 2.
@@ -220,7 +224,6 @@ async function main() {
     const offline = await waitForGame(page, 'the game started offline');
     log(`offline start: level ${offline.level}`);
     await context.setOffline(false);
-    await page.screenshot({ path: path.join(site, '..', 'phone_390x844.png') });
     await context.close();
     if (errors.length) throw new Error(`the page reported errors: ${errors.join(' | ')}`);
 
