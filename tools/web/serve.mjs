@@ -1,7 +1,8 @@
 // Serves the browser build's folder over HTTP, compressed where the browser accepts gzip.
 //   node tools/web/serve.mjs SITE_DIR [--host ADDR] [--port N]
 // Listens on 127.0.0.1 unless told otherwise; port 0 (the default) takes any free port. Prints
-// "serving SITE_DIR at http://ADDR:PORT/" once it listens. The test imports startServer().
+// "serving SITE_DIR at http://ADDR:PORT/" once it listens. The test imports startServer(); the
+// server it returns counts the body bytes it has sent in `bytesSent`.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -61,10 +62,12 @@ export function startServer({ site, host = '127.0.0.1', port = 0 }) {
         body = fs.readFileSync(file);
       }
       headers['Content-Length'] = body.length;
+      if (req.method === 'GET') server.bytesSent += body.length;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     });
   });
+  server.bytesSent = 0;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));

@@ -146,9 +146,35 @@ async function playLevelOne(page, cdp) {
   return { audioBefore, audioAfter, coins: next.coins };
 }
 
-async function downloadBytes(page) {
-  return page.evaluate(() => performance.getEntriesByType('navigation').concat(
-      performance.getEntriesByType('resource')).reduce((sum, e) => sum + (e.transferSize || 0), 0));
+// Headless Chromium keeps every tab visible, so the page is told it is hidden the way a browser
+// tells it: document.hidden and a visibilitychange event. The game must stop running frames and
+// sound while hidden, and go on when shown.
+async function checkHiddenPauses(page) {
+  const o = await canvasOrigin(page);
+  await page.touchscreen.tap(o.x + o.w / 2, o.y + o.h * 0.7);  // sound plays from this touch on
+  await page.waitForTimeout(300);
+  const before = await page.evaluate(() => Module.kavroAudio.state());
+  if (before !== 'running') throw new Error(`no sound after the tap on the reloaded page (${before})`);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+      get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = (await state(page)).frames;
+  await page.waitForTimeout(500);
+  const still = (await state(page)).frames;
+  const audio = await page.evaluate(() => Module.kavroAudio.state());
+  await setHidden(false);
+  await page.waitForTimeout(500);
+  const shown = (await state(page)).frames;
+  if (still > hiddenAt + 1) throw new Error(`a hidden tab ran ${still - hiddenAt} frames`);
+  if (audio === 'running') throw new Error('sound went on in a hidden tab');
+  const after = await page.evaluate(() => Module.kavroAudio.state());
+  if (shown <= still) throw new Error('the game did not go on when the tab was shown again');
+  if (after !== 'running') throw new Error(`sound did not come back with the tab (${after})`);
+  log(`hidden tab: paused (audio ${audio}), shown again: running`);
 }
 
 async function measureInBrowser(browser, base, scale) {
@@ -203,7 +229,8 @@ async function main() {
     const cdp = await context.newCDPSession(page);
     await page.goto(base);
     const first = await waitForGame(page, 'the first level on screen');
-    const download = await downloadBytes(page);
+    // What the first visit downloaded, compressed as served, up to the first level on screen.
+    const download = server.bytesSent;
     log(`first level on screen after ${Math.round(first.first_level_ms)} ms, ${download} bytes downloaded`);
     const played = await playLevelOne(page, cdp);
     log(`level 1 won with touch, ${played.coins} coins; audio ${played.audioBefore} -> ${played.audioAfter}`);
@@ -216,6 +243,7 @@ async function main() {
     if (reloaded.coins !== played.coins)
       throw new Error(`after the reload ${reloaded.coins} coins, before ${played.coins}`);
     log(`reloaded: level ${reloaded.level}, ${reloaded.coins} coins`);
+    await checkHiddenPauses(page);
 
     await new Promise((r) => server.close(r));
     server = null;
