@@ -16,6 +16,11 @@
 
 namespace kavro_web {
 
+namespace {
+// The engine's fixed physics step, seconds: a recorded dig's waits are counted in these steps.
+constexpr double kRecordedStep = 0.02;
+}  // namespace
+
 WebGame::WebGame(const kavro_app::GameOptions& options) : options_(options) {
   window_ = std::make_unique<kavro_app::DesktopWindow>(options_);
 }
@@ -110,7 +115,7 @@ std::string WebGame::ReferenceDigJson(int index) const {
   int dig = 0;
   double wait = 0;
   for (const auto& section : solution.sectionList) {
-    wait += static_cast<double>(section.playbackFrames.size()) * 0.02;
+    wait += static_cast<double>(section.playbackFrames.size()) * kRecordedStep;
     if (section.dragList.empty()) continue;
     if (dig++ != index) {
       wait = 0;
