@@ -32,8 +32,10 @@ function(kavro_precompile target group)
 endfunction()
 
 # Warnings are errors in our own code only; third-party headers come in as system includes.
+# -Wshadow=local is GCC's; clang (the fuzz build) and emcc (the browser build) skip it.
 function(kavro_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                          -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 endfunction()
 
