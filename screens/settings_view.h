@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/single_instance.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/sprite.h"
 #include "screens/view_script.h"
 

@@ -4,9 +4,10 @@
 // A sand or plain ball (tags "SANDBALL", "NORMALBALL": a plain one can still be turned) or an
 // unburst ball bag with a falling body still counts when it
 // moves, or when it rests above the truck's catch area against soil, which a dig can open under
-// it, or on a closed gate, which opens by itself. A ball resting below the catch area, or on pieces no dig removes, cannot reach the truck by
-// itself. Balls of any kind that fell far below the level are removed: nothing brings them back,
-// and a ball falling for ever would keep the camera and the survey busy.
+// it, or on a closed gate, which opens by itself. A ball resting below the catch area, or on pieces
+// no dig removes, cannot reach the truck by itself. Balls of any kind that fell far below the level
+// are removed: nothing brings them back, and a ball falling for ever would keep the camera and the
+// survey busy.
 #pragma once
 
 #include "engine/core/game_object.h"

@@ -46,7 +46,8 @@ void DigCoach::AimAtThePocket() {
   const Truck* truck = Truck::InScene();
   const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
   if (!gm || !gm->startGroup || !truck || !canvas) return;
-  const engine::Vec3 pocket = gm->startGroup->transform().position() - engine::Vec3{0, kBelowPocket, 0};
+  const engine::Vec3 pocket =
+      gm->startGroup->transform().position() - engine::Vec3{0, kBelowPocket, 0};
   const auto start = CanvasPoint(*canvas, pocket);
   const auto goal = CanvasPoint(*canvas, truck->transform().position());
   if (!start || !goal) return;

@@ -4,8 +4,8 @@
 //
 // Goal: fixed half a second after play starts, trunc(share x balls in play) + 2 sand balls, the
 // share being the truck's "difficult_degree" (0.65). Each sand ball the truck catches counts the
-// goal down; the goal-th meets it, and every further one is a bonus ball worth the truck's
-// "gold_degree" coins times the equipped vehicle's reward factor.
+// goal down; the goal-th meets it, and every further one is a bonus ball; the bonus balls are worth
+// the level's award (LevelAward: what the truck and the win panel show and next pays).
 //
 // Won: once the goal is met and the full truck has driven off (the truck says when).
 // Lost, once the goal is fixed and while it is missing:
