@@ -12,9 +12,9 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/sand_textures.h"
 #include "game/explosion.h"
+#include "game/level/ball_stand_ins.h"
 #include "game/mode/mode_rules.h"
 #include "game/ports/screen_flow.h"
-#include "game/level/ball_stand_ins.h"
 #include "game/prefabs/prefab_manager.h"
 #include "game/records/game_globals.h"
 #include "game/solution/finger_marker.h"
@@ -173,7 +173,8 @@ void GameManager::PlayButtonTapped() {
   if (ModeRules* rules = ModeRules::InScene()) rules->OnPlayStarted();
 
   playTaps += 1;
-  if (playTaps == 1) playerData->level_id = 1;
+  // Each level scene is its own level: its records name its build index.
+  if (playTaps == 1) playerData->level_id = Engine::Get().activeScene().build_index;
 
   for (auto& group : ballGroups) {
     if (!group) continue;
@@ -240,7 +241,7 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
   if (playerData->level_id != lastLevel_id) lastLevel_id = playerData->level_id;
   digger_.lastActiveTime = Now();
 
-  levelData = std::make_unique<LevelData>();
+  levelData = std::make_unique<LevelData>(level_id, 0);
   levelData->ballItems = testBallItem;
 
   auto& eng = Engine::Get();

@@ -51,6 +51,8 @@ engine::Routine SandBallRules::FixGoal() {
 
 Delivery SandBallRules::OnDelivered(engine::GameObject& ball) {
   if (!ball.CompareTag("SANDBALL")) return {};
+  // A ball that bounces out of the catch area and back in before it is removed arrives once.
+  if (!counted_.insert(ball.id()).second) return {};
   stallTime_ = 0;
   Delivery d;
   d.kind = Delivery::Kind::counted;
@@ -77,8 +79,8 @@ Delivery SandBallRules::OnDelivered(engine::GameObject& ball) {
 
 HudCount SandBallRules::hudCount() const {
   const LevelContext* context = LevelContext::Current();
-  if (!context) return {delivered_, 0};
-  return {delivered_, context->tally().goal};
+  if (!context) return {delivered_, 0, goalMet_};
+  return {delivered_, context->tally().goal, goalMet_};
 }
 
 void SandBallRules::GoalCarriedOff() {

@@ -156,6 +156,19 @@ TEST_F(PlayLoop, AKillAtTheWinPanelKeepsTheLevelAndTheNextLaunchPaysItsCoinsOnce
   EXPECT_EQ(again.value("coins", -1), coins + owed) << "paid once";
 }
 
+// A run cut off after the goal was met, while the full truck is still on its way, has not lost.
+TEST_F(PlayLoop, ARunCutOffAfterTheGoalButBeforeTheWinIsRunning) {
+  const auto cut = Run("--level 1 --autoplay --frames 240");
+  ASSERT_TRUE(cut.is_object());
+  ASSERT_GE(cut.value("delivered", 0), cut.value("goal", 1)) << cut.dump();
+  EXPECT_EQ(cut.value("result", ""), "running") << cut.dump();
+  EXPECT_EQ(cut.value("ended_by", "x"), "");
+  // Cut off before any ball arrived, a played level is lost by the time limit.
+  const auto early = Run("--level 1 --autoplay --frames 60");
+  ASSERT_TRUE(early.is_object());
+  EXPECT_EQ(early.value("result", ""), "lost") << early.dump();
+}
+
 TEST_F(PlayLoop, TheShopOpensFromTheHudAndItsTabsSwitchPanels) {
   // Each click needs its control shown and on top: the shop button opens the vehicle panel and
   // the tab bar, the balls tab shows the ball panel, close leaves nothing of the shop to click.

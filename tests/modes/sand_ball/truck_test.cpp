@@ -251,6 +251,34 @@ TEST_F(TruckTest, LostLevelAsksForTheFailedPanelHalfASecondAfterTenSeconds) {
   EXPECT_GT(hud()->oc, 0);
 }
 
+// A ball that leaves the catch area and comes back before it is removed counts once, in every
+// order of enter and exit events, the colouring of a plain ball in the catch area included.
+TEST_F(TruckTest, ABallCountsOnceHoweverOftenItEntersTheCatchArea) {
+  BuildLevel();
+  StartPlay();
+  Seconds(0.6f);
+  auto* ball = eng_->CreateObject("Bouncer");
+  ball->SetTag("SANDBALL");
+  ball->transform().SetPosition({-200, 0, 0});
+  auto* collider = ball->AddComponent<engine::CircleCollider2D>();
+  truck_->OnTriggerEnter2D(*collider);
+  truck_->OnTriggerExit2D(*collider);
+  truck_->OnTriggerEnter2D(*collider);
+  truck_->OnTriggerEnter2D(*collider);
+  EXPECT_EQ(truck_->rules()->delivered(), 1);
+  EXPECT_EQ(context_.tally().delivered, 1);
+
+  auto* plain = eng_->CreateObject("Plain");
+  plain->SetTag("NORMALBALL");
+  auto* plainCollider = plain->AddComponent<engine::CircleCollider2D>();
+  truck_->OnTriggerEnter2D(*plainCollider);
+  plain->SetTag("SANDBALL");  // coloured in the catch area: it arrives on the truck's frame
+  Seconds(0.05f);
+  truck_->OnTriggerExit2D(*plainCollider);
+  truck_->OnTriggerEnter2D(*plainCollider);
+  EXPECT_EQ(truck_->rules()->delivered(), 2);
+}
+
 TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   BuildLevel();
   auto* confetti = eng().CreateObject("Confetti Cannon Ribbon - Diamonds", &cam_->transform());
