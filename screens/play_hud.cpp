@@ -5,11 +5,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/database/resume_progress.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
 #include "game/level/level_sounds.h"
+#include "game/mode/mode_rules.h"
 #include "game/ports/ad_service.h"
 #include "game/ports/level_gate.h"
 #include "platform/core/application_manager.h"
@@ -103,6 +105,28 @@ void PlayHud::Bind() {
 
 void PlayHud::Update() {
   pause_.Update();
+  ShowGoalProgress();
+}
+
+void PlayHud::ShowGoalProgress() {
+  engine::Transform* hud = transform().Find(kHudPath);
+  engine::Transform* bar = hud ? hud->Find("TopBar/Goal") : nullptr;
+  if (!bar) return;
+  const ModeRules* rules = ModeRules::InScene();
+  const HudCount count = rules ? rules->hudCount() : HudCount{};
+  // Shown once the goal is fixed, so the figure never reads a goal of 0.
+  const bool shown = count.goal > 0;
+  if (bar->gameObject().activeSelf() != shown) bar->gameObject().SetActive(shown);
+  if (!shown) return;
+  const int delivered = std::min(count.delivered, count.goal);
+  if (engine::Transform* label = bar->Find("Count"))
+    if (auto* text = label->gameObject().GetComponent<engine::Text>())
+      text->text = std::to_string(delivered) + " / " + std::to_string(count.goal);
+  if (engine::Transform* fill = bar->Find("Fill"))
+    if (auto* rect = fill->gameObject().GetComponent<engine::RectTransform>())
+      if (auto* track = bar->gameObject().GetComponent<engine::RectTransform>())
+        rect->sizeDelta.x = (track->sizeDelta.x - 12) * static_cast<float>(delivered) /
+                            static_cast<float>(count.goal);
 }
 
 bool PlayHud::BackPressed() {

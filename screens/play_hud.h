@@ -146,6 +146,8 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   // that pay are used.
   void PayOnce(bool video);
   void UpdateArrows();
+  // The top bar's goal bar: delivered of goal, as the mode's rules count it.
+  void ShowGoalProgress();
   void ShowInterstitial(const char* okLine, const char* failLine);
   bool ShowVideoFor(VideoUnlockItem& item);
   void ShowVehicleShop() { ShowShopPanel(0); }
