@@ -1,5 +1,7 @@
 #include "economy/ball_commodity.h"
 
+#include "economy/shop_feedback.h"
+
 #include <algorithm>
 
 #include "economy/shop_catalogue.h"
@@ -148,10 +150,10 @@ void BallCommodity::SwitchOn() {
 }
 
 void BallCommodity::BuyTheBall() {
-  PlayCanvas* hud = Hud();
   const int n = myCount;
   if (owned()) {
     if (needADSCount != 0) return;
+    PlayCanvas* hud = Hud();
     if (switchedOn == 1 && hud && hud->switchedOnSkins.size() >= 2) {
       switchedOn = 0;
       auto& list = hud->switchedOnSkins;
@@ -159,6 +161,7 @@ void BallCommodity::BuyTheBall() {
       shop_view::SetMark(gameObject(), false);
     } else if (timesInList() == 0) {
       SwitchOn();
+      shop_feedback::DressBallsInPlay(*this);
     }
     PlayerPrefs::SetInt(StarKey(n), switchedOn);
     return;
@@ -166,8 +169,10 @@ void BallCommodity::BuyTheBall() {
   if (needADSCount > 0) return;
   if (price == kLevelUnlockPrice || price < 0 || !CoinPurse::Debit(price)) {
     engine::Log::Info("没金币了或不能购买");
+    shop_feedback::Refused(priceUI.get(), price);
     return;
   }
+  shop_feedback::Bought(*this);
   SwitchOn();
   ownership = 1;
   PlayerPrefs::SetInt(StateKey(n), ownership);
@@ -175,6 +180,7 @@ void BallCommodity::BuyTheBall() {
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllBallRare, this);
   shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());
+  shop_feedback::DressBallsInPlay(*this);
 }
 
 void BallCommodity::AdsGetBall() {
