@@ -103,7 +103,8 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
       summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
       return 1;
     }
-    watcher.TimeLimitReached(true);
+    const Kavro::ModeRules* rules = Kavro::ModeRules::InScene();
+    watcher.TimeLimitReached(true, rules && rules->hudCount().goalMet);
   } else {
     eng.RunFrames(length, options.frame_time);
   }

@@ -32,8 +32,8 @@ bool LevelResultWatcher::PanelPending() const {
          context_.outcome().result == outcome_.result && !context_.outcomeShown();
 }
 
-void LevelResultWatcher::TimeLimitReached(bool played) {
-  if (finished() || !played) return;
+void LevelResultWatcher::TimeLimitReached(bool played, bool goalMet) {
+  if (finished() || !played || goalMet) return;
   outcome_.result = LevelResult::lost;
   outcome_.reason = OutcomeReason::timeLimit;
 }

@@ -34,8 +34,8 @@ class LevelResultWatcher final : public Kavro::OutcomeListener {
   // The deciding outcome's panel is not on screen yet.
   bool PanelPending() const;
   // The run stopped at its limit undecided: a level that is played and not won in time counts as
-  // lost.
-  void TimeLimitReached(bool played);
+  // lost, unless its goal was met and only the win was still to come (it stays running).
+  void TimeLimitReached(bool played, bool goalMet = false);
 
   // The first decided outcome, or running with the tally so far.
   const Kavro::LevelOutcome& outcome() const { return outcome_; }

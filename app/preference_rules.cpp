@@ -9,6 +9,8 @@
 #include "game/records/tut_hand.h"
 #include "modes/sand_ball/dig_coach.h"
 #include "screens/coin_purse.h"
+#include "screens/level_award.h"
+#include "screens/level_stars.h"
 #include "screens/nq_notification_manager.h"
 
 namespace kavro_app {
@@ -31,6 +33,9 @@ std::vector<engine::PrefKeyRule> PreferenceRules() {
       PrefKeyRule::Int(ResumeProgress::kKey, 0, kMostLevels, kDrop),
       PrefKeyRule::Int(ResumeProgress::kFurthestKey, 0, kMostLevels, kDrop),
       flag(ResumeProgress::kFinishedKey).Numbered(),
+      PrefKeyRule::Int(Kavro::LevelStars::kKey, 0, Kavro::LevelStars::kMost).Numbered(),
+      PrefKeyRule::Int(Kavro::LevelAward::kOwedKey, 0, Kavro::CoinPurse::kMaxBalance),
+      PrefKeyRule::Int(Kavro::LevelAward::kOwedLevelKey, 0, kMostLevels, kDrop),
       PrefKeyRule::Int(Kavro::PlayerData::kScoreKey, 0, 1'000'000'000),
       PrefKeyRule::Int(Kavro::PlayerData::kSolutionsKey, 0, 1'000'000),
       PrefKeyRule::Int(Kavro::PlayerData::kLevelIdKey, 1, kMostLevels),

@@ -1,5 +1,7 @@
 #include "economy/ball_commodity.h"
 
+#include "economy/shop_feedback.h"
+
 #include <algorithm>
 
 #include "economy/shop_catalogue.h"
@@ -161,6 +163,7 @@ void BallCommodity::BuyTheBall() {
       shop_view::SetMark(gameObject(), false);
     } else if (timesInList() == 0) {
       SwitchOn();
+      shop_feedback::DressBallsInPlay(*this);
     }
     PlayerPrefs::SetInt(StarKey(n), switchedOn);
     return;
@@ -168,8 +171,10 @@ void BallCommodity::BuyTheBall() {
   if (needADSCount > 0) return;
   if (price == kLevelUnlockPrice || price < 0 || !CoinPurse::Debit(price)) {
     engine::Log::Info("没金币了或不能购买");
+    shop_feedback::Refused(priceUI.get(), price);
     return;
   }
+  shop_feedback::Bought(*this);
   SwitchOn();
   ownership = 1;
   PlayerPrefs::SetInt(StateKey(n), ownership);
@@ -178,6 +183,7 @@ void BallCommodity::BuyTheBall() {
   if (is_Rare)
     if (auto* shelf = ShopShelf::For(*this)) std::erase(shelf->myAllBallRare, this);
   shop_view::ShowBought(gameObject(), finish_Sprite, priceUI.get());
+  shop_feedback::DressBallsInPlay(*this);
 }
 
 void BallCommodity::AdsGetBall() {

@@ -1,5 +1,7 @@
 #include "economy/car_commodity.h"
 
+#include "economy/shop_feedback.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -150,8 +152,10 @@ void CarCommodity::BuyTheCar() {
   if (needADSCount > 0) return;
   if (price == 1 || price < 0 || !CoinPurse::Debit(price)) {
     engine::Log::Info("没金币了");
+    shop_feedback::Refused(priceUI.get(), price);
     return;
   }
+  shop_feedback::Bought(*this);
   shop_unlock::Event("BuyTheCar");
   MakeCurrent();
   ownership = 1;

@@ -173,7 +173,8 @@ void GameManager::PlayButtonTapped() {
   if (ModeRules* rules = ModeRules::InScene()) rules->OnPlayStarted();
 
   playTaps += 1;
-  if (playTaps == 1) playerData->level_id = 1;
+  // Each level scene is its own level: its records name its build index.
+  if (playTaps == 1) playerData->level_id = Engine::Get().activeScene().build_index;
 
   for (auto& group : ballGroups) {
     if (!group) continue;
@@ -240,7 +241,7 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
   if (playerData->level_id != lastLevel_id) lastLevel_id = playerData->level_id;
   digger_.lastActiveTime = Now();
 
-  levelData = std::make_unique<LevelData>();
+  levelData = std::make_unique<LevelData>(level_id, 0);
   levelData->ballItems = testBallItem;
 
   auto& eng = Engine::Get();

@@ -91,7 +91,10 @@ void HintButton::PlayHint(GameManager& gm) {
     else
       gm.PlayButtonTapped();
   }
-  if (!gm.HintButtonTapped(true)) Say(kNoHint);
+  if (gm.HintButtonTapped(true))
+    hintPlayed_ = true;
+  else
+    Say(kNoHint);
 }
 
 void HintButton::StartHint() {

@@ -41,6 +41,8 @@ class HintButton : public engine::Component {
   void HintTapped();
   // The message on screen, "" when none.
   std::string noticeText() const;
+  // A hint played in this level's run (a won level then earns a star less).
+  bool hintPlayed() const { return hintPlayed_; }
 
  private:
   void StartHint();
@@ -51,6 +53,7 @@ class HintButton : public engine::Component {
   void RefreshCount();
   float noticeLeft_ = 0;
   bool pendingChecked_ = false;
+  bool hintPlayed_ = false;
 };
 
 }  // namespace Kavro

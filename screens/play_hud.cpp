@@ -1,19 +1,27 @@
 #include "screens/play_hud.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/database/resume_progress.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
 #include "game/level/level_sounds.h"
+#include "game/mode/mode_rules.h"
 #include "game/ports/ad_service.h"
 #include "game/ports/level_gate.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
+#include "screens/hint_button.h"
+#include "screens/level_award.h"
 #include "screens/level_refusal.h"
+#include "screens/level_stars.h"
+#include "screens/message_box.h"
 #include "screens/win_confetti.h"
 
 namespace Kavro {
@@ -97,6 +105,28 @@ void PlayHud::Bind() {
 
 void PlayHud::Update() {
   pause_.Update();
+  ShowGoalProgress();
+}
+
+void PlayHud::ShowGoalProgress() {
+  engine::Transform* hud = transform().Find(kHudPath);
+  engine::Transform* bar = hud ? hud->Find("TopBar/Goal") : nullptr;
+  if (!bar) return;
+  const ModeRules* rules = ModeRules::InScene();
+  const HudCount count = rules ? rules->hudCount() : HudCount{};
+  // Shown once the goal is fixed, so the figure never reads a goal of 0.
+  const bool shown = count.goal > 0;
+  if (bar->gameObject().activeSelf() != shown) bar->gameObject().SetActive(shown);
+  if (!shown) return;
+  const int delivered = std::min(count.delivered, count.goal);
+  if (engine::Transform* label = bar->Find("Count"))
+    if (auto* text = label->gameObject().GetComponent<engine::Text>())
+      text->text = std::to_string(delivered) + " / " + std::to_string(count.goal);
+  if (engine::Transform* fill = bar->Find("Fill"))
+    if (auto* rect = fill->gameObject().GetComponent<engine::RectTransform>())
+      if (auto* track = bar->gameObject().GetComponent<engine::RectTransform>())
+        rect->sizeDelta.x = (track->sizeDelta.x - 12) * static_cast<float>(delivered) /
+                            static_cast<float>(count.goal);
 }
 
 bool PlayHud::BackPressed() {
@@ -109,6 +139,10 @@ bool PlayHud::BackPressed() {
 void PlayHud::RestartTapped() {
   if (auto* gm = GameManager::Current()) gm->RestartButtonTapped();
   LoadLevel(BuildIndex());
+}
+
+bool PlayHud::Reached(int level) {
+  return level <= std::max(1, PlayerPrefs::GetInt(ResumeProgress::kFurthestKey, 1));
 }
 
 void PlayHud::UpdateArrows() {
@@ -125,6 +159,15 @@ void PlayHud::UpdateArrows() {
         button->interactable = open;
         t->gameObject().SetActive(open);
       }
+  // Past a level not yet reached the arrow is a skip, which needs a video: it says so on its face
+  // and, tapped, on the screen.
+  if (engine::Transform* t = hud->Find("TopBar/NextLv")) {
+    const bool skip = LevelRange::Contains(level + 1) && !Reached(level + 1);
+    if (engine::Transform* note = t->Find("Skip")) note->gameObject().SetActive(skip);
+    if (engine::Transform* icon = t->Find("Icon"))
+      if (auto* image = icon->gameObject().GetComponent<engine::Image>())
+        image->color.a = skip ? 0.45f : 1.0f;
+  }
 }
 
 void PlayHud::Start() {
@@ -137,6 +180,9 @@ void PlayHud::Start() {
   }
   no = BuildIndex();
   if (LEVELtext) LEVELtext->text = "Level :" + std::to_string(no);
+  // A win whose reward was never collected (the game was killed or left at the win panel).
+  if (const int paid = LevelAward::PayOwed(); paid > 0)
+    Log::Info("[UIMANager] paid {} coins owed from an earlier win", paid);
   ApplicationManager::SingletonAndCreate(false, true);
   ResumeProgress::Create();
   if (!IsInvoking("SetADSAct"))
@@ -223,12 +269,12 @@ void PlayHud::ShowLevelComplete() {
     level_sounds::Play(level_sounds::kWin, transform().position());
     Invoke("SetNextShow", kNextShowDelay, [this] { SetNextShow(); });
   }
-  // Stored at once, so a relaunch continues at the next level even without the next control; a
-  // next level the gate refuses is not stored, so the progress never points at it. The level to
-  // resume at, the furthest reached and the level's finished mark go in one commit.
-  const int next = BuildIndex() + 1;
+  // Stored at once and together, so a relaunch continues at the next level even without the next
+  // control and pays the reward it earned; a next level the gate refuses is not stored, so the
+  // progress never points at it.
   {
-    engine::PlayerPrefs::Batch progress;
+    PlayerPrefs::Batch win;
+    const int next = BuildIndex() + 1;
     const engine::Status playable =
         LevelRange::Contains(next) ? LevelGate::Playable(next) : engine::Status{};
     if (playable)
@@ -237,7 +283,14 @@ void PlayHud::ShowLevelComplete() {
       Log::Warning("[UIMANager] level {} cannot be played, the progress stays: {}", next,
                    playable.error().Text());
     ResumeProgress::MarkFinished(no);
+    CommitReward();
+    if (shown) {
+      stars_ = LevelStars::For(HintUsed(), BonusBalls(), LevelTallyGoal());
+      LevelStars::Store(no, stars_);
+    }
   }
+  if (shown) ShowStars(stars_);
+  UpdateArrows();  // the next level is reached now
   // Logged once the progress is stored: whoever watches the log may stop the game from here.
   if (shown) Log::Info("[UIMANager] level {} complete", no);
 }
@@ -282,20 +335,47 @@ void PlayHud::SetInterADS() {
   if (!ads.IsInterstitialReady()) ads.RequestInterstitialAd();
 }
 
-// The products stay in single precision, so ordinary figures are the ones the game always paid;
-// a product too large for a float is infinite, and CoinsFromAward clamps it.
-int PlayHud::NextCoins(int getCoin, float carReward) {
-  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8));
+void PlayHud::OnBonusCoins(int /*coins*/) {
+  // Until the win commits them, the figures follow the bonus balls as they arrive.
+  if (rewardCommitted_) return;
+  const float reward = SessionState::Current().vehicleReward;
+  ShowWinFigures(LevelAward::Coins(BonusBalls(), reward),
+                 LevelAward::VideoCoins(BonusBalls(), reward, AdCoin_degree));
 }
 
-int PlayHud::VideoCoins(int getCoin, float carReward, int degree) {
-  return CoinsFromAward(carReward * static_cast<float>(int64_t{getCoin} * 8) *
-                        static_cast<float>(degree));
+void PlayHud::ShowWinFigures(int coins, int videoCoins) {
+  winCoins_ = coins;
+  winVideoCoins_ = videoCoins;
+  ShowWinCoins("+" + std::to_string(coins), "+" + std::to_string(videoCoins));
 }
 
-void PlayHud::AddCoins(int coins) {
-  CoinPurse::Credit(coins);
-  if (coins > 0) level_sounds::Play(level_sounds::kCoin, transform().position());
+void PlayHud::CommitReward() {
+  if (rewardCommitted_) return;
+  const float reward = SessionState::Current().vehicleReward;
+  ShowWinFigures(LevelAward::Coins(BonusBalls(), reward),
+                 LevelAward::VideoCoins(BonusBalls(), reward, AdCoin_degree));
+  rewardCommitted_ = true;
+  LevelAward::Commit(no, winCoins_);
+}
+
+int PlayHud::LevelTallyGoal() {
+  const LevelContext* context = LevelContext::Current();
+  return context ? context->tally().goal : 0;
+}
+
+bool PlayHud::HintUsed() const {
+  const auto* hint = gameObject().GetComponentInChildren<HintButton>(true);
+  return hint && hint->hintPlayed();
+}
+
+void PlayHud::ShowStars(int stars) {
+  engine::Transform* row = winPanel ? winPanel->transform().Find("Panel/Stars") : nullptr;
+  if (!row) return;
+  for (int k = 1; k <= 3; ++k)
+    if (engine::Transform* star = row->Find("Star" + std::to_string(k)))
+      if (auto* image = star->gameObject().GetComponent<engine::Image>())
+        image->color =
+            k <= stars ? engine::Color::White() : engine::Color{0.3f, 0.3f, 0.38f, 0.55f};
 }
 
 void PlayHud::LoadLevel(int build_index) {
@@ -315,10 +395,13 @@ void PlayHud::ShowInterstitial(const char* okLine, const char* failLine) {
   }
 }
 
-void PlayHud::PayOnce(int coins) {
+void PlayHud::PayOnce(bool video) {
   if (coinsPaid_) return;
   coinsPaid_ = true;
-  AddCoins(coins);
+  CommitReward();
+  const int coins = video ? winVideoCoins_ : winCoins_;
+  if (LevelAward::PayOwedAs(coins) && coins > 0)
+    level_sounds::Play(level_sounds::kCoin, transform().position());
 }
 
 bool PlayHud::NextIsPlayable() const {
@@ -360,7 +443,7 @@ void PlayHud::ShowAllLevelsComplete() {
 
 void PlayHud::next() {
   if (!NextIsPlayable()) return;
-  PayOnce(NextCoins(BonusBalls(), SessionState::Current().vehicleReward));
+  PayOnce(false);
   GoPastLevel();
   ApplicationManager::GameEvent("Appear_CompleteUI", Type(), 1);
   ApplicationManager::GameEvent("level_next", Type(), 1);
@@ -400,18 +483,16 @@ void PlayHud::retry() {
 }
 
 void PlayHud::AdsGet() {
-  // The award is read when the video ends, from the truck and the degree as they stand then.
-  // A completion after the scene was left pays nothing: that level's HUD is gone.
+  // The video pays the figure its button shows, committed with the win. A completion after the
+  // scene was left pays nothing here: the owed award is paid when the next play screen starts.
   if (!NextIsPlayable()) return;
-  const int degree = AdCoin_degree;
   engine::Ref<PlayHud> self = this;
-  if (!AdService::Current().ShowRewardedVideoAd([self, degree](bool result, const std::string&) {
+  if (!AdService::Current().ShowRewardedVideoAd([self](bool result, const std::string&) {
         if (result) {
           if (self) {
             {
               engine::PlayerPrefs::Batch reward;  // the coins and the progress together
-              self->PayOnce(
-                  VideoCoins(BonusBalls(), SessionState::Current().vehicleReward, degree));
+              self->PayOnce(true);
               ResumeProgress::Save();
             }
             self->GoPastLevel();
@@ -480,17 +561,24 @@ bool PlayHud::ShowVideoFor(VideoUnlockItem& item) {
 }
 
 void PlayHud::NextLv() {
-  if (!LevelRange::Contains(BuildIndex() + 1) || !MayPlayLevel(BuildIndex() + 1, "[UIMANager]"))
+  const int next = BuildIndex() + 1;
+  if (!LevelRange::Contains(next)) return;
+  if (!Reached(next)) {
+    // Going past a level not yet beaten is the skip, which a rewarded video pays for.
+    Log::Info("[UIMANager] level {} is not reached yet: {}", next, kSkipNeedsVideo);
+    if (pqutil::MessageBox* box = pqutil::MessageBox::Singleton()) box->Show(kSkipNeedsVideo);
     return;
-  ResumeProgress::Save();
-  LoadLevel(BuildIndex() + 1);
+  }
+  if (!MayPlayLevel(next, "[UIMANager]")) return;
+  ResumeProgress::Store(next);
+  LoadLevel(next);
 }
 
 void PlayHud::BackLv() {
-  if (!LevelRange::Contains(BuildIndex() - 1) || !MayPlayLevel(BuildIndex() - 1, "[UIMANager]"))
-    return;
-  ResumeProgress::Store(BuildIndex() - 1);
-  LoadLevel(BuildIndex() - 1);
+  const int back = BuildIndex() - 1;
+  if (!LevelRange::Contains(back) || !MayPlayLevel(back, "[UIMANager]")) return;
+  ResumeProgress::Store(back);
+  LoadLevel(back);
 }
 
 }  // namespace Kavro

@@ -40,7 +40,9 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
  public:
   static constexpr const char* kDailyRewardResource = "Daily Rewards Portrait";
   static constexpr const char* kCoinKey = "CoinNuber";
-  static constexpr float kNextShowDelay = 3.0f;
+  // Next comes soon after the panel: the player has just watched the truck drive off.
+  static constexpr float kNextShowDelay = 0.8f;
+  static constexpr const char* kSkipNeedsVideo = "Skipping a level needs a video: none is ready";
   static constexpr float kRewardedPollSeconds = 30.0f;
   static constexpr float kInterstitialPollSeconds = 45.0f;
   // Where the canvas mounts its screen content ("screens/PlayHud"), relative to the HUD.
@@ -114,25 +116,38 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
   void ShowLevelFailed() override;
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins) override;
 
-  // The coins `next` adds: car_Reward x (getCoin x 8) in single precision, truncated toward 0
-  // and clamped into [0, kMaxCoins]; AdsGet multiplies once more by `degree`.
-  static int NextCoins(int getCoin, float carReward);
-  static int VideoCoins(int getCoin, float carReward, int degree);
+  // A bonus ball arrived: the win panel's figures follow, until the win commits them.
+  void OnBonusCoins(int coins) override;
+  // The win panel's figures: what next pays and what the coins video pays (LevelAward).
+  int winCoins() const { return winCoins_; }
+  int winVideoCoins() const { return winVideoCoins_; }
+  int stars() const { return stars_; }
+  // Whether level `level` was reached (at most the furthest level stored): the arrows move
+  // among those; the next arrow past an unreached one is the skip.
+  static bool Reached(int level);
 
  private:
   // Takes the panels and controls from the mounted screen content (once; the canvas template
   // mounts it when it wakes) and wires the level-end buttons to this HUD.
   void Bind();
-  void AddCoins(int coins);
+  // Fixes the level's award and stores it as owed (LevelAward), once.
+  void CommitReward();
+  void ShowWinFigures(int coins, int videoCoins);
+  static int LevelTallyGoal();
+  bool HintUsed() const;
+  void ShowStars(int stars);
   void LoadLevel(int build_index);
   // After a win: the next level, or the end-of-levels screen after the last one.
   void GoPastLevel();
   // The next level may be played, or there is none; a refused one is told (MayPlayLevel), and
   // the controls that would reach it then do nothing: no coins, no video, no progress.
   bool NextIsPlayable() const;
-  // Pays the level's coins once, however often the controls that pay are used.
-  void PayOnce(int coins);
+  // Pays the level's award once (the video's figure for the video), however often the controls
+  // that pay are used.
+  void PayOnce(bool video);
   void UpdateArrows();
+  // The top bar's goal bar: delivered of goal, as the mode's rules count it.
+  void ShowGoalProgress();
   void ShowInterstitial(const char* okLine, const char* failLine);
   bool ShowVideoFor(VideoUnlockItem& item);
   void ShowVehicleShop() { ShowShopPanel(0); }
@@ -148,6 +163,9 @@ class PlayHud : public PlayCanvas, public ShopAdHost {
  public:
   PlayPause& pause() { return pause_; }
   bool coinsPaid_ = false;
+  bool rewardCommitted_ = false;
+  int winCoins_ = 0, winVideoCoins_ = 0;
+  int stars_ = 0;
   engine::Ref<engine::GameObject> allLevelsComplete_;
 };
 

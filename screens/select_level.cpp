@@ -1,5 +1,6 @@
 #include "screens/select_level.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -11,6 +12,8 @@
 #include "game/level/level_range.h"
 #include "game/session/session_state.h"
 #include "screens/level_refusal.h"
+#include "screens/level_stars.h"
+#include "screens/message_box.h"
 
 namespace Kavro {
 
@@ -56,6 +59,10 @@ void SelectLevel::OnEnable() {
       auto* button = copy->GetComponent<engine::Button>();
       if (!button) button = copy->AddComponent<engine::Button>();
       button->AddListener([this, i] { ClickButton(i); });
+      // A locked cell's own cover takes its taps, so the player hears why it stays shut.
+      if (auto* cover = copy->transform().Find("LockedTap"))
+        if (auto* tap = cover->gameObject().GetComponent<engine::Button>())
+          tap->AddListener([this, i] { LockedTapped(i); });
       levelButtton.push_back(button);
     }
     if (i < static_cast<int>(levelButtton.size()) && levelButtton[i]) {
@@ -64,8 +71,10 @@ void SelectLevel::OnEnable() {
     }
   }
   if (content != &gameObject())
-    if (auto* rect = content->GetComponent<engine::RectTransform>())
+    if (auto* rect = content->GetComponent<engine::RectTransform>()) {
       rect->anchoredPosition = {0, ScrollY(last)};
+      if (scrollView) scrollView->offset = {0, 0};
+    }
   hasButtons = true;
 }
 
@@ -84,6 +93,33 @@ void SelectLevel::ShowCellState(engine::GameObject& cell, CellState state, bool 
   if (auto* label = cell.transform().Find("Text")) label->gameObject().SetActive(!locked);
   if (auto* check = cell.transform().Find("Check"))
     check->gameObject().SetActive(state == CellState::finished);
+  if (auto* cover = cell.transform().Find("LockedTap")) cover->gameObject().SetActive(locked);
+  ShowStars(cell, locked ? 0 : LevelStars::Best(LevelOf(cell)));
+}
+
+int SelectLevel::LevelOf(const engine::GameObject& cell) const {
+  for (int i = 0; i < static_cast<int>(levelButtton.size()); ++i)
+    if (levelButtton[i] && &levelButtton[i]->gameObject() == &cell) return i + 1;
+  return 0;
+}
+
+void SelectLevel::ShowStars(engine::GameObject& cell, int stars) const {
+  engine::Transform* row = cell.transform().Find("Stars");
+  if (!row) return;
+  row->gameObject().SetActive(stars > 0);
+  auto* assets = engine::RenderAssets::Current();
+  if (!assets || stars <= 0) return;
+  for (int k = 1; k <= 3; ++k)
+    if (engine::Transform* star = row->Find("Star" + std::to_string(k)))
+      if (auto* image = star->gameObject().GetComponent<engine::Image>())
+        image->sprite = assets->LoadSprite(k <= stars ? "ui/star_gold" : "ui/star_empty");
+}
+
+void SelectLevel::LockedTapped(int i) {
+  const std::string why = "Win level " + std::to_string(std::max(1, LastPlayLevel())) +
+                          " to open level " + std::to_string(i + 1);
+  engine::Log::Info("[SelectLevel] {}", why);
+  if (pqutil::MessageBox* box = pqutil::MessageBox::Singleton()) box->Show(why);
 }
 
 void SelectLevel::LevelSelect() {

@@ -1,7 +1,8 @@
 // SelectLevel: the level grid of the sand-ball mode, one numbered button for each shipped level
 // (LevelRange), made once from `buttonPrefeb` under the scroll view's content. Every time the
 // grid is enabled, buttons up to the last level played are interactable and the content scrolls
-// to that level's row (six buttons a row, 160 units a row).
+// to show that level's row (six buttons a row, 160 units a row); a tap on a locked cell says
+// which level opens it, and each won cell shows its best stars.
 // Each cell shows its state: locked (dimmed, its "Lock" child shown), open (bright) or finished
 // (won at least once: its "Check" child shown). The cell template decides what those children
 // look like; the button colours of the states are scene fields. A tapped selectable level opens its
@@ -11,6 +12,7 @@
 // open. SelectSetButton opens and closes the grid.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -41,14 +43,23 @@ class SelectLevel : public engine::Component {
   void OnEnable() override;
   void LevelSelect();
   void ClickButton(int i);
-  // The content's scroll offset for the last level played.
-  static float ScrollY(int lastPlayLevel) { return (lastPlayLevel / kPerRow) * kRowHeight + 40; }
+  // The content's scroll offset for the last level played: its row second from the top, so the
+  // row of levels finished just before it shows above it.
+  static float ScrollY(int lastPlayLevel) {
+    const int row = (std::max(1, lastPlayLevel) - 1) / kPerRow;
+    return static_cast<float>(std::max(0, row - 1)) * kRowHeight;
+  }
   // Level `level` with the given last level played.
   static CellState StateOf(int level, int lastPlayLevel);
   void ShowCellState(engine::GameObject& cell, CellState state, bool current) const;
+  // A tap on a locked cell: the message box says which level opens it.
+  void LockedTapped(int i);
 
  private:
   int LastPlayLevel() const;
+  int LevelOf(const engine::GameObject& cell) const;
+  // The cell's row of stars: the best a win earned there (LevelStars); hidden with none.
+  void ShowStars(engine::GameObject& cell, int stars) const;
 };
 
 class SelectSetButton : public engine::Component {

@@ -39,7 +39,8 @@ struct Delivery {
 // What the HUD shows of the tally.
 struct HudCount {
   int delivered = 0;
-  int goal = 0;  // 0 until the rules fixed it
+  int goal = 0;          // 0 until the rules fixed it
+  bool goalMet = false;  // the goal is met; the win may still be on its way
 };
 
 class GameManager;

@@ -4,8 +4,10 @@
 
 namespace Kavro {
 
-LevelData::LevelData(int /*level_id_in*/, int /*difficulty_in*/) {
+LevelData::LevelData(int level_id_in, int difficulty_in) {
   Reset();
+  level_id = level_id_in;
+  difficulty = difficulty_in;
 }
 
 void LevelData::Reset() {

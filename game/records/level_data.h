@@ -29,8 +29,7 @@ class LevelData {
   bool bannerAd = false;
 
   LevelData() { Reset(); }
-  // Keeps neither argument: a new record has level_id 0 and difficulty 0. Callers set the fields
-  // they need afterwards; levels already written rely on this.
+  // A new record of level `level_id_in` (the scene's build index) at `difficulty_in`.
   LevelData(int level_id_in, int difficulty_in);
 
   // Empty ball and obstacle lists and the default soil map: every row soil except the top two.

@@ -54,6 +54,14 @@ void SoilDigger::HandleTouch(const engine::Touch& touch) {
 
   const TouchPhase phase = touch.phase;
   const bool began = phase == TouchPhase::Began;
+  const bool finished = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+  // A finger that came down on the interface is the interface's until it lifts, wherever it goes.
+  if (began && OverUI(touch.fingerId, touch.position)) uiFingers_.insert(touch.fingerId);
+  if (uiFingers_.count(touch.fingerId) != 0) {
+    if (finished) uiFingers_.erase(touch.fingerId);
+    SetPressed(false);
+    return;
+  }
   // A finger that has moved well away from where it came down no longer asks the interface.
   if (began || engine::Vec2::Distance(touch.position, fromTouchPos) < kUiSlop) {
     if (began) fromTouchPos = touch.position;
@@ -111,14 +119,24 @@ void SoilDigger::HandleTouch(const engine::Touch& touch) {
 
 void SoilDigger::ClickMouse() {
   const engine::Vec2 screen = engine::Input::mousePosition().xy();
-  if (OverUI(engine::kPointerId, screen) || !engine::Input::GetMouseButton(0)) {
+  if (!engine::Input::GetMouseButton(0)) {
+    pointerOnUI_ = false;
+    SetPressed(false);
+    return;
+  }
+  // As with a finger: a press that began on the interface stays its own until the button lifts.
+  if (engine::Input::GetMouseButtonDown(0)) pointerOnUI_ = OverUI(engine::kPointerId, screen);
+  const bool recording = Ask(hooks.isRecordingSolution);
+  const bool playing = Ask(hooks.isPlayingSolution);
+  if (pointerOnUI_ || OverUI(engine::kPointerId, screen) ||
+      (Ask(hooks.physicsPaused) && !recording && !playing)) {
     SetPressed(false);
     return;
   }
   const engine::Vec2 p = ToWorld(screen);
   if (!p.finite()) return;
-  if (Ask(hooks.isRecordingSolution) && hooks.appendDrag) hooks.appendDrag(p);
-  if (Ask(hooks.isPlayingSolution)) {
+  if (recording && hooks.appendDrag) hooks.appendDrag(p);
+  if (playing) {
     if (hooks.tracePlayback) hooks.tracePlayback(p);
     return;
   }

@@ -116,6 +116,9 @@ class SoilDigger {
   // Fingers whose touch-down was counted, so a finger first seen over the interface is not
   // counted off when it lifts.
   std::set<int> countedFingers_;
+  // Fingers that came down on the interface, and whether the pointer's press did.
+  std::set<int> uiFingers_;
+  bool pointerOnUI_ = false;
   // Made on the first cut; shared so the cells it lists can tell it of their new outlines.
   mutable std::shared_ptr<soil::SoilCellIndex> cellIndex_;
   mutable std::vector<Poly*> candidates_;

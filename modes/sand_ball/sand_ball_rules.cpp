@@ -4,10 +4,10 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/level/level_context.h"
-#include "game/records/coin_amount.h"
 #include "game/session/session_state.h"
 #include "modes/sand_ball/ball_survey.h"
 #include "modes/sand_ball/truck.h"
+#include "screens/level_award.h"
 
 namespace Kavro {
 
@@ -51,6 +51,8 @@ engine::Routine SandBallRules::FixGoal() {
 
 Delivery SandBallRules::OnDelivered(engine::GameObject& ball) {
   if (!ball.CompareTag("SANDBALL")) return {};
+  // A ball that bounces out of the catch area and back in before it is removed arrives once.
+  if (!counted_.insert(ball.id()).second) return {};
   stallTime_ = 0;
   Delivery d;
   d.kind = Delivery::Kind::counted;
@@ -66,9 +68,7 @@ Delivery SandBallRules::OnDelivered(engine::GameObject& ball) {
     bonusBalls_ += 1;
     // Wide and clamped: the count and the per-ball figure come from play and from data.
     d.kind = Delivery::Kind::bonus;
-    d.bonusCoins =
-        CoinsFromAward(SessionState::Current().vehicleReward *
-                       static_cast<float>(int64_t{bonusBalls_} * truck_->coinsPerBonusBall));
+    d.bonusCoins = LevelAward::Coins(bonusBalls_, SessionState::Current().vehicleReward);
     if (context) context->RaiseBonusCoins(d.bonusCoins);
   }
   // Before the goal is fixed an arrival is delivered but counts against no goal.
@@ -79,8 +79,8 @@ Delivery SandBallRules::OnDelivered(engine::GameObject& ball) {
 
 HudCount SandBallRules::hudCount() const {
   const LevelContext* context = LevelContext::Current();
-  if (!context) return {delivered_, 0};
-  return {delivered_, context->tally().goal};
+  if (!context) return {delivered_, 0, goalMet_};
+  return {delivered_, context->tally().goal, goalMet_};
 }
 
 void SandBallRules::GoalCarriedOff() {

@@ -4,8 +4,8 @@
 //
 // Goal: fixed half a second after play starts, trunc(share x balls in play) + 2 sand balls, the
 // share being the truck's "difficult_degree" (0.65). Each sand ball the truck catches counts the
-// goal down; the goal-th meets it, and every further one is a bonus ball worth the truck's
-// "gold_degree" coins times the equipped vehicle's reward factor.
+// goal down; the goal-th meets it, and every further one is a bonus ball; the bonus balls are worth
+// the level's award (LevelAward: what the truck and the win panel show and next pays).
 //
 // Won: once the goal is met and the full truck has driven off (the truck says when).
 // Lost, once the goal is fixed and while it is missing:
@@ -16,9 +16,13 @@
 //                   ball is gone, stuck below the truck or on pieces no dig removes (BallSurvey).
 // The survey also takes balls that fell far below the truck out of the world.
 //
+// Each ball is delivered once, however often it enters the catch area before it is removed.
 // The balls in play, the goal and what arrived are kept on the level context, where the sand
 // balls count themselves in and the headless runner reads them.
 #pragma once
+
+#include <cstdint>
+#include <unordered_set>
 
 #include "engine/core/routine.h"
 #include "game/level/level_outcome.h"
@@ -83,7 +87,8 @@ class SandBallRules : public ModeRules {
   float stallTime_ = 0;
   float hopelessTime_ = 0;  // time no sand ball could still reach the truck
   float surveyClock_ = 0;
-  bool waitingOnPlayer_ = false;  // the last survey found a sand ball resting on soil
+  bool waitingOnPlayer_ = false;          // the last survey found a sand ball resting on soil
+  std::unordered_set<uint64_t> counted_;  // the balls already delivered, by object id
 };
 
 }  // namespace Kavro

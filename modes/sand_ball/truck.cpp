@@ -33,7 +33,6 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
 
 void Truck::Fields(engine::FieldIO& io) {
   io("difficult_degree", goalShare, engine::Range{0.0f, 1.0f});
-  io("gold_degree", coinsPerBonusBall, engine::Range{0, 1'000'000});
 }
 
 Truck* Truck::InScene() {

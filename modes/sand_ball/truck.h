@@ -11,8 +11,8 @@
 // Caught balls are removed after `goalShare` ("difficult_degree") seconds.
 //
 // The truck must be named "TRUCK": the camera follow settles on the object of that name.
-// Scene fields: "difficult_degree" (0.65, the share of the balls in play the goal asks for),
-// "gold_degree" (4, coins per bonus ball); the rules read both.
+// Scene field: "difficult_degree" (0.65, the share of the balls in play the goal asks for), which
+// the rules read. The coins a bonus ball is worth are the level award's (screens/level_award.h).
 #pragma once
 
 #include <string>
@@ -51,11 +51,10 @@ class Truck : public engine::Component {
   // The level's truck, or null.
   static Truck* InScene();
 
-  float goalShare = 0.65f;    // "difficult_degree": share of the balls in play the goal asks for
-  int coinsPerBonusBall = 4;  // "gold_degree"
-  bool loaded = false;        // the goal is met: the truck sinks, parks and drives off
-  engine::Vec3 heading;       // where the truck is heading
-  float parkedTime = 0;       // time parked at the bottom
+  float goalShare = 0.65f;  // "difficult_degree": share of the balls in play the goal asks for
+  bool loaded = false;      // the goal is met: the truck sinks, parks and drives off
+  engine::Vec3 heading;     // where the truck is heading
+  float parkedTime = 0;     // time parked at the bottom
   engine::Ref<LabelText> counterLabel, coinLabel;
   bool drivingOff = false;
   bool carriedOff = false;  // parked long enough and told the rules

@@ -31,6 +31,7 @@
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_ui_show.h"
+#include "screens/level_award.h"
 #include "screens/localization_manager.h"
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
@@ -50,9 +51,9 @@ TEST(CoinAward, SinglePrecisionTruncated) {
     int next, video;
   } cases[] = {{3, 1.5f, 36, 144}, {3, 0.0f, 0, 0}, {1, 1.1f, 8, 35}, {0, 2.0f, 0, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(PlayHud::NextCoins(c.getCoin, c.carReward), c.next)
+    EXPECT_EQ(Kavro::LevelAward::Coins(c.getCoin, c.carReward), c.next)
         << c.getCoin << " " << c.carReward;
-    EXPECT_EQ(PlayHud::VideoCoins(c.getCoin, c.carReward, 4), c.video)
+    EXPECT_EQ(Kavro::LevelAward::VideoCoins(c.getCoin, c.carReward, 4), c.video)
         << c.getCoin << " " << c.carReward;
   }
 }
@@ -77,8 +78,8 @@ TEST(CoinAward, HugeFiguresAreClampedToTheCap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.getCoin << " x " << c.carReward << " x " << c.degree);
-    EXPECT_EQ(PlayHud::NextCoins(c.getCoin, c.carReward), c.next);
-    EXPECT_EQ(PlayHud::VideoCoins(c.getCoin, c.carReward, c.degree), c.video);
+    EXPECT_EQ(Kavro::LevelAward::Coins(c.getCoin, c.carReward), c.next);
+    EXPECT_EQ(Kavro::LevelAward::VideoCoins(c.getCoin, c.carReward, c.degree), c.video);
   }
 }
 
@@ -218,6 +219,99 @@ TEST_F(LevelEndTest, NextNeverWrapsTheBalance) {
   }
 }
 
+// Every coin figure the win panel shows is what the purse receives: next pays the panel's
+// figure, the coins video the figure on its button.
+TEST_F(LevelEndTest, TheWinPanelsFiguresAreWhatThePurseReceives) {
+  struct Case {
+    int bonus;
+    float carReward;
+  } cases[] = {{3, 1.0f}, {5, 1.0f}, {3, 1.5f}, {1, 1.1f}, {0, 2.0f}};
+  testing_support::WatchedAds ads;
+  for (bool video : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.bonus << " bonus balls x " << c.carReward
+                                      << (video ? ", video" : ", next"));
+      Kavro::AdService::Set(video ? &ads : nullptr);
+      PlayHud& hud = Load(3);
+      Kavro::SessionState::Current().vehicleReward = c.carReward;
+      context_.SetDeliveries(15 + c.bonus, c.bonus);
+      context_.RaiseBonusCoins(0);
+      hud.ShowLevelComplete();
+      const auto text = [&](const char* path) {
+        return hud.transform()
+            .Find(std::string(PlayHud::kHudPath) + path)
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->text;
+      };
+      const std::string shown =
+          text(video ? "/LevelComplete/Videos/AdsGet/Text" : "/LevelComplete/Panel/WinCoins");
+      const int before = PlayerPrefs::GetInt("CoinNuber");
+      if (video)
+        hud.AdsGet();
+      else
+        hud.next();
+      EXPECT_EQ(shown, "+" + std::to_string(PlayerPrefs::GetInt("CoinNuber") - before));
+      eng_->RunFrames(1);
+      EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber") - before,
+                video ? Kavro::LevelAward::VideoCoins(c.bonus, c.carReward, 4)
+                      : Kavro::LevelAward::Coins(c.bonus, c.carReward))
+          << "paid once, the next level's start adds nothing";
+    }
+  }
+  Kavro::AdService::Set(nullptr);
+}
+
+// The arrows move among the levels reached; past an unbeaten one the next arrow is the skip,
+// which needs a video: it goes nowhere, stores nothing and says why.
+TEST_F(LevelEndTest, TheNextArrowNeverUnlocksALevel) {
+  PlayerPrefs::SetInt("data_furthest", 1);
+  for (int tap = 0; tap < 9; ++tap) {
+    PlayHud& hud = Load(1);
+    engine::LogCapture log;
+    hud.NextLv();
+    eng_->RunFrames(1);
+    EXPECT_EQ(eng_->activeScene().build_index, 1);
+    EXPECT_TRUE(log.Contains(PlayHud::kSkipNeedsVideo));
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("data_furthest"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("data"));
+  PlayHud& hud = Load(1);
+  auto* skip = hud.transform().Find(std::string(PlayHud::kHudPath) + "/TopBar/NextLv/Skip");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_TRUE(skip->gameObject().activeSelf()) << "the arrow says it is a skip";
+
+  // Won, level 2 is reached: the arrow goes there, and back and forth between the two.
+  hud.ShowLevelComplete();
+  EXPECT_FALSE(skip->gameObject().activeSelf());
+  hud.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 2);
+  PlayHud& second = Load(2);
+  second.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 2) << "level 3 is not reached";
+  second.BackLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("data_furthest"), 2);
+}
+
+// The reward is committed with the win: leaving the win panel without next (here by loading
+// another level, as a relaunch after a kill does) pays it when the next play screen starts, once.
+TEST_F(LevelEndTest, ARewardLeftAtTheWinPanelIsPaidOnceByTheNextPlayScreen) {
+  PlayHud& hud = Load(4);
+  ThreeBonusBalls();
+  hud.ShowLevelComplete();
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(Kavro::LevelAward::kOwedKey), 24);
+  Load(5);
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 24);
+  EXPECT_FALSE(PlayerPrefs::HasKey(Kavro::LevelAward::kOwedKey));
+  Load(5);
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 24);
+}
+
 TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
   const bool interstitial[] = {false, true, false};
   for (bool expected : interstitial) {
@@ -229,7 +323,7 @@ TEST_F(LevelEndTest, EverySecondRetryOfTheProcessTriesAnInterstitial) {
   }
 }
 
-TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
+TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextWithinASecond) {
   PlayHud& hud = Load(5);
   hud.ShowLevelFailed();
   EXPECT_TRUE(hud.losePanel->activeSelf());
@@ -240,10 +334,10 @@ TEST_F(LevelEndTest, LoseThenWinSwitchesPanelsAndShowsNextThreeSecondsLater) {
   engine::GameObject* next = hud.winPanel->children()[2].get();
   EXPECT_EQ(next->name(), "Next");
   EXPECT_FALSE(next->activeSelf());
-  eng_->RunFrames(170, 1.0f / 60.0f);
+  eng_->RunFrames(40, 1.0f / 60.0f);
   EXPECT_FALSE(next->activeSelf());
-  eng_->RunFrames(15, 1.0f / 60.0f);
-  EXPECT_TRUE(next->activeSelf());
+  eng_->RunFrames(20, 1.0f / 60.0f);
+  EXPECT_TRUE(next->activeSelf()) << "next answers within a second of the panel";
 }
 
 TEST_F(LevelEndTest, DataAfterEachExit) {
@@ -309,13 +403,14 @@ TEST_F(LevelEndTest, NoControlReachesALevelTheGateRefuses) {
     int from;
     bool won;
     void (PlayHud::*press)();
+    int furthest;  // the furthest level reached before
   };
   const Case cases[] = {
-      {"next on the win panel", 3, true, &PlayHud::next},
-      {"the coins video", 3, true, &PlayHud::AdsGet},
-      {"the skip video on the lose panel", 3, false, &PlayHud::AdsNext},
-      {"the next arrow", 3, false, &PlayHud::NextLv},
-      {"the back arrow", 5, false, &PlayHud::BackLv},
+      {"next on the win panel", 3, true, &PlayHud::next, 3},
+      {"the coins video", 3, true, &PlayHud::AdsGet, 3},
+      {"the skip video on the lose panel", 3, false, &PlayHud::AdsNext, 3},
+      {"the next arrow to a reached level", 3, false, &PlayHud::NextLv, 4},
+      {"the back arrow", 5, false, &PlayHud::BackLv, 5},
   };
   RefuseLevel4 gate;
   testing_support::WatchedAds ads;
@@ -324,6 +419,7 @@ TEST_F(LevelEndTest, NoControlReachesALevelTheGateRefuses) {
     SCOPED_TRACE(c.what);
     PlayHud& hud = Load(c.from);
     PlayerPrefs::SetInt("data", c.from);
+    PlayerPrefs::SetInt("data_furthest", c.furthest);
     PlayerPrefs::SetInt("CoinNuber", 100);
     ThreeBonusBalls();
     engine::LogCapture log;
@@ -333,11 +429,12 @@ TEST_F(LevelEndTest, NoControlReachesALevelTheGateRefuses) {
     EXPECT_EQ(eng_->activeScene().build_index, c.from);
     EXPECT_EQ(PlayerPrefs::GetInt("CoinNuber"), 100);
     EXPECT_EQ(PlayerPrefs::GetInt("data"), c.from);
-    EXPECT_LT(PlayerPrefs::GetInt("data_furthest"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("data_furthest"), c.furthest);
     EXPECT_EQ(std::count(events_.begin(), events_.end(), "Re_Ads_watch"), 0);
     EXPECT_TRUE(log.Contains(std::string("level 4 cannot be played: ") + RefuseLevel4::kWhy));
   }
   // The same controls go on where the gate lets them.
+  PlayerPrefs::SetInt("data_furthest", 6);
   PlayHud& hud = Load(5);
   hud.NextLv();
   eng_->RunFrames(1);
@@ -352,6 +449,7 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
     int lands;  // the scene after the press
   };
   const int last = Kavro::LevelRange::Count();
+  PlayerPrefs::SetInt("data_furthest", last);  // every level reached: no arrow is a skip
   const Case cases[] = {{1, true, 1}, {last, false, last}, {2, true, 1}, {last - 1, false, last}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.back ? " back" : " next"));

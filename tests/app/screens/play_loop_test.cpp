@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/player_prefs.h"
+#include "screens/level_award.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,7 +126,9 @@ TEST_F(PlayLoop, WinNextAndRelaunchResumeAtTheNextLevelWithTheCoins) {
   EXPECT_NE(again.value("error", "").find("events[1]"), std::string::npos) << again.dump();
 }
 
-TEST_F(PlayLoop, AKillRightAfterAWinLosesNeitherTheLevelNorACoin) {
+// The reward is committed with the win: a kill at the win panel keeps the level and the coins it
+// earned, and the next launch pays them, once.
+TEST_F(PlayLoop, AKillAtTheWinPanelKeepsTheLevelAndTheNextLaunchPaysItsCoinsOnce) {
   const auto first = Run("--level 1 --autoplay --script " + Fixture("win_then_next.json"));
   ASSERT_TRUE(first.is_object());
   ASSERT_EQ(first.value("data", -1), 2) << first.dump();
@@ -133,13 +138,35 @@ TEST_F(PlayLoop, AKillRightAfterAWinLosesNeitherTheLevelNorACoin) {
   // Level 2, resumed, won, and killed as soon as the HUD has stored the win.
   ASSERT_TRUE(RunUntilLogLineThenKill("--autoplay --script " + Fixture("win_and_wait.json"),
                                       "[UIMANager] level 2 complete"));
+  ASSERT_TRUE(engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName));
+  const int owed = engine::PlayerPrefs::GetInt(Kavro::LevelAward::kOwedKey, -1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("CoinNuber"), coins) << "not paid before the kill";
+  engine::PlayerPrefs::Close();
+  ASSERT_GT(owed, 0) << "level 2's reward is stored with its win";
 
   const auto after = Run("--frames 20 --script " + Fixture("tap_play.json"));
   ASSERT_TRUE(after.is_object());
   EXPECT_NE(after.value("result", ""), "error") << after.dump();
   EXPECT_EQ(after.value("level", -1), 3) << after.dump();
   EXPECT_EQ(after.value("data", -1), 3);
-  EXPECT_EQ(after.value("coins", -1), coins);
+  EXPECT_EQ(after.value("coins", -1), coins + owed);
+
+  const auto again = Run("--frames 20 --script " + Fixture("tap_play.json"));
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again.value("coins", -1), coins + owed) << "paid once";
+}
+
+// A run cut off after the goal was met, while the full truck is still on its way, has not lost.
+TEST_F(PlayLoop, ARunCutOffAfterTheGoalButBeforeTheWinIsRunning) {
+  const auto cut = Run("--level 1 --autoplay --frames 240");
+  ASSERT_TRUE(cut.is_object());
+  ASSERT_GE(cut.value("delivered", 0), cut.value("goal", 1)) << cut.dump();
+  EXPECT_EQ(cut.value("result", ""), "running") << cut.dump();
+  EXPECT_EQ(cut.value("ended_by", "x"), "");
+  // Cut off before any ball arrived, a played level is lost by the time limit.
+  const auto early = Run("--level 1 --autoplay --frames 60");
+  ASSERT_TRUE(early.is_object());
+  EXPECT_EQ(early.value("result", ""), "lost") << early.dump();
 }
 
 TEST_F(PlayLoop, TheShopOpensFromTheHudAndItsTabsSwitchPanels) {

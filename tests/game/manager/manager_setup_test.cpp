@@ -94,8 +94,10 @@ TEST_F(ManagerTest, PlayButtonStartsTheLevel) {
   ASSERT_NE(gm.levelData, nullptr);
   EXPECT_EQ(gm.totalBalls, 2);
   EXPECT_EQ(gm.ballsLeft, 2);
-  EXPECT_EQ(gm.playerData->level_id, 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("level_id"), 1);
+  // The level's records name the scene's own build index.
+  EXPECT_EQ(gm.playerData->level_id, eng().activeScene().build_index);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("level_id"), eng().activeScene().build_index);
+  EXPECT_EQ(gm.levelData->level_id, eng().activeScene().build_index);
 }
 
 // The soil shown under "tap to play" comes on the frame after Start; a tap before it (a script's

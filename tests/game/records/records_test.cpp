@@ -35,10 +35,10 @@ Json WriteRecord(T record) {
   return out;
 }
 
-TEST(LevelDataTest, NewRecordIgnoresItsArgumentsAndHasTheDefaultSoilMap) {
+TEST(LevelDataTest, NewRecordKeepsItsLevelAndDifficultyAndHasTheDefaultSoilMap) {
   const LevelData level(1001, 3);
-  EXPECT_EQ(level.level_id, 0);
-  EXPECT_EQ(level.difficulty, 0);
+  EXPECT_EQ(level.level_id, 1001);
+  EXPECT_EQ(level.difficulty, 3);
   EXPECT_FALSE(level.bannerAd);
   EXPECT_TRUE(level.ballItems.empty());
   EXPECT_TRUE(level.obstacles.empty());

@@ -289,14 +289,20 @@ TEST_F(DigTest, CellCutAwayEntirelyIsOnlyDeactivated) {
   EXPECT_EQ(Cells(false).size(), 1u);
 }
 
-TEST_F(DigTest, TouchOverTheInterfaceDigsOnlyOnceTenPixelsAway) {
+// A finger that comes down on the interface (a panel, a button) is the interface's for its whole
+// drag, however far it goes; the next finger that comes down on the soil digs.
+TEST_F(DigTest, TouchThatBeginsOverTheInterfaceNeverDigs) {
   PathGrid(3, 2);
   uiTop_ = 1000;  // the whole screen is interface
   dig_.HandleTouch(At(0, TouchPhase::Began, {100, 80}));
   dig_.HandleTouch(At(0, TouchPhase::Moved, {109, 80}, {9, 0}));
-  EXPECT_DOUBLE_EQ(SoilArea(), 96.0);
   EXPECT_EQ(dig_.touchingFingers, 0);
-  dig_.HandleTouch(At(0, TouchPhase::Moved, {111, 80}, {2, 0}));
+  uiTop_ = 0;  // the panel closed under the finger: still the interface's drag
+  dig_.HandleTouch(At(0, TouchPhase::Moved, {140, 80}, {31, 0}));
+  dig_.HandleTouch(At(0, TouchPhase::Ended, {140, 80}));
+  EXPECT_DOUBLE_EQ(SoilArea(), 96.0);
+  dig_.HandleTouch(At(0, TouchPhase::Began, {111, 80}));
+  dig_.HandleTouch(At(0, TouchPhase::Moved, {120, 80}, {9, 0}));
   EXPECT_LT(SoilArea(), 96.0);
   EXPECT_FALSE(SoilAt(11.1, 8));
 }

@@ -6,6 +6,7 @@
 #include "engine/render/particle_system.h"
 #include "game/session/session_state.h"
 #include "screens/label_text.h"
+#include "screens/level_award.h"
 #include "tests/modes/sand_ball/run_fixture.h"
 
 namespace run_test {
@@ -90,7 +91,8 @@ TEST_F(TruckTest, ArrivalsBeforeTheGoalIsFixedOnlyCountTowardsTheTotal) {
   EXPECT_EQ(truck_->counterText, "3");  // trunc(1.3) + 2, untouched by the early arrivals
 }
 
-TEST_F(TruckTest, BonusBallsPayGoldDegreeCoinsTimesTheVehicleReward) {
+// The truck shows the level's award as the bonus balls arrive: the figure next pays.
+TEST_F(TruckTest, BonusBallsShowTheLevelAwardTimesTheVehicleReward) {
   BuildLevel();
   StartPlay();
   Seconds(0.6f);
@@ -105,18 +107,17 @@ TEST_F(TruckTest, BonusBallsPayGoldDegreeCoinsTimesTheVehicleReward) {
   Arrive();
   EXPECT_EQ(truck_->rules()->bonusBalls(), 1);
   EXPECT_TRUE(coinPanel->activeSelf());
-  EXPECT_EQ(truck_->coinLabel->text, "4");
-  EXPECT_EQ(hud()->coins, "4");
-  EXPECT_EQ(hud()->adsCoins, "4\u00d74");
-  Arrive();
   EXPECT_EQ(truck_->coinLabel->text, "8");
   EXPECT_EQ(hud()->coins, "8");
-  EXPECT_EQ(hud()->adsCoins, "8\u00d74");
+  Arrive();
+  EXPECT_EQ(truck_->coinLabel->text, "16");
+  EXPECT_EQ(hud()->coins, "16");
   EXPECT_EQ(truck_->counterText, "Nice");
 
   Kavro::SessionState::Current().vehicleReward = 1.5f;
   Arrive();
-  EXPECT_EQ(hud()->coins, "18");  // trunc(1.5 x 3 x 4)
+  EXPECT_EQ(hud()->coins, "36");  // trunc(1.5 x 3 x 8)
+  EXPECT_EQ(truck_->coinLabel->text, std::to_string(Kavro::LevelAward::Coins(3, 1.5f)));
 }
 
 // A level always ends: with a ball the player can still free the level waits for the player
@@ -248,6 +249,34 @@ TEST_F(TruckTest, LostLevelAsksForTheFailedPanelHalfASecondAfterTenSeconds) {
   EXPECT_GT(truck_->rules()->stallTime(), 10.0f);
   Seconds(0.5f);
   EXPECT_GT(hud()->oc, 0);
+}
+
+// A ball that leaves the catch area and comes back before it is removed counts once, in every
+// order of enter and exit events, the colouring of a plain ball in the catch area included.
+TEST_F(TruckTest, ABallCountsOnceHoweverOftenItEntersTheCatchArea) {
+  BuildLevel();
+  StartPlay();
+  Seconds(0.6f);
+  auto* ball = eng_->CreateObject("Bouncer");
+  ball->SetTag("SANDBALL");
+  ball->transform().SetPosition({-200, 0, 0});
+  auto* collider = ball->AddComponent<engine::CircleCollider2D>();
+  truck_->OnTriggerEnter2D(*collider);
+  truck_->OnTriggerExit2D(*collider);
+  truck_->OnTriggerEnter2D(*collider);
+  truck_->OnTriggerEnter2D(*collider);
+  EXPECT_EQ(truck_->rules()->delivered(), 1);
+  EXPECT_EQ(context_.tally().delivered, 1);
+
+  auto* plain = eng_->CreateObject("Plain");
+  plain->SetTag("NORMALBALL");
+  auto* plainCollider = plain->AddComponent<engine::CircleCollider2D>();
+  truck_->OnTriggerEnter2D(*plainCollider);
+  plain->SetTag("SANDBALL");  // coloured in the catch area: it arrives on the truck's frame
+  Seconds(0.05f);
+  truck_->OnTriggerExit2D(*plainCollider);
+  truck_->OnTriggerEnter2D(*plainCollider);
+  EXPECT_EQ(truck_->rules()->delivered(), 2);
 }
 
 TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
