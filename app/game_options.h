@@ -14,6 +14,7 @@ namespace kavro_app {
 struct GameOptions {
   bool headless = false;
   std::optional<int> level;       // build index to start at; the saved level otherwise
+  std::optional<int> puzzle;      // puzzle level id to play (the puzzle scene); wins over level
   float seconds = 5.0f;           // headless run length, game seconds
   uint32_t seed = 1;              // engine random seed
   std::filesystem::path userdir;  // where progress is kept; empty: the user's data folder
@@ -29,7 +30,7 @@ struct GameOptions {
   std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
   // The wall clock's start (`--clock`), for tests and tools; the machine's clock otherwise.
   std::optional<std::chrono::system_clock::time_point> clock;
-  int window_width = 540;            // window or off-screen frame size, pixels
+  int window_width = 540;  // window or off-screen frame size, pixels
   int window_height = 960;
 };
 

@@ -11,15 +11,16 @@
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
+#include "game/database/resume_progress.h"
 #include "game/game_manager.h"
 #include "game/ports/ad_service.h"
-#include "game/database/resume_progress.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
 
 GameSession::GameSession(const GameOptions& options)
     : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir),
+      puzzle_(options.puzzle),
       services_(Kavro::GameServices::Nulls()) {
   if (options.clock)
     clock_ = std::make_unique<Kavro::SetClock>(*options.clock);
@@ -72,6 +73,17 @@ int GameSession::FirstLevel(const std::optional<int>& requested) {
 
 std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& requested,
                                                std::string& error) {
+  if (puzzle_) {
+    FirstLevel(requested);
+    state_.puzzleLevel = *puzzle_;
+    try {
+      engine_->LoadSceneNow(std::string(kPuzzleScene));
+      return engine_->activeScene().build_index;
+    } catch (const std::exception& e) {
+      error = e.what();
+      return std::nullopt;
+    }
+  }
   const int first = FirstLevel(requested);
   try {
     engine_->LoadSceneNow(first);

@@ -1,10 +1,10 @@
 #include "app/type_factory.h"
 
 #include "app/demo/demo_behaviours.h"
-#include "economy/level_resume_service.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
 #include "economy/key_timer.h"
+#include "economy/level_resume_service.h"
 #include "economy/menu_ad_page.h"
 #include "economy/sdk_demo.h"
 #include "economy/shop_shelf.h"
@@ -14,6 +14,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/effects/splitter.h"
+#include "game/effects/star_party.h"
 #include "game/explosion.h"
 #include "game/game_manager.h"
 #include "game/prefabs/editor_view_script.h"
@@ -22,26 +24,32 @@
 #include "game/soil/poly.h"
 #include "game/solution/finger_marker.h"
 #include "game/solution/solution_script.h"
+#include "modes/basket/arc_wall_script.h"
+#include "modes/basket/ball_script.h"
+#include "modes/basket/basket_rules.h"
+#include "modes/basket/basket_script.h"
+#include "modes/basket/bomb_script.h"
+#include "modes/basket/bumper_script.h"
+#include "modes/basket/obstacle_script.h"
+#include "modes/basket/puzzle_hud.h"
 #include "modes/sand_ball/ball_bag.h"
 #include "modes/sand_ball/camera_follow.h"
+#include "modes/sand_ball/dig_coach.h"
 #include "modes/sand_ball/find_path.h"
 #include "modes/sand_ball/gate.h"
 #include "modes/sand_ball/gradient_sprite.h"
-#include "screens/label_text.h"
 #include "modes/sand_ball/path_grid.h"
 #include "modes/sand_ball/portal.h"
 #include "modes/sand_ball/run_helpers.h"
 #include "modes/sand_ball/sand_ball.h"
-#include "modes/sand_ball/sand_bomb.h"
-#include "game/effects/splitter.h"
-#include "game/effects/star_party.h"
 #include "modes/sand_ball/sand_ball_rules.h"
+#include "modes/sand_ball/sand_bomb.h"
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
-#include "modes/sand_ball/dig_coach.h"
 #include "screens/hint_button.h"
+#include "screens/label_text.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
 #include "screens/nq_notification_manager.h"
@@ -86,6 +94,25 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<HideWithoutVideo>("CheckMyState");
   types.Register<DuplicateTrimmer>("DeleteSome");
   types.Register<LabelText>("LabelText");
+
+  // The basket puzzle.
+  types.Register<BasketRules>("BasketRules");
+  types.Register<BallScript>("BallScript");
+  types.Register<BasketScript>("BasketScript");
+  types.Register<ObstacleScript>("ObstacleScript");
+  types.Register<BombScript>("BombScript");
+  types.Register<BumperScript>("BumperScript");
+  types.Register<BumperTrigger>("BumperTrigger");
+  types.Register<TrapDoorScript>("TrapDoorScript");
+  types.Register<SeeSawScript>("SeeSawScript");
+  types.Register<CrossScript>("CrossScript");
+  types.Register<HeavyButtonScript>("HeavyButtonScript");
+  types.Register<LogoKavScript>("LogoKavScript");
+  types.Register<LogoRoScript>("LogoRoScript");
+  types.Register<TurbineScript>("TurbineScript");
+  types.Register<IronBallScript>("IronBallScript");
+  types.Register<ArcWallScript>("ArcWallScript");
+  types.Register<PuzzleHud>("PuzzleHud");
 
   // Camera and effects.
   types.Register<CameraFollow>("MYCAMFOLLOW");

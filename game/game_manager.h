@@ -7,7 +7,8 @@
 //   start       play canvas "NEWCANVAS", sand texture, theme pack, state `mainView`, shop entries
 //   play button the truck counts, ball groups wake, state `gameView` (which makes the screen layer
 //               call StartLevel and ResumePhysics), the main ball group and camera follow start
-//   set-up      soil grid of cellsAlongX x cellsAlongY cells "Poly" under "GameLevel/Soil", holes at the
+//   set-up      soil grid of cellsAlongX x cellsAlongY cells "Poly" under "GameLevel/Soil", holes
+//   at the
 //               ball, the baskets and the clearings, ball counters
 //   each frame  touches, then the pointer: digging (the cutting itself is game/soil's)
 //   each step   solution recording and playback only; level objects run their own steps
@@ -28,10 +29,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/input/touch.h"
+#include "game/database/local_db.h"
+#include "game/level/level_context.h"
 #include "game/level/level_links.h"
 #include "game/ports/play_canvas.h"
-#include "game/level/level_context.h"
-#include "game/database/local_db.h"
 #include "game/prefabs/theme_pack.h"
 #include "game/records/ball_item.h"
 #include "game/records/level_data.h"
@@ -96,11 +97,11 @@ class GameManager : public engine::Component, public OutcomeListener {
   std::optional<ThemePack> themePack;
   std::string server_url;
   float startShowInterstitialTime = 0;
-  engine::Ref<engine::GameObject> startGroup;                  // scene
+  engine::Ref<engine::GameObject> startGroup;              // scene
   std::vector<engine::Ref<engine::GameObject>> basket3mm;  // scene; each with a circle collider
   std::vector<float> circradius;
-  int cellsAlongX = 0;                                            // scene; cells along x
-  int cellsAlongY = 0;                                            // scene; cells along y
+  int cellsAlongX = 0;                                      // scene; cells along x
+  int cellsAlongY = 0;                                      // scene; cells along y
   std::vector<engine::Ref<engine::GameObject>> ballGroups;  // scene
   engine::Ref<engine::GameObject> cam;
   std::vector<engine::Ref<engine::GameObject>> boxes;  // scene; centres of clearings
@@ -109,6 +110,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   std::vector<engine::Ref<BallShopItemLink>> balls_Com;
   std::vector<engine::Ref<CarShopItemLink>> cars_Com;
   engine::Ref<engine::GameObject> obj_Ui;
+  // The play canvas template this scene's screen is made from (the puzzle has its own).
+  std::string canvasResource = kCanvasResource;
   engine::Ref<PlayCanvas> canvas;      // the HUD on obj_Ui
   std::vector<BallItem> testBallItem;  // scene
   // The solution a hint plays back (recorded in this run or attached to the level); none yet.
@@ -199,8 +202,11 @@ class GameManager : public engine::Component, public OutcomeListener {
   // dig under assets/solutions. Sets `solution` (none when neither exists or one is damaged:
   // `error` then names the source and the field) and returns whether there is one.
   bool LoadLevelSolution(std::string* error = nullptr);
-  // The id a level's recorded solution is stored under: the scene's build index.
+  // The id a level's recorded solution is stored under: the scene's build index, or the level's
+  // id where the scene plays level records (the puzzle).
   int SolutionLevelId() const;
+  // The scene's rules set each level up from its record in the local database (the puzzle).
+  bool playsLevelRecords() const;
   // A sand bomb went off; while recording it becomes an Explode entry.
   void SandBombWentOff(SandBombLink& bomb);
   static TutHand TutHandChoice();
@@ -221,7 +227,14 @@ class GameManager : public engine::Component, public OutcomeListener {
   void ShowLevelBeforePlay();
   // ShowLevelBeforePlay on the frame after Start, unless a level was set up before then.
   engine::Routine ShowLevelOnNextFrame();
-  void BuildSoilGrid();
+  // Every cell of the grid, or where `soilMap` is given only those on its soil squares.
+  void BuildSoilGrid(const LevelData* soilMap = nullptr);
+  // The set-up of a record level (game_manager_records.cpp).
+  void SetupRecordLevel(int level_id);
+  // The first object of the level whose behaviour T answers to `index` (a ball's index, an
+  // obstacle's record index); null when none does.
+  template <class T>
+  T* FindLevelObject(int index) const;
   void CutLevelHoles();
   // The radius of the circle collider on a basket (0, logged, when it has none).
   static float BasketRadius(const engine::GameObject& basket);
