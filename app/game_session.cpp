@@ -1,4 +1,5 @@
 #include "app/game_session.h"
+#include "game/level/level_range.h"
 
 #include "app/level_verdicts.h"
 #include "app/screen_music.h"
@@ -93,7 +94,7 @@ std::optional<int> GameSession::LoadFirstLevel(const std::optional<int>& request
   }
   if (requested || first < 1) return std::nullopt;
   engine::Log::Warning("resume: level {} cannot be played: {}", first, error);
-  const int count = static_cast<int>(engine_->buildList().size());
+  const int count = Kavro::LevelRange::Count() + 1;
   for (int d = 1; first - d >= 1 || first + d < count; ++d) {
     for (const int candidate : {first - d, first + d}) {
       if (candidate < 1 || candidate >= count) continue;
