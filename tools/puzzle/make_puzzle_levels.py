@@ -106,8 +106,8 @@ def stage1():
     L.append(level(12, "All Together", 3, [ball(GREEN, (10, 74), (16, 14)), ball(YELLOW, (38, 74), (32, 14))],
                    [ob("Wall", (24, 40), 2, _height=50), ob("Wall", (10, 44), 8, _height=1.2),
                     ob("Wall", (38, 44), 8, _height=1.2)],
-                   [[(10, 69), (10, 52), (18, 46), (18, 36), (12, 28), (16, 22), (16, 18)],
-                    [(38, 69), (38, 52), (30, 46), (30, 36), (36, 28), (32, 22), (32, 18)]],
+                   [[(10, 70), (10, 52), (18, 44), (18, 38), (16, 32), (16, 18)], 20,
+                    [(38, 70), (38, 52), (30, 44), (30, 38), (32, 32), (32, 18)]],
                    note="two balls, each round its own wall"))
     return {"id": 1, "title": "First Digs", "theme_index": 0, "required_score_to_unlock": 0, "levels": L}
 
