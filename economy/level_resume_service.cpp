@@ -1,4 +1,5 @@
 #include "economy/level_resume_service.h"
+#include "game/level/level_range.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ void LevelResumeService::Save() {
 
 int LevelResumeService::ResumeIndex() {
   const int data = PlayerPrefs::GetInt(ResumeProgress::kKey);
-  const int last = static_cast<int>(engine::Engine::Get().buildList().size()) - 1;
+  const int last = LevelRange::Count();
   if (data <= 0 || last < 1) return 1;
   return std::min(data, last);
 }
