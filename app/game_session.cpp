@@ -1,4 +1,5 @@
 #include "app/game_session.h"
+#include "game/level/level_range.h"
 
 #include "app/level_verdicts.h"
 #include "app/preference_rules.h"
@@ -21,6 +22,7 @@ namespace kavro_app {
 
 GameSession::GameSession(const GameOptions& options)
     : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir),
+      puzzle_(options.puzzle),
       services_(Kavro::GameServices::Nulls()) {
   if (options.clock)
     clock_ = std::make_unique<Kavro::SetClock>(*options.clock);
@@ -73,6 +75,16 @@ int GameSession::FirstLevel(const std::optional<int>& requested) {
 }
 
 engine::Result<int> GameSession::LoadFirstLevel(const std::optional<int>& requested) {
+  if (puzzle_) {
+    FirstLevel(requested);
+    state_.puzzleLevel = *puzzle_;
+    try {
+      engine_->LoadSceneNow(std::string(kPuzzleScene));
+      return engine_->activeScene().build_index;
+    } catch (const std::exception& e) {
+      return engine::Error::Text(e.what());
+    }
+  }
   const int first = FirstLevel(requested);
   std::string error;
   try {
@@ -83,7 +95,7 @@ engine::Result<int> GameSession::LoadFirstLevel(const std::optional<int>& reques
   }
   if (requested || first < 1) return engine::Error::Text(error);
   engine::Log::Warning("resume: level {} cannot be played: {}", first, error);
-  const int count = static_cast<int>(engine_->buildList().size());
+  const int count = Kavro::LevelRange::Count() + 1;
   for (int d = 1; first - d >= 1 || first + d < count; ++d) {
     for (const int candidate : {first - d, first + d}) {
       if (candidate < 1 || candidate >= count) continue;

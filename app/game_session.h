@@ -71,10 +71,13 @@ class GameSession {
   // that fails it is logged (the file and the problem) and the nearest level that passes is loaded
   // instead, the earlier one first; the stored progress is left as it is. Scene 0 (the demo) is
   // not a level and is not audited.
+  // With --puzzle the puzzle scene is loaded instead, set to play that basket level.
   engine::Result<int> LoadFirstLevel(const std::optional<int>& requested);
+  static constexpr const char* kPuzzleScene = "Puzzle";
 
  private:
   std::filesystem::path userdir_;
+  std::optional<int> puzzle_;
   std::unique_ptr<Kavro::Clock> clock_;
   Kavro::NullAnalytics analytics_;  // no analytics providers yet
   Kavro::LoggingUrlOpener urls_;    // the desktop front end installs the system browser's

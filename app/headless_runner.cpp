@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/mode/mode_rules.h"
+#include "modes/basket/basket_rules.h"
 #include "screens/play_hud.h"
 
 namespace kavro_app {
@@ -111,10 +112,16 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
 
   summary["level"] = eng.activeScene().build_index;
   summary["scene"] = eng.activeScene().name;
-  if (const Kavro::ModeRules* rules = Kavro::ModeRules::InScene())
+  if (const Kavro::ModeRules* rules = Kavro::ModeRules::InScene()) {
     summary["mode"] = rules->modeName();
-  else
+    // A puzzle run names the basket level it played, not the one play scene's build index.
+    if (const auto* basket = dynamic_cast<const Kavro::BasketRules*>(rules)) {
+      summary["level"] = basket->levelId();
+      if (basket->unavailable()) summary["unavailable"] = basket->error();
+    }
+  } else {
     summary.erase("mode");
+  }
   const LevelRunSummary out = watcher.summary();
   summary["result"] = out.result;
   summary["frames"] = eng.clock().frame_count;

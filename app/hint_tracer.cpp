@@ -1,9 +1,11 @@
 #include "app/hint_tracer.h"
 
 #include "app/autoplay.h"
+#include "engine/core/engine.h"
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "game/game_manager.h"
+#include "screens/hint_button.h"
 
 namespace kavro_app {
 
@@ -30,6 +32,12 @@ HintTracer::HintTracer(engine::InputModule& input)
     : taps_(HintTaps()), player_(taps_, input, TapPlayOverlay), input_(input) {}
 
 void HintTracer::Feed(int frame) {
+  // The hint button wherever the play canvas puts it (the puzzle's has its own); the canvas
+  // exists from the scene's first frame on.
+  if (frame == kHintTapFrame)
+    if (const auto* button = engine::Engine::Get().FindObjectOfType<Kavro::HintButton>())
+      for (ScriptEvent& e : taps_.events)
+        if (e.kind == ScriptEvent::Kind::Click) e.path = button->gameObject().path();
   player_.Feed(frame);
   auto* gm = Kavro::GameManager::Current();
   const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;

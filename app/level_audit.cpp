@@ -36,7 +36,7 @@ using Problem = std::function<void(const std::string& field, const std::string& 
 
 // The director's own fields: the soil grid and the clearings cut into it.
 void AuditDirectorFields(const Kavro::GameManager& gm, const GameObject* soil,
-                         const Problem& problem, LevelReport& r) {
+                         const Problem& problem, LevelReport& r, bool playsRecords) {
   if (gm.cellsAlongX < 1 || gm.cellsAlongY < 1)
     problem("GameManager.Rowno",
             fmt::format("soil grid {} x {} has no cells", gm.cellsAlongX, gm.cellsAlongY));
@@ -45,7 +45,8 @@ void AuditDirectorFields(const Kavro::GameManager& gm, const GameObject* soil,
         "GameManager.Rowno",
         fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.cellsAlongX,
                     gm.cellsAlongY, int64_t{gm.cellsAlongX} * gm.cellsAlongY, kMaxSoilCells));
-  if (!gm.startGroup) problem("GameManager.MYBALL", "no starting group");
+  // A scene that plays level records gets its balls from each record.
+  if (!gm.startGroup && !playsRecords) problem("GameManager.MYBALL", "no starting group");
   for (size_t k = 0; k < gm.ballGroups.size(); ++k)
     if (!gm.ballGroups[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
   const size_t boxes = gm.boxes.size();
@@ -155,7 +156,14 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
   }
   const Kavro::GameManager& gm = *managers.front();
   const GameObject* soil = FindPath(scene.roots, "GameLevel", "Soil");
-  AuditDirectorFields(gm, soil, problem, r);
+  std::vector<Kavro::ModeRules*> rules;
+  for (GameObject* root : scene.roots) root->GetComponentsInChildren(rules, true);
+  const bool playsRecords = rules.size() == 1 && rules.front()->playsLevelRecords();
+  if (gm.canvasResource != Kavro::GameManager::kCanvasResource &&
+      !resources.LoadTemplate(gm.canvasResource))
+    problem("GameManager.canvasResource",
+            fmt::format("template \"{}\" is missing", gm.canvasResource));
+  AuditDirectorFields(gm, soil, problem, r, playsRecords);
 
   // The soil's extent in world space (the soil parent may be moved).
   engine::Vec2 origin;
@@ -166,8 +174,6 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
   const Kavro::SoilArea area{origin.x + kCell, origin.x + kCell * (gm.cellsAlongX + 1),
                              origin.y + kCell, origin.y + kCell * (gm.cellsAlongY + 1)};
 
-  std::vector<Kavro::ModeRules*> rules;
-  for (GameObject* root : scene.roots) root->GetComponentsInChildren(rules, true);
   if (rules.size() != 1) {
     problem("(mode rules)", fmt::format("expected the rules of one mode (\"SandBallRules\"), "
                                         "found {}",
@@ -177,7 +183,8 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
     rules.front()->AuditScene(Kavro::AuditedScene{file, scene.roots, resources, gm, area}, r);
   }
 
-  AuditReferenceDig(resources, area, r);
+  // A record level's solution lives with its record in the level database.
+  if (!playsRecords) AuditReferenceDig(resources, area, r);
   return r;
 }
 

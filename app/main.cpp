@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", options.headless, "Run without a window and print a JSON summary");
   cli.add_option("--level", options.level, "Start at this level (scene build index)")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--puzzle", options.puzzle,
+                 "Play this basket level of the puzzle (its level id, from 1)")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
       ->check(CLI::Validator(kavro_app::RunSecondsProblem, "SECONDS"));
   cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");

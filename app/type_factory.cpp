@@ -24,6 +24,14 @@
 #include "game/soil/poly.h"
 #include "game/solution/finger_marker.h"
 #include "game/solution/solution_script.h"
+#include "modes/basket/arc_wall_script.h"
+#include "modes/basket/ball_script.h"
+#include "modes/basket/basket_rules.h"
+#include "modes/basket/basket_script.h"
+#include "modes/basket/bomb_script.h"
+#include "modes/basket/bumper_script.h"
+#include "modes/basket/obstacle_script.h"
+#include "modes/basket/puzzle_hud.h"
 #include "modes/sand_ball/ball_bag.h"
 #include "modes/sand_ball/camera_follow.h"
 #include "modes/sand_ball/dig_coach.h"
@@ -86,6 +94,25 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<HideWithoutVideo>("CheckMyState");
   types.Register<DuplicateTrimmer>("DeleteSome");
   types.Register<LabelText>("LabelText");
+
+  // The basket puzzle.
+  types.Register<BasketRules>("BasketRules");
+  types.Register<BallScript>("BallScript");
+  types.Register<BasketScript>("BasketScript");
+  types.Register<ObstacleScript>("ObstacleScript");
+  types.Register<BombScript>("BombScript");
+  types.Register<BumperScript>("BumperScript");
+  types.Register<BumperTrigger>("BumperTrigger");
+  types.Register<TrapDoorScript>("TrapDoorScript");
+  types.Register<SeeSawScript>("SeeSawScript");
+  types.Register<CrossScript>("CrossScript");
+  types.Register<HeavyButtonScript>("HeavyButtonScript");
+  types.Register<LogoKavScript>("LogoKavScript");
+  types.Register<LogoRoScript>("LogoRoScript");
+  types.Register<TurbineScript>("TurbineScript");
+  types.Register<IronBallScript>("IronBallScript");
+  types.Register<ArcWallScript>("ArcWallScript");
+  types.Register<PuzzleHud>("PuzzleHud");
 
   // Camera and effects.
   types.Register<CameraFollow>("MYCAMFOLLOW");

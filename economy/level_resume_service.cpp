@@ -1,4 +1,5 @@
 #include "economy/level_resume_service.h"
+#include "game/level/level_range.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ void LevelResumeService::Save() {
 int LevelResumeService::ResumeIndex() {
   int data = PlayerPrefs::GetInt(ResumeProgress::kKey);
   if (data <= 0) data = PlayerPrefs::GetInt(ResumeProgress::kFurthestKey);
-  const int last = static_cast<int>(engine::Engine::Get().buildList().size()) - 1;
+  const int last = LevelRange::Count();
   if (data <= 0 || last < 1) return 1;
   return std::min(data, last);
 }

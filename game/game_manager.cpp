@@ -37,7 +37,7 @@ void GameManager::Fields(engine::FieldIO& io) {
   io("GROUPBALLS", ballGroups)("boxes", boxes);
   io("height", height, kBoxSize)("width", width, kBoxSize);
   io("boxesangle", boxesangle, engine::Range{-360.0f, 360.0f})("testBallItem", testBallItem);
-  io("solutionArrow", solutionArrow);
+  io("solutionArrow", solutionArrow)("canvasResource", canvasResource);
 }
 
 GameManager* GameManager::Current() {
@@ -67,7 +67,7 @@ void GameManager::Awake() {
   // now, so that frame mostly copies them (read and copied in one frame they overrun its budget).
   // The shop panels, mounted one level further down, are left to that frame: this one also
   // builds the scene, and that one has room since the soil is shown a frame later still.
-  engine::TemplateMount::PreloadTree(Engine::Get().resources(), kCanvasResource, 1);
+  engine::TemplateMount::PreloadTree(Engine::Get().resources(), canvasResource, 1);
 
 #ifndef NDEBUG
   server_url = GameGlobals::server_url_development();
@@ -101,14 +101,14 @@ void GameManager::Start() {
   // A second manager in the scene only woke: it has no player record to play with.
   if (!woke_as_instance_) return;
   auto& eng = Engine::Get();
-  if (const GameObject* tpl = eng.resources().LoadTemplate(kCanvasResource)) {
+  if (const GameObject* tpl = eng.resources().LoadTemplate(canvasResource)) {
     obj_Ui = eng.Instantiate(*tpl);
     canvas = obj_Ui->GetComponentInChildren<PlayCanvas>(true);
     if (canvas && !canvas->isActiveAndEnabled())
       Log::Error(
           "[GameManager] {}: the play HUD on '{}' is switched off, so no HUD is shown "
           "(accepted: \"active\": true on it and its parents, \"enabled\": true on it)",
-          kCanvasResource, canvas->gameObject().path());
+          canvasResource, canvas->gameObject().path());
     if (canvas) {
       canvas->ShowMainShopPanel();
       if (auto* context = LevelContext::Current()) context->AddListener(*canvas);
@@ -116,12 +116,12 @@ void GameManager::Start() {
       Log::Error(
           "[GameManager] the canvas \"{}\" has no play HUD (accepted: a UIMANager "
           "behaviour on it or below it)",
-          kCanvasResource);
+          canvasResource);
   } else {
     Log::Error(
         "[GameManager] no canvas resource \"{}\": its template could not be loaded "
         "(the line above says why)",
-        kCanvasResource);
+        canvasResource);
   }
 
   sandTextureNumber = eng.random().Range(engine::kFirstSandTexture, engine::kLastSandTexture + 1);
@@ -173,8 +173,14 @@ void GameManager::PlayButtonTapped() {
   if (ModeRules* rules = ModeRules::InScene()) rules->OnPlayStarted();
 
   playTaps += 1;
-  // Each level scene is its own level: its records name its build index.
-  if (playTaps == 1) playerData->level_id = Engine::Get().activeScene().build_index;
+  // Each level scene is its own level and its records name its build index; a scene that plays
+  // level records names the record's level.
+  if (playTaps == 1) {
+    const ModeRules* rules = ModeRules::InScene();
+    playerData->level_id = rules && rules->playsLevelRecords()
+                               ? rules->firstRecordLevel()
+                               : Engine::Get().activeScene().build_index;
+  }
 
   for (auto& group : ballGroups) {
     if (!group) continue;
@@ -222,6 +228,11 @@ void GameManager::SetupMainMenu() {
 }
 
 void GameManager::ShowLevelBeforePlay() {
+  // A record level is set up by the tap; before it the scene shows its own backdrop only.
+  if (playsLevelRecords()) {
+    levelObjects.emplace();
+    return;
+  }
   // Only the look: the tap rebuilds the soil through the set-up, switches the balls on (which
   // counts them into the goal) and changes the screen state as it always has. Nothing shown here
   // has a body or a behaviour, so the level stays still until then.
@@ -241,23 +252,26 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
   if (playerData->level_id != lastLevel_id) lastLevel_id = playerData->level_id;
   digger_.lastActiveTime = Now();
 
-  levelData = std::make_unique<LevelData>(level_id, 0);
-  levelData->ballItems = testBallItem;
-
   auto& eng = Engine::Get();
   soilParent = eng.Find("GameLevel/Soil");
   obstaclesParent = eng.Find("GameLevel/Obstacles");
   ballsParent = eng.Find("GameLevel/Balls");
   levelObjects.emplace();
 
-  BuildSoilGrid();
-
-  totalBalls = 0;
-  ballsLeft = 0;
-  for (size_t i = 0; i < levelData->ballItems.size(); ++i) {
-    CutLevelHoles();
-    totalBalls += 1;
-    ballsLeft += 1;
+  if (playsLevelRecords()) {
+    levelData.reset();
+    SetupRecordLevel(level_id);
+  } else {
+    levelData = std::make_unique<LevelData>(level_id, 0);
+    levelData->ballItems = testBallItem;
+    BuildSoilGrid();
+    totalBalls = 0;
+    ballsLeft = 0;
+    for (size_t i = 0; i < levelData->ballItems.size(); ++i) {
+      CutLevelHoles();
+      totalBalls += 1;
+      ballsLeft += 1;
+    }
   }
   IgnoreBallBasketCollisions();
   levelBodies_.Collect(ballsParent.get(), obstaclesParent.get());
@@ -381,6 +395,7 @@ void GameManager::BallEnteredBasket(BallLink& ball, const BallItem& /*basketItem
   }
   ballsLeft -= 1;
   Log::Info("balls left:{}", ballsLeft);
+  if (ModeRules* rules = ModeRules::InScene()) rules->OnDelivered(ball.gameObject());
   if (auto* party = Spawn("GoalParty", ball.transform().position()))
     if (levelObjects) levelObjects->emplace_back(party);
   AppendEventFrame(PlaybackItem::ball, ball.ballIndex(), ball.transform().position(),

@@ -111,6 +111,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   std::vector<engine::Ref<BallShopItemLink>> balls_Com;
   std::vector<engine::Ref<CarShopItemLink>> cars_Com;
   engine::Ref<engine::GameObject> obj_Ui;
+  // The play canvas template this scene's screen is made from (the puzzle has its own).
+  std::string canvasResource = kCanvasResource;
   engine::Ref<PlayCanvas> canvas;      // the HUD on obj_Ui
   std::vector<BallItem> testBallItem;  // scene
   // The solution a hint plays back (recorded in this run or attached to the level); none yet.
@@ -201,8 +203,11 @@ class GameManager : public engine::Component, public OutcomeListener {
   // dig under assets/solutions. Sets `solution`; none when neither exists or one is damaged, and
   // the failure then names the source and the field.
   engine::Status LoadLevelSolution();
-  // The id a level's recorded solution is stored under: the scene's build index.
+  // The id a level's recorded solution is stored under: the scene's build index, or the level's
+  // id where the scene plays level records (the puzzle).
   int SolutionLevelId() const;
+  // The scene's rules set each level up from its record in the local database (the puzzle).
+  bool playsLevelRecords() const;
   // A sand bomb went off; while recording it becomes an Explode entry.
   void SandBombWentOff(SandBombLink& bomb);
   static TutHand TutHandChoice();
@@ -223,7 +228,14 @@ class GameManager : public engine::Component, public OutcomeListener {
   void ShowLevelBeforePlay();
   // ShowLevelBeforePlay on the frame after Start, unless a level was set up before then.
   engine::Routine ShowLevelOnNextFrame();
-  void BuildSoilGrid();
+  // Every cell of the grid, or where `soilMap` is given only those on its soil squares.
+  void BuildSoilGrid(const LevelData* soilMap = nullptr);
+  // The set-up of a record level (game_manager_records.cpp).
+  void SetupRecordLevel(int level_id);
+  // The first object of the level whose behaviour T answers to `index` (a ball's index, an
+  // obstacle's record index); null when none does.
+  template <class T>
+  T* FindLevelObject(int index) const;
   void CutLevelHoles();
   // The radius of the circle collider on a basket (0, logged, when it has none).
   static float BasketRadius(const engine::GameObject& basket);

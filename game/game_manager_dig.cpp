@@ -11,6 +11,7 @@
 #include "engine/physics/physics2d.h"
 #include "game/game_manager.h"
 #include "game/level/level_sounds.h"
+#include "game/records/game_globals.h"
 #include "game/soil/poly.h"
 
 namespace Kavro {
@@ -21,7 +22,7 @@ using engine::Log;
 using engine::Vec2;
 using engine::Vec3;
 
-void GameManager::BuildSoilGrid() {
+void GameManager::BuildSoilGrid(const LevelData* soilMap) {
   if (cellsAlongX <= 0 || cellsAlongY <= 0) return;
   if (!soilParent) {
     Log::Error("GameManager: the level has no \"GameLevel/Soil\"; no soil is made");
@@ -35,6 +36,8 @@ void GameManager::BuildSoilGrid() {
   auto& eng = Engine::Get();
   for (int px = 1; px <= cellsAlongX; ++px) {
     for (int py = 1; py <= cellsAlongY; ++py) {
+      const int m = GameGlobals::soilMultiple;
+      if (soilMap && !soilMap->SoilAt((py - 1) / m, (px - 1) / m)) continue;
       GameObject* cell = eng.Instantiate(*tpl, Vec3{}, engine::Quat::Identity());
       cell->SetName(kSoilCellTemplate);
       cell->transform().SetParent(&soilParent->transform(), false);

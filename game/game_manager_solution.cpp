@@ -113,6 +113,7 @@ void GameManager::SpawnSolutionViews() {
 }
 
 int GameManager::SolutionLevelId() const {
+  if (playsLevelRecords()) return playerData ? playerData->level_id : 0;
   return Engine::Get().activeScene().build_index;
 }
 
@@ -121,10 +122,14 @@ engine::Status GameManager::LoadLevelSolution() {
   const int id = SolutionLevelId();
   try {
     if (localDB)
-      if (auto text = localDB->GetSolution(id)) {
+      if (auto text =
+              playsLevelRecords() ? localDB->GetSolution(id) : localDB->GetSceneSolution(id)) {
         solution = Solution::Parse(*text, "local database level " + std::to_string(id));
         return {};
       }
+    if (playsLevelRecords())
+      return engine::Error::Text("level " + std::to_string(id) +
+                                 " (solutions.solution) has no solution");
     const std::string scene = Engine::Get().activeScene().name;
     const auto path = Engine::Get().resources().PathFor("solutions/" + scene + ".json");
     if (!path || !std::filesystem::exists(*path))
@@ -165,9 +170,14 @@ void GameManager::FinishRecording(bool restart) {
   if (!isRecordingSolution) return;
   isRecordingSolution = false;
   if (marker) marker->transform().SetPosition(kMarkerParking);
-  if (localDB && solution)
-    localDB->UpdateSolution(SolutionLevelId(), solution->ToJson(), localDB->GetVersion("solutions"),
-                            0);
+  if (localDB && solution) {
+    if (playsLevelRecords())
+      localDB->UpdateSolution(SolutionLevelId(), solution->ToJson(),
+                              localDB->GetVersion("solutions"), 0);
+    else
+      localDB->UpdateSceneSolution(SolutionLevelId(), solution->ToJson(),
+                                   localDB->GetVersion("solutions"));
+  }
   Log::Info("solution of level {} recorded: {} sections", SolutionLevelId(),
             solution ? solution->sectionList.size() : 0);
   if (restart) RestartLevel();
@@ -241,7 +251,9 @@ void GameManager::ReplayEntries(const SolutionPlaybackFrame& frame) {
       case PlaybackAction::Explode:
         // The bomb has gone off by itself when the run follows the recording; this only sets
         // it off when the run strayed.
-        if (obstaclesParent) {
+        if (BombLink* bomb = FindLevelObject<BombLink>(entry.i)) {
+          bomb->ExplodeNow();
+        } else if (obstaclesParent) {
           std::vector<SandBombLink*> bombs;
           obstaclesParent->GetComponentsInChildren<SandBombLink>(bombs, true);
           if (entry.i >= 0 && static_cast<size_t>(entry.i) < bombs.size())
@@ -249,8 +261,10 @@ void GameManager::ReplayEntries(const SolutionPlaybackFrame& frame) {
         }
         break;
       case PlaybackAction::EnterBasket:
+        if (BallLink* ball = FindLevelObject<BallLink>(entry.i)) ball->CheckBallInBasket();
+        break;
       case PlaybackAction::Bump:
-        // Baskets and bumpers belong to the basket levels; no object here answers.
+        if (BumperLink* bumper = FindLevelObject<BumperLink>(entry.i)) bumper->BumpNow();
         break;
     }
   }

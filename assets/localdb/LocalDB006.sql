@@ -2,7 +2,7 @@
 -- once into the player's data folder on the first launch; rebuild it with build_local_db.sh after
 -- changing this file. Timestamps are "YYYY-MM-DD HH:MM:SS".
 PRAGMA page_size = 4096;
-PRAGMA user_version = 6;
+PRAGMA user_version = 7;
 
 CREATE TABLE stages (
   id INTEGER PRIMARY KEY,
@@ -22,13 +22,22 @@ CREATE TABLE levels (
   last_change TEXT NOT NULL,
   state INTEGER NOT NULL DEFAULT 0,
   leveldata TEXT NOT NULL DEFAULT '',        -- the serialized level record
-  uploaded INTEGER NOT NULL DEFAULT 0
+  uploaded INTEGER NOT NULL DEFAULT 0,
+  name TEXT NOT NULL DEFAULT ''              -- shown on the level plate
 );
 CREATE INDEX levels_by_stage ON levels(stage_id, sort_order);
 
 CREATE TABLE solutions (
   level_id INTEGER PRIMARY KEY REFERENCES levels(id),
   solution TEXT NOT NULL,                    -- the serialized recorded solution
+  last_change TEXT NOT NULL,
+  uploaded INTEGER NOT NULL DEFAULT 0
+);
+
+-- Recorded solutions of the sand-ball scenes, by build index (the puzzle's are by level id above).
+CREATE TABLE scene_solutions (
+  level_id INTEGER PRIMARY KEY,
+  solution TEXT NOT NULL,
   last_change TEXT NOT NULL,
   uploaded INTEGER NOT NULL DEFAULT 0
 );
@@ -65,16 +74,8 @@ CREATE TABLE localization (
   PRIMARY KEY (key, language)
 );
 
-INSERT INTO stages VALUES
-  (1, 'Sand Run', '2019-06-12 15:30:00', 0, 0, '', 0),
-  (2, 'Deep Dig', '2019-06-12 15:30:00', 0, 1, '', 10);
-
-INSERT INTO levels VALUES
-  (1, 1, 1.0, 0, '2019-06-12 15:30:00', 1, '', 0),
-  (2, 1, 2.0, 0, '2019-06-12 15:30:00', 1, '', 0),
-  (3, 1, 3.0, 0, '2019-06-12 15:30:00', 1, '', 0),
-  (11, 2, 1.0, 0, '2019-06-12 15:30:00', 1, '', 0),
-  (1177, 1, 0.0, 0, '2019-06-12 15:30:00', 2, '', 0);
+-- The puzzle's stages, levels and solutions come from assets/localdb/puzzle (see
+-- tools/puzzle/puzzle_sql.py); build_local_db.sh adds them after this file.
 
 INSERT INTO level_stats (level_id, unlocked) VALUES (1, 1);
 

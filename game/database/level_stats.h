@@ -1,5 +1,6 @@
-// LevelStats: the statistics of one level as the level database would upload them. Plain data;
-// the local database of this game keeps none of it (see game/database/local_db.h).
+// LevelStats: the statistics of one level, one row of the level database's level_stats table
+// (see game/database/local_db.h). Plain data. p1 marks a skipped level, p2 holds the player's
+// rating; time_spent is in whole seconds.
 #pragma once
 
 #include <string>

@@ -203,14 +203,37 @@ struct Connection {
   Connection& operator=(const Connection&) = delete;
 };
 
-constexpr const char* kSolutionsTable =
-    "CREATE TABLE IF NOT EXISTS solutions (level_id INTEGER PRIMARY KEY, solution TEXT NOT NULL, "
-    "last_change TEXT NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0)";
+std::string SolutionsTable(const char* table) {
+  return fmt::format(
+      "CREATE TABLE IF NOT EXISTS {} (level_id INTEGER PRIMARY KEY, solution TEXT NOT NULL, "
+      "last_change TEXT NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0)",
+      table);
+}
 
 }  // namespace
 
 bool LocalDB::UpdateSolution(int level_id, const std::string& solution,
                              const std::string& last_change, int uploaded) {
+  return WriteSolution(kLevelSolutions, level_id, solution, last_change, uploaded);
+}
+
+bool LocalDB::UpdateSceneSolution(int build_index, const std::string& solution,
+                                  const std::string& last_change) {
+  return WriteSolution(kSceneSolutions, build_index, solution, last_change, 0);
+}
+
+std::optional<std::string> LocalDB::GetSolution(int level_id) const {
+  return ReadSolution(kLevelSolutions, level_id, false);
+}
+
+std::optional<std::string> LocalDB::GetSceneSolution(int build_index) const {
+  if (auto text = ReadSolution(kSceneSolutions, build_index, false)) return text;
+  // Recordings of earlier versions stand in the level table under the build index.
+  return ReadSolution(kLevelSolutions, build_index, true);
+}
+
+bool LocalDB::WriteSolution(const char* table, int level_id, const std::string& solution,
+                            const std::string& last_change, int uploaded) {
   std::error_code ec;
   if (!fs::is_regular_file(persistentPath, ec)) {
     engine::Log::Error("LocalDB: no working copy at {}; the solution of level {} is not stored",
@@ -218,16 +241,18 @@ bool LocalDB::UpdateSolution(int level_id, const std::string& solution,
     return false;
   }
   Connection c(persistentPath, SQLITE_OPEN_READWRITE);
-  if (!c.db || sqlite3_exec(c.db, kSolutionsTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (!c.db ||
+      sqlite3_exec(c.db, SolutionsTable(table).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     engine::Log::Error("LocalDB: cannot open {} to store the solution of level {}: {}",
                        persistentPath, level_id, c.db ? sqlite3_errmsg(c.db) : "open failed");
     return false;
   }
   sqlite3_stmt* st = nullptr;
-  const char* sql =
-      "INSERT OR REPLACE INTO solutions (level_id, solution, last_change, uploaded) "
-      "VALUES (?1, ?2, ?3, ?4)";
-  bool ok = sqlite3_prepare_v2(c.db, sql, -1, &st, nullptr) == SQLITE_OK;
+  const std::string sql = fmt::format(
+      "INSERT OR REPLACE INTO {} (level_id, solution, last_change, uploaded) "
+      "VALUES (?1, ?2, ?3, ?4)",
+      table);
+  bool ok = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
   ok = ok && sqlite3_bind_int(st, 1, level_id) == SQLITE_OK &&
        sqlite3_bind_text(st, 2, solution.data(), static_cast<int>(solution.size()),
                          SQLITE_TRANSIENT) == SQLITE_OK &&
@@ -241,15 +266,18 @@ bool LocalDB::UpdateSolution(int level_id, const std::string& solution,
   return ok;
 }
 
-std::optional<std::string> LocalDB::GetSolution(int level_id) const {
+std::optional<std::string> LocalDB::ReadSolution(const char* table, int level_id,
+                                                 bool notALevel) const {
   std::error_code ec;
   if (!fs::is_regular_file(persistentPath, ec)) return std::nullopt;
   Connection c(persistentPath, SQLITE_OPEN_READONLY);
   if (!c.db) return std::nullopt;
   sqlite3_stmt* st = nullptr;
   std::optional<std::string> out;
-  if (sqlite3_prepare_v2(c.db, "SELECT solution FROM solutions WHERE level_id = ?1", -1, &st,
-                         nullptr) == SQLITE_OK &&
+  const std::string sql =
+      fmt::format("SELECT solution FROM {} WHERE level_id = ?1{}", table,
+                  notALevel ? " AND level_id NOT IN (SELECT id FROM levels)" : "");
+  if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
       sqlite3_bind_int(st, 1, level_id) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     if (text) out = std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));

@@ -40,6 +40,8 @@ class BallLink : public engine::Component {
   virtual float ballScale() const = 0;
   // The ball's index in the level's ball list (recorded solutions refer to it).
   virtual int ballIndex() const = 0;
+  // A replayed solution says the ball came to rest in a basket here: the ball checks for itself.
+  virtual void CheckBallInBasket() {}
 };
 
 // An obstacle behaviour: its level record and index in the level's obstacle list.
@@ -51,8 +53,14 @@ class ObstacleLink : public engine::Component {
 class BombLink : public ObstacleLink {
  public:
   virtual float bombScale() const = 0;
+  // A replayed solution says the bomb went off here; once only.
+  virtual void ExplodeNow() {}
 };
-class BumperLink : public ObstacleLink {};
+class BumperLink : public ObstacleLink {
+ public:
+  // A replayed solution says the bumper fired here.
+  virtual void BumpNow() {}
+};
 
 // A bomb of the sand-ball run; a replayed solution sets it off when the recording says it went.
 class SandBombLink : public engine::Component {

@@ -44,6 +44,16 @@ struct HudCount {
 };
 
 class GameManager;
+class LevelData;
+
+// Where the director wants a record level's pieces: under the level's parents, and listed among
+// the level's objects so that clean-up destroys them.
+struct LevelPieces {
+  GameManager& director;
+  engine::GameObject* obstaclesParent = nullptr;
+  engine::GameObject* ballsParent = nullptr;
+  std::vector<engine::Ref<engine::GameObject>>& levelObjects;
+};
 
 // Where a level's soil grid lies in world space.
 struct SoilArea {
@@ -70,6 +80,21 @@ class ModeRules : public engine::Component {
   virtual HudCount hudCount() const = 0;
   // Adds the mode's problems and measures for `scene` to `report`.
   virtual void AuditScene(const AuditedScene& scene, LevelReport& report) const = 0;
+
+  // A mode whose one play scene plays many levels from their records (the puzzle): the director
+  // then sets each level up from its LevelData in the local database, makes the soil from its
+  // soil map and lets the rules place the pieces. False: the scene holds its level's pieces.
+  virtual bool playsLevelRecords() const { return false; }
+  // The record level the scene opens with (the session's choice); 0 when none was chosen.
+  virtual int firstRecordLevel() const { return 0; }
+  // Places the record's balls, baskets and obstacles after the director made the soil. False,
+  // with `error` naming the level, the record and the field, when a piece cannot be made.
+  virtual bool PlaceLevelPieces(const LevelData& /*level*/, LevelPieces& /*pieces*/,
+                                std::string& /*error*/) {
+    return true;
+  }
+  // The record level `level_id` was set up (`error` empty) or could not be (`error` says why).
+  virtual void LevelSetUp(int /*level_id*/, const std::string& /*error*/) {}
 
   // The one live rules behaviour of the running scene, or null.
   static ModeRules* InScene();

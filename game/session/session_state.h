@@ -43,6 +43,9 @@ class SessionState {
   bool resumeDone = false;
   // The level grid's selection record; empty until the resume service fills it.
   std::optional<LevelSelection> levelSelection;
+  // The basket level the puzzle scene plays (its id in the level database); 0 before one was
+  // chosen. The scene reads it when it loads, so a reload (a hint) plays the same level.
+  int puzzleLevel = 0;
 };
 
 }  // namespace Kavro

@@ -23,6 +23,7 @@
 #include "app/game_session.h"
 #include "app/level_audit.h"
 #include "engine/core/log.h"
+#include "game/level/level_range.h"
 #include "tools/level_check/dig_checks.h"
 #include "tools/level_check/level_rules.h"
 
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   kavro_app::GameSession session(options);
-  const int count = static_cast<int>(session.engine().buildList().size());
+  const int count = Kavro::LevelRange::Count() + 1;
   if (count < 2) {
     std::cout << "no level scenes in the build list (assets/project.json \"scenes\")\n";
     return 1;

@@ -32,6 +32,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level/level_context.h"
+#include "game/level/level_range.h"
 #include "game/soil/poly.h"
 #include "modes/sand_ball/camera_follow.h"
 #include "modes/sand_ball/truck.h"
@@ -537,7 +538,7 @@ TEST_F(PlayScreen, EveryLevelShowsItsSoilBelowTheHudAndAPictureForEachPiece) {
     }
   };
   Load(1);
-  const int levels = static_cast<int>(eng().buildList().size());
+  const int levels = Kavro::LevelRange::Count() + 1;
   ASSERT_GT(levels, 50);
   for (int level = 1; level < levels; ++level) check(level, phone, true);
   for (const int level : {52, 57})

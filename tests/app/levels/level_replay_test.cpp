@@ -29,7 +29,11 @@ std::vector<int> ShippedLevels() {
   const auto project = nlohmann::json::parse(in, nullptr, false);
   std::vector<int> out;
   if (project.is_discarded() || !project.contains("scenes")) return out;
-  for (int k = 1; k < static_cast<int>(project["scenes"].size()); ++k) out.push_back(k);
+  // The sand-ball levels: the "Level..." scenes after the demo (the puzzle's scene follows them).
+  for (int k = 1; k < static_cast<int>(project["scenes"].size()) &&
+                  project["scenes"][k].get<std::string>().starts_with("Level");
+       ++k)
+    out.push_back(k);
   return out;
 }
 

@@ -172,7 +172,7 @@ TEST_F(HintFlow, RecordingAcrossARestartKeepsOnlyTheLastAttempt) {
   gm().RestartLevel();
   Drag({30, 44}, {30, 40});
   gm().EndRecordSolution();
-  const auto stored = gm().localDB->GetSolution(gm().SolutionLevelId());
+  const auto stored = gm().localDB->GetSceneSolution(gm().SolutionLevelId());
   ASSERT_TRUE(stored);
   const Kavro::Solution s = Kavro::Solution::Parse(*stored, "db");
   ASSERT_EQ(s.Digs().size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(HintFlow, RecordingKeepsEachFingerPositionOnceAndDoubledOnesTraceAlike) {
   gm().BeginRecordSolution();
   Drag({10, 44}, {14, 36});
   gm().EndRecordSolution();
-  const auto stored = gm().localDB->GetSolution(gm().SolutionLevelId());
+  const auto stored = gm().localDB->GetSceneSolution(gm().SolutionLevelId());
   ASSERT_TRUE(stored);
   const Kavro::Solution once = Kavro::Solution::Parse(*stored, "db");
   ASSERT_EQ(once.Digs().size(), 1u);
@@ -303,8 +303,8 @@ TEST_F(HintFlow, BackButtonDuringAHintClearsTheDrawingAndResumesPhysics) {
 TEST_F(HintFlow, DamagedStoredSolutionNamesLevelAndFieldAndTheButtonSaysThereIsNoHint) {
   StartLevel();
   const int id = gm().SolutionLevelId();
-  ASSERT_TRUE(gm().localDB->UpdateSolution(
-      id, R"({"sectionList":[{"dragList":[{"x":"left","y":2}]}]})", "2019-01-01 00:00:00", 0));
+  ASSERT_TRUE(gm().localDB->UpdateSceneSolution(
+      id, R"({"sectionList":[{"dragList":[{"x":"left","y":2}]}]})", "2019-01-01 00:00:00"));
   const engine::Status loaded = gm().LoadLevelSolution();
   ASSERT_FALSE(loaded);
   const std::string error = loaded.error().Text();

@@ -150,17 +150,11 @@ TEST_F(LocalDBTest, MissingPackagedFileIsLoggedAndTheGameCarriesOn) {
   EXPECT_EQ(db.FindNextUnsolvedLevel(42, true), 42);
 }
 
+// The answers that stay fixed: there is no server and no remote configuration.
 TEST_F(LocalDBTest, FixedAnswers) {
   LocalDB db = Launch();
   EXPECT_EQ(db.GetAppConfigInt("easter_egg_reward", 3), 0);
-  EXPECT_EQ(db.FindNextUnsolvedLevel(42, true), 42);
-  EXPECT_EQ(db.FindNextUnsolvedLevel(7, false), 7);
-  EXPECT_FALSE(db.DidSolveLevel(1));
-  EXPECT_EQ(db.FindNextLevelIDInStage(1, true), 0);
-  EXPECT_EQ(db.NextStageWillBeUnlocked(), 0);
-  EXPECT_EQ(db.GetNumberOfSolvedLevels(), 0);
-  EXPECT_EQ(db.GetNumberOfStageLevels(), 0);
-  EXPECT_TRUE(db.IsStageLocked(1));
+  EXPECT_EQ(db.FindNextUnsolvedLevel(424242, true), 424242);
   EXPECT_EQ(db.GetVersion("levels"), "2019-01-01 00:00:00");
   EXPECT_EQ(db.GetAppConfigString("anything"), "");
   EXPECT_EQ(db.device_type, 2);
@@ -281,6 +275,15 @@ TEST_F(LocalDBTest, BadPackagedDatabaseIsRefusedWithItsPath) {
 
 // An older working copy takes the new packaged tables and keeps the player's rows: their level
 // statistics win, and rows the package does not have are kept.
+void ExecOn(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
 TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
   Launch();
   {
@@ -298,8 +301,8 @@ TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
   }
   engine::LogCapture log;
   const LocalDB db = Launch();
-  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 6"));
-  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "6");
+  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 7"));
+  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "7");
   EXPECT_EQ(QueryText(working(), "SELECT stars FROM level_stats WHERE level_id = 1"), "3");
   EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'player_note'"), "kept");
   EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'easter_egg_reward'"),
@@ -312,6 +315,101 @@ TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
   Launch();
   EXPECT_FALSE(again.Contains("refreshed"));
   EXPECT_EQ(ReadBytes(working()), before);
+}
+
+// The puzzle's stages, levels and solutions come from the packaged file, and progress written
+// through the facade is in the working copy, where a new facade (a later launch) reads it.
+TEST_F(LocalDBTest, PuzzleAnswersComeFromThePackagedLevelsAndProgressIsStored) {
+  {
+    LocalDB db = Launch();
+    const auto stages = db.GetStages();
+    ASSERT_GE(stages.size(), 1u);
+    EXPECT_EQ(stages.front().id, 1);
+    const auto levels = db.GetStageLevels(1);
+    ASSERT_GE(levels.size(), 12u);
+    EXPECT_EQ(db.GetStageIDforLevel(levels[0].id), 1);
+    EXPECT_EQ(db.FindNextLevelIDInStage(levels[0].id, false), levels[1].id);
+    EXPECT_FALSE(db.GetNameOfLevel(levels[0].id).empty());
+    auto record = db.GetLevelData(levels[0].id);
+    ASSERT_TRUE(record) << record.error().Text();
+    EXPECT_FALSE(record->ballItems.empty());
+    EXPECT_TRUE(db.GetSolution(levels[0].id).has_value());
+    EXPECT_EQ(db.GetNumberOfStageLevels(), static_cast<int>([&] {
+                size_t n = 0;
+                for (const auto& s : stages) n += db.GetStageLevels(s.id).size();
+                return n;
+              }()));
+
+    EXPECT_TRUE(db.IsLevelUnlocked(levels[0].id));
+    EXPECT_FALSE(db.IsLevelUnlocked(levels[1].id));
+    EXPECT_TRUE(db.DidSolveLevel(levels[0].id));
+    EXPECT_FALSE(db.DidSolveLevel(levels[0].id)) << "only the first solve is a first";
+    db.UnlockLevel(levels[1].id, true);
+    db.AddTimeSpent(levels[0].id, 12.4f);
+    db.DidRestartLevel(levels[0].id);
+    db.ReportLevelSkipped(levels[2].id);
+    db.UnlockLevel(0, true);
+  }
+  LocalDB again = Launch();
+  const auto levels = again.GetStageLevels(1);
+  const Kavro::LevelStats s = again.GetLevelStats(levels[0].id);
+  EXPECT_EQ(s.solved, 1);
+  EXPECT_EQ(s.solved_times, 2);
+  EXPECT_EQ(s.time_spent, 12);
+  EXPECT_EQ(s.restarts, 1);
+  EXPECT_EQ(again.GetNumberOfSolvedLevels(), 1);
+  EXPECT_TRUE(again.IsLevelUnlocked(levels[1].id));
+  EXPECT_TRUE(again.WasLevelSkipped(levels[2].id));
+  EXPECT_EQ(again.FindNextUnsolvedLevel(levels[0].id, false), levels[1].id);
+}
+
+// A stage opens once enough levels are solved; the solve that reaches its score names it.
+TEST_F(LocalDBTest, AStageUnlocksWhenItsScoreIsReached) {
+  Launch();
+  ExecOn(working(),
+         "UPDATE stages SET required_score_to_unlock = 1 WHERE id = 1;"
+         "INSERT INTO stages VALUES (9, 'Later', '2019-01-01 00:00:00', 0, 0, '', 2);"
+         "INSERT INTO levels (id, stage_id, sort_order, last_change, leveldata) VALUES "
+         "(901, 9, 1, '2019-01-01 00:00:00', '{}');");
+  LocalDB db = Launch();
+  const auto levels = db.GetStageLevels(1);
+  EXPECT_TRUE(db.IsStageLocked(9));
+  db.UnlockLevel(levels[0].id, false);
+  EXPECT_TRUE(db.DidSolveLevel(levels[0].id));
+  EXPECT_EQ(db.NextStageWillBeUnlocked(), 1) << "stage 1 asked for one solved level";
+  EXPECT_EQ(db.FindNextLevelIDInStage(levels.back().id, true), 0) << "stage 9 is still locked";
+  EXPECT_TRUE(db.DidSolveLevel(levels[1].id));
+  EXPECT_EQ(db.NextStageWillBeUnlocked(), 9);
+  EXPECT_FALSE(db.IsStageLocked(9));
+  EXPECT_EQ(db.FindNextLevelIDInStage(levels.back().id, true), 901);
+  EXPECT_FALSE(db.DidSolveLevel(levels[1].id));
+  EXPECT_EQ(db.NextStageWillBeUnlocked(), 0) << "a solve again unlocks nothing";
+}
+
+// A damaged record is refused with the level, the record and the field named.
+TEST_F(LocalDBTest, BadLevelRecordsNameTheLevelTheRecordAndTheField) {
+  Launch();
+  ExecOn(working(),
+         "INSERT INTO levels (id, stage_id, sort_order, last_change, leveldata) VALUES "
+         "(801, 1, 99, 'x', ''), (802, 1, 99, 'x', '{not json'), "
+         "(803, 1, 99, 'x', '{\"obstacles\":[{\"type\":42}]}'), "
+         "(804, 1, 99, 'x', '{\"ballItems\":[{\"startPos\":\"up\"}]}'), "
+         "(805, 1, 99, 'x', '[1,2]');");
+  LocalDB db = Launch();
+  const struct {
+    int id;
+    const char* says;
+  } cases[] = {{800, "level 800"},
+               {801, "level 801 (levels.leveldata).leveldata: empty"},
+               {802, "level 802 (levels.leveldata)"},
+               {803, "obstacles[0].type: expected a value from 0 to 17, found 42"},
+               {804, "ballItems[0].startPos"},
+               {805, "expected an object"}};
+  for (const auto& c : cases) {
+    const auto r = db.GetLevelData(c.id);
+    ASSERT_FALSE(r) << c.id;
+    EXPECT_NE(r.error().Text().find(c.says), std::string::npos) << r.error().Text();
+  }
 }
 
 }  // namespace
