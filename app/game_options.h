@@ -29,7 +29,9 @@ struct GameOptions {
   std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
   // The wall clock's start (`--clock`), for tests and tools; the machine's clock otherwise.
   std::optional<std::chrono::system_clock::time_point> clock;
-  int window_width = 540;            // window or off-screen frame size, pixels
+  // The ad network's settings over its file (`--ads fill=F,latency=MS,fail=P`); empty: the file's.
+  std::string ads;
+  int window_width = 540;  // window or off-screen frame size, pixels
   int window_height = 960;
 };
 

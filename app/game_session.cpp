@@ -11,9 +11,9 @@
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_system.h"
+#include "game/database/resume_progress.h"
 #include "game/game_manager.h"
 #include "game/ports/ad_service.h"
-#include "game/database/resume_progress.h"
 #include "screens/ui_manager.h"
 
 namespace kavro_app {
@@ -26,7 +26,6 @@ GameSession::GameSession(const GameOptions& options)
   else
     clock_ = std::make_unique<Kavro::SystemClock>();
   services_.clock = clock_.get();
-  services_.analytics = &analytics_;
   services_.urls = &urls_;
   services_.haptics = &haptics_;
   if (!engine::PlayerPrefs::Open(userdir_ / engine::PlayerPrefs::kFileName))
@@ -58,8 +57,18 @@ GameSession::GameSession(const GameOptions& options)
   RegisterAllTypes(engine_->types());
   verdicts_ = std::make_unique<LevelVerdicts>(*engine_);
   Kavro::UIManager::InstallScreenFlow();
-  Kavro::AdService::Set(&ads_);
   Kavro::ResumeProgress::SetMaker(&resumeMaker_);
+  std::optional<Kavro::AdNetworkConfig> ads;
+  const auto file = engine_->resources().root() / Kavro::AdNetworkConfig::kAssetPath;
+  if (auto loaded = Kavro::AdNetworkConfig::Load(file); !loaded) {
+    engine::Log::Error("[GameSession] no ad network: {}", loaded.error().Text());
+  } else if (auto applied = loaded->ApplyOverride(options.ads); !applied) {
+    engine::Log::Error("[GameSession] no ad network: {}", applied.error().Text());
+  } else {
+    ads = *loaded;
+  }
+  serviceSet_ = std::make_unique<Kavro::ServiceSet>(*clock_, ads);
+  serviceSet_->Install(*engine_, services_, *level_);
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
@@ -109,7 +118,7 @@ GameSession::~GameSession() {
   engine_->DestroyAllObjects();
   verdicts_.reset();
   Kavro::ResumeProgress::SetMaker(nullptr);
-  Kavro::AdService::Set(nullptr);
+  serviceSet_->Uninstall(*engine_, services_, *level_);
   level_.reset();
   sounds_.reset();
   music_.reset();
@@ -119,6 +128,7 @@ GameSession::~GameSession() {
   physics_.reset();
   engine_->Provide<Kavro::GameServices>(nullptr);
   engine_.reset();
+  serviceSet_.reset();
   engine::PlayerPrefs::Close();
 }
 

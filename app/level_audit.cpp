@@ -38,11 +38,13 @@ using Problem = std::function<void(const std::string& field, const std::string& 
 void AuditDirectorFields(const Kavro::GameManager& gm, const GameObject* soil,
                          const Problem& problem, LevelReport& r) {
   if (gm.cellsAlongX < 1 || gm.cellsAlongY < 1)
-    problem("GameManager.Rowno", fmt::format("soil grid {} x {} has no cells", gm.cellsAlongX, gm.cellsAlongY));
-  else if (int64_t{gm.cellsAlongX} * gm.cellsAlongY > kMaxSoilCells)
     problem("GameManager.Rowno",
-            fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.cellsAlongX,
-                        gm.cellsAlongY, int64_t{gm.cellsAlongX} * gm.cellsAlongY, kMaxSoilCells));
+            fmt::format("soil grid {} x {} has no cells", gm.cellsAlongX, gm.cellsAlongY));
+  else if (int64_t{gm.cellsAlongX} * gm.cellsAlongY > kMaxSoilCells)
+    problem(
+        "GameManager.Rowno",
+        fmt::format("soil grid {} x {} has {} cells; a level may have at most {}", gm.cellsAlongX,
+                    gm.cellsAlongY, int64_t{gm.cellsAlongX} * gm.cellsAlongY, kMaxSoilCells));
   if (!gm.startGroup) problem("GameManager.MYBALL", "no starting group");
   for (size_t k = 0; k < gm.ballGroups.size(); ++k)
     if (!gm.ballGroups[k]) problem(fmt::format("GameManager.GROUPBALLS[{}]", k), "empty");
@@ -161,8 +163,8 @@ LevelReport AuditScene(const engine::SceneCandidate& scene, engine::Resources& r
     origin = soil->transform().position().xy();
   else
     problem("GameLevel/Soil", "missing");
-  const Kavro::SoilArea area{origin.x + kCell, origin.x + kCell * (gm.cellsAlongX + 1), origin.y + kCell,
-                             origin.y + kCell * (gm.cellsAlongY + 1)};
+  const Kavro::SoilArea area{origin.x + kCell, origin.x + kCell * (gm.cellsAlongX + 1),
+                             origin.y + kCell, origin.y + kCell * (gm.cellsAlongY + 1)};
 
   std::vector<Kavro::ModeRules*> rules;
   for (GameObject* root : scene.roots) root->GetComponentsInChildren(rules, true);

@@ -1,10 +1,10 @@
 #include "app/type_factory.h"
 
 #include "app/demo/demo_behaviours.h"
-#include "economy/level_resume_service.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
 #include "economy/key_timer.h"
+#include "economy/level_resume_service.h"
 #include "economy/menu_ad_page.h"
 #include "economy/sdk_demo.h"
 #include "economy/shop_shelf.h"
@@ -14,6 +14,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/effects/splitter.h"
+#include "game/effects/star_party.h"
 #include "game/explosion.h"
 #include "game/game_manager.h"
 #include "game/prefabs/editor_view_script.h"
@@ -24,24 +26,24 @@
 #include "game/solution/solution_script.h"
 #include "modes/sand_ball/ball_bag.h"
 #include "modes/sand_ball/camera_follow.h"
+#include "modes/sand_ball/dig_coach.h"
 #include "modes/sand_ball/find_path.h"
 #include "modes/sand_ball/gate.h"
 #include "modes/sand_ball/gradient_sprite.h"
-#include "screens/label_text.h"
 #include "modes/sand_ball/path_grid.h"
 #include "modes/sand_ball/portal.h"
 #include "modes/sand_ball/run_helpers.h"
 #include "modes/sand_ball/sand_ball.h"
-#include "modes/sand_ball/sand_bomb.h"
-#include "game/effects/splitter.h"
-#include "game/effects/star_party.h"
 #include "modes/sand_ball/sand_ball_rules.h"
+#include "modes/sand_ball/sand_bomb.h"
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
+#include "platform/core/optimize_fps.h"
+#include "platform/core/system_util.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
-#include "modes/sand_ball/dig_coach.h"
 #include "screens/hint_button.h"
+#include "screens/label_text.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
 #include "screens/nq_notification_manager.h"
@@ -51,6 +53,11 @@
 #include "screens/ui_manager.h"
 #include "screens/view_script.h"
 #include "screens/win_confetti.h"
+#include "services/ads/ad_facade.h"
+#include "services/ads/ad_notice.h"
+#include "services/ads/ad_sdk_bridge.h"
+#include "services/ads/ad_view.h"
+#include "services/analytics/analytics_facade.h"
 
 namespace kavro_app {
 
@@ -66,12 +73,21 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
 
   // Platform, game core and soil.
   types.Register<pqutil::ApplicationManager>("ApplicationManager");
+  types.Register<pqutil::SystemInfo>("SystemUtil");
+  types.Register<pqutil::FrameRateTuner>("OptimizeFPS");
   types.Register<PrefabManager>("PrefabManager");
   types.Register<EditorViewScript>("EditorViewScript");
   types.Register<GameManager>("GameManager");
   types.Register<Explosion>("Explosion");
   types.Register<Poly>("Poly");
   types.Register<ExponentialBackoff>("ExponentialBackoff");
+
+  // Ads and analytics.
+  types.Register<AdFacade>("VHTAdmobUtil");
+  types.Register<AdSdkBridge>("IronSourceUtil");
+  types.Register<AdView>("AdView");
+  types.Register<AdNotice>("AdNotice");
+  types.Register<AnalyticsFacade>("AnalyticsUtil");
 
   // The sand-ball run.
   types.Register<SandBall>("BALLcolor");

@@ -7,7 +7,8 @@
 //   start       play canvas "NEWCANVAS", sand texture, theme pack, state `mainView`, shop entries
 //   play button the truck counts, ball groups wake, state `gameView` (which makes the screen layer
 //               call StartLevel and ResumePhysics), the main ball group and camera follow start
-//   set-up      soil grid of cellsAlongX x cellsAlongY cells "Poly" under "GameLevel/Soil", holes at the
+//   set-up      soil grid of cellsAlongX x cellsAlongY cells "Poly" under "GameLevel/Soil", holes
+//   at the
 //               ball, the baskets and the clearings, ball counters
 //   each frame  touches, then the pointer: digging (the cutting itself is game/soil's)
 //   each step   solution recording and playback only; level objects run their own steps
@@ -28,10 +29,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/input/touch.h"
+#include "game/database/local_db.h"
+#include "game/level/level_context.h"
 #include "game/level/level_links.h"
 #include "game/ports/play_canvas.h"
-#include "game/level/level_context.h"
-#include "game/database/local_db.h"
 #include "game/prefabs/theme_pack.h"
 #include "game/records/ball_item.h"
 #include "game/records/level_data.h"
@@ -96,11 +97,11 @@ class GameManager : public engine::Component, public OutcomeListener {
   std::optional<ThemePack> themePack;
   std::string server_url;
   float startShowInterstitialTime = 0;
-  engine::Ref<engine::GameObject> startGroup;                  // scene
+  engine::Ref<engine::GameObject> startGroup;              // scene
   std::vector<engine::Ref<engine::GameObject>> basket3mm;  // scene; each with a circle collider
   std::vector<float> circradius;
-  int cellsAlongX = 0;                                            // scene; cells along x
-  int cellsAlongY = 0;                                            // scene; cells along y
+  int cellsAlongX = 0;                                      // scene; cells along x
+  int cellsAlongY = 0;                                      // scene; cells along y
   std::vector<engine::Ref<engine::GameObject>> ballGroups;  // scene
   engine::Ref<engine::GameObject> cam;
   std::vector<engine::Ref<engine::GameObject>> boxes;  // scene; centres of clearings

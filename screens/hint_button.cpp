@@ -4,8 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/game_manager.h"
-#include "game/ports/ad_service.h"
 #include "game/level/level_context.h"
+#include "game/ports/ad_service.h"
 #include "screens/play_hud.h"
 
 namespace Kavro {

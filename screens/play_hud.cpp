@@ -3,13 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "game/game_manager.h"
-#include "game/ports/ad_service.h"
 #include "game/database/resume_progress.h"
-#include "game/ports/level_gate.h"
+#include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
 #include "game/level/level_sounds.h"
+#include "game/ports/ad_service.h"
+#include "game/ports/level_gate.h"
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
@@ -472,8 +472,13 @@ bool PlayHud::ShowVideoFor(VideoUnlockItem& item) {
 void PlayHud::NextLv() {
   if (!LevelRange::Contains(BuildIndex() + 1) || !MayPlayLevel(BuildIndex() + 1, "[UIMANager]"))
     return;
-  ResumeProgress::Save();
-  LoadLevel(BuildIndex() + 1);
+  if (ResumeProgress::Finished(BuildIndex())) {
+    ResumeProgress::Save();
+    LoadLevel(BuildIndex() + 1);
+    return;
+  }
+  // Past a level not yet beaten the arrow costs a rewarded video, as the lose panel's skip does.
+  AdsNext();
 }
 
 void PlayHud::BackLv() {

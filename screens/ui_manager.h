@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "game/ports/screen_flow.h"
 #include "game/session/session_state.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"

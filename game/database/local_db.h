@@ -11,10 +11,10 @@
 // The copy never leaves a half-written working file behind: the bytes go to a temporary file in
 // the same folder, are flushed to disk and only then renamed over the working name, so a launch
 // that dies or fails mid-copy simply copies again next time. The packaged file is checked first
-// (game/database/level_database_file.h): one that is not an SQLite database with the expected tables (a
-// folder, garbage, a truncated or foreign file) is refused, logged with its path, and not copied.
-// A working copy older than the packaged one is refreshed, keeping the player's rows. Failures are
-// logged, never thrown.
+// (game/database/level_database_file.h): one that is not an SQLite database with the expected
+// tables (a folder, garbage, a truncated or foreign file) is refused, logged with its path, and not
+// copied. A working copy older than the packaged one is refreshed, keeping the player's rows.
+// Failures are logged, never thrown.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "game/ports/game_services.h"
 
 #include "engine/core/engine.h"
-#include "game/ports/ad_service.h"
 #include "game/database/resume_progress.h"
+#include "game/ports/ad_service.h"
 #include "game/ports/analytics.h"
 #include "game/ports/clock.h"
 #include "game/ports/level_services.h"

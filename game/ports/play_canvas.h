@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/level/level_links.h"
 #include "game/level/level_context.h"
+#include "game/level/level_links.h"
 
 namespace Kavro {
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 
 namespace Kavro {
 

@@ -10,8 +10,9 @@
 // Colours are linear, channels 0..1, alpha 1 when left out. `texture` names a texture, either one
 // of the generated sand textures ("SandColor/2" .. "SandColor/7") or a file under the asset
 // folder; `illustration` and `background` name sprite files under the asset folder. An empty name
-// means none. The list holds at least one theme. A field left out keeps its default; a field of the wrong type, a colour channel
-// outside 0..1 or a name that leads nowhere is refused with the file and the field named.
+// means none. The list holds at least one theme. A field left out keeps its default; a field of the
+// wrong type, a colour channel outside 0..1 or a name that leads nowhere is refused with the file
+// and the field named.
 #pragma once
 
 #include <optional>

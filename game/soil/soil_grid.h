@@ -1,5 +1,6 @@
-// The soil grid of a level: cellsAlongX × cellsAlongY cells from the "Poly" template, as level setup makes
-// them, and a code-built cell template for tools, benchmarks and fuzzing that run without assets.
+// The soil grid of a level: cellsAlongX × cellsAlongY cells from the "Poly" template, as level
+// setup makes them, and a code-built cell template for tools, benchmarks and fuzzing that run
+// without assets.
 #pragma once
 
 #include <memory>

@@ -21,7 +21,9 @@ bool IsBase64Char(char ch) {
          ch == '+' || ch == '/';
 }
 
-bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+bool IsSpace(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
 
 }  // namespace
 

@@ -47,13 +47,16 @@ Vec3 NQLerp::LinearTween(Vec3 a, Vec3 b, float t, float d) {
 }
 
 Color NQLerp::LinearTween(Color a, Color b, float t, float d) {
-  return {LinearTween(a.r, b.r, t, d), LinearTween(a.g, b.g, t, d), LinearTween(a.b, b.b, t, d),
-          0};
+  return {LinearTween(a.r, b.r, t, d), LinearTween(a.g, b.g, t, d), LinearTween(a.b, b.b, t, d), 0};
 }
 
-float NQLerp::EaseInOut(float a, float b, float t, float d) { return EaseInOutQuad(a, b, t, d); }
+float NQLerp::EaseInOut(float a, float b, float t, float d) {
+  return EaseInOutQuad(a, b, t, d);
+}
 
-Vec3 NQLerp::EaseInOut(Vec3 a, Vec3 b, float t, float d) { return EaseInOutQuad(a, b, t, d); }
+Vec3 NQLerp::EaseInOut(Vec3 a, Vec3 b, float t, float d) {
+  return EaseInOutQuad(a, b, t, d);
+}
 
 Color NQLerp::EaseInOut(Color a, Color b, float t, float d) {
   return {EaseInOutQuad(a.r, b.r, t, d), EaseInOutQuad(a.g, b.g, t, d),
@@ -102,8 +105,8 @@ Color NQLerp::EaseInCubic(Color a, Color b, float t, float d) {
 }
 
 Color NQLerp::EaseOutCubic(Color a, Color b, float t, float d) {
-  return {EaseOutCubic(a.r, b.r, t, d), EaseOutCubic(a.g, b.g, t, d),
-          EaseOutCubic(a.b, b.b, t, d), 0};
+  return {EaseOutCubic(a.r, b.r, t, d), EaseOutCubic(a.g, b.g, t, d), EaseOutCubic(a.b, b.b, t, d),
+          0};
 }
 
 float NQLerp::EaseInQuart(float a, float b, float t, float d) {
@@ -270,8 +273,8 @@ float NQLerp::EaseInOutBounce(float a, float b, float t, float d) {
 }
 
 // Vector forms: every component follows its float curve.
-#define KAVRO_NQLERP_VEC3(Name)                                                   \
-  Vec3 NQLerp::Name(Vec3 a, Vec3 b, float t, float d) {                          \
+#define KAVRO_NQLERP_VEC3(Name)                                                    \
+  Vec3 NQLerp::Name(Vec3 a, Vec3 b, float t, float d) {                            \
     return PerComponent(a, b, [&](float x, float y) { return Name(x, y, t, d); }); \
   }
 KAVRO_NQLERP_VEC3(EaseInQuad)
@@ -300,18 +303,18 @@ KAVRO_NQLERP_VEC3(EaseOutBounce)
 KAVRO_NQLERP_VEC3(EaseInOutBounce)
 #undef KAVRO_NQLERP_VEC3
 
-#define KAVRO_NQLERP_VEC3_EXTRA(Name)                                                      \
-  Vec3 NQLerp::Name(Vec3 a, Vec3 b, float t, float e, float d) {                          \
-    return PerComponent(a, b, [&](float x, float y) { return Name(x, y, t, e, d); });     \
+#define KAVRO_NQLERP_VEC3_EXTRA(Name)                                                 \
+  Vec3 NQLerp::Name(Vec3 a, Vec3 b, float t, float e, float d) {                      \
+    return PerComponent(a, b, [&](float x, float y) { return Name(x, y, t, e, d); }); \
   }
 KAVRO_NQLERP_VEC3_EXTRA(EaseInBack)
 KAVRO_NQLERP_VEC3_EXTRA(EaseOutBack)
 KAVRO_NQLERP_VEC3_EXTRA(EaseInOutBack)
 #undef KAVRO_NQLERP_VEC3_EXTRA
 
-#define KAVRO_NQLERP_VEC3_ELASTIC(Name)                                                    \
-  Vec3 NQLerp::Name(Vec3 a, Vec3 b, float t, float m, float p, float d) {                 \
-    return PerComponent(a, b, [&](float x, float y) { return Name(x, y, t, m, p, d); });  \
+#define KAVRO_NQLERP_VEC3_ELASTIC(Name)                                                  \
+  Vec3 NQLerp::Name(Vec3 a, Vec3 b, float t, float m, float p, float d) {                \
+    return PerComponent(a, b, [&](float x, float y) { return Name(x, y, t, m, p, d); }); \
   }
 KAVRO_NQLERP_VEC3_ELASTIC(EaseInElastic)
 KAVRO_NQLERP_VEC3_ELASTIC(EaseOutElastic)

@@ -23,7 +23,9 @@ float NQMath::GetAngle(float dx, float dy, bool upIsZero) {
   return upIsZero ? 90 - angle : angle;
 }
 
-float NQMath::GetAngleY(Vec3 v, bool upIsZero) { return FixAngle(GetAngle(v.x, v.z, upIsZero)); }
+float NQMath::GetAngleY(Vec3 v, bool upIsZero) {
+  return FixAngle(GetAngle(v.x, v.z, upIsZero));
+}
 
 float NQMath::FixAngle(float angle) {
   if (!std::isfinite(angle)) return angle;
@@ -52,9 +54,13 @@ float NQMath::ProgressInIntervall(float value, float min, float max) {
   return engine::Clamp01((value - min) / (max - min));
 }
 
-float NQMath::Sin(float degrees) { return std::sin(degrees * engine::kDeg2Rad); }
+float NQMath::Sin(float degrees) {
+  return std::sin(degrees * engine::kDeg2Rad);
+}
 
-float NQMath::Cos(float degrees) { return std::cos(degrees * engine::kDeg2Rad); }
+float NQMath::Cos(float degrees) {
+  return std::cos(degrees * engine::kDeg2Rad);
+}
 
 Vec2 NQMath::ReflectVector2(Vec2 move, Vec2 normal) {
   Vec2 n = normal.normalized();

@@ -30,7 +30,9 @@ float NQRandom::NextDouble() {
   return f;
 }
 
-float NQRandom::Value(float n) { return NextDouble() * n; }
+float NQRandom::Value(float n) {
+  return NextDouble() * n;
+}
 
 int NQRandom::Random(int n) {
   int64_t span = static_cast<int64_t>(n) + 1;
@@ -59,6 +61,8 @@ void NQRandom::SetSeed(uint32_t s) {
   Generate();
 }
 
-uint32_t NQRandom::GetSeed() { return g_seed; }
+uint32_t NQRandom::GetSeed() {
+  return g_seed;
+}
 
 }  // namespace pqutil

@@ -47,10 +47,16 @@ std::string Simple(int64_t value, int64_t largest) {
 
 }  // namespace
 
-std::string StringExt::ToSimple(int32_t value) { return Simple(value, 1'000'000'000); }
+std::string StringExt::ToSimple(int32_t value) {
+  return Simple(value, 1'000'000'000);
+}
 
-std::string StringExt::ToSimple(uint32_t value) { return Simple(value, 1'000'000'000); }
+std::string StringExt::ToSimple(uint32_t value) {
+  return Simple(value, 1'000'000'000);
+}
 
-std::string StringExt::ToSimple(int64_t value) { return Simple(value, kUnits.front().size); }
+std::string StringExt::ToSimple(int64_t value) {
+  return Simple(value, kUnits.front().size);
+}
 
 }  // namespace pqutil::common

@@ -69,8 +69,10 @@ std::vector<char32_t> TextEncoding::DecodeUtf8(std::string_view text) {
     bool ok = i + extra < text.size();
     for (int k = 1; ok && k <= extra; ++k) {
       uint8_t next = byte(i + k);
-      if ((next & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (next & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not characters.
     if (ok && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;

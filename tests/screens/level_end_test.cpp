@@ -19,14 +19,14 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
-#include "game/game_manager.h"
-#include "game/ports/ad_service.h"
-#include "game/database/resume_progress.h"
 #include "game/database/app_paths.h"
-#include "game/records/coin_amount.h"
-#include "game/ports/level_gate.h"
+#include "game/database/resume_progress.h"
+#include "game/game_manager.h"
 #include "game/level/level_context.h"
 #include "game/level/level_range.h"
+#include "game/ports/ad_service.h"
+#include "game/ports/level_gate.h"
+#include "game/records/coin_amount.h"
 #include "game/session/session_state.h"
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
@@ -35,6 +35,7 @@
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
+#include "tests/support/recording_app_services.h"
 #include "tests/support/watched_ads.h"
 
 namespace {
@@ -97,6 +98,7 @@ class LevelEndTest : public ::testing::Test {
     engine::EngineConfig config;
     config.assets = fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets";
     eng_ = std::make_unique<engine::Engine>(config);
+    eng_->Provide<pqutil::ApplicationServices>(&appServices_);
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
@@ -109,14 +111,12 @@ class LevelEndTest : public ::testing::Test {
     PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
-    pqutil::ApplicationManager::SetGameEventSink(
-        [this](const std::string& name, const engine::Json&) {
-          events_.push_back(name);
-          return true;
-        });
+    appServices_.onEvent = [this](const std::string& name, const engine::Json&) {
+      events_.push_back(name);
+      return true;
+    };
   }
   ~LevelEndTest() override {
-    pqutil::ApplicationManager::SetGameEventSink({});
     eng_.reset();
     Kavro::ScreenFlow::Set(nullptr);
     Kavro::AppPaths::SetPersistentDataPath({});
@@ -136,6 +136,7 @@ class LevelEndTest : public ::testing::Test {
   // Three bonus balls arrived after the goal of 15.
   void ThreeBonusBalls() { context_.SetDeliveries(18, 3); }
   Kavro::LevelContext context_;
+  testing_support::RecordingAppServices appServices_;
   std::unique_ptr<engine::Engine> eng_;
   fs::path userdir_;
   std::vector<std::string> events_;

@@ -19,7 +19,8 @@ inline std::vector<std::string>& Journal() {
 inline std::vector<std::string> JournalOf(const std::string& hook) {
   std::vector<std::string> out;
   for (auto& line : Journal())
-    if (line.size() > hook.size() + 1 && line.compare(line.size() - hook.size(), hook.size(), hook) == 0 &&
+    if (line.size() > hook.size() + 1 &&
+        line.compare(line.size() - hook.size(), hook.size(), hook) == 0 &&
         line[line.size() - hook.size() - 1] == '.')
       out.push_back(line);
   return out;

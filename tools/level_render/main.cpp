@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   Bounds b;
   // The soil map: cells of 4 x 4 from (4, 4).
   b.Add(4.0f, 4.0f, 0);
-  b.Add(4.0f * static_cast<float>(gm->cellsAlongX + 1), 4.0f * static_cast<float>(gm->cellsAlongY + 1), 0);
+  b.Add(4.0f * static_cast<float>(gm->cellsAlongX + 1),
+        4.0f * static_cast<float>(gm->cellsAlongY + 1), 0);
   for (const char* root : {"GameLevel/Obstacles", "GameLevel/Balls", "TRUCK"})
     if (auto* o = eng.Find(root)) AddPieces(*o, b);
   const float margin = 3.0f;

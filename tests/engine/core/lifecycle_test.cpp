@@ -46,8 +46,8 @@ TEST_F(LifecycleTest, FrameRunsFixedStepsThenUpdateThenLateUpdate) {
   eng().Frame(0.05f);
   std::vector<std::string> frame1(Journal().begin(), Journal().end());
   EXPECT_EQ(frame1, (std::vector<std::string>{"solo.Awake", "solo.OnEnable", "solo.Start",
-                                              "solo.FixedUpdate", "solo.FixedUpdate",
-                                              "solo.Update", "solo.LateUpdate"}));
+                                              "solo.FixedUpdate", "solo.FixedUpdate", "solo.Update",
+                                              "solo.LateUpdate"}));
   Journal().clear();
   eng().Frame(0.01f);  // 0.01 + 0.01 left over = one more step
   EXPECT_EQ(JournalOf("FixedUpdate").size(), 1u);
@@ -326,8 +326,8 @@ TEST_F(LifecycleTest, ACopyPlacedUnderAParentWakesWhereItWasPlaced) {
   original->AddComponent<WakePosition>();
   auto* parent = eng().CreateObject("parent");
   parent->transform().SetPosition({10, -4, 0});
-  auto* copy = eng().Instantiate(*original, engine::Vec3{3, 5, 0}, engine::Quat{},
-                                 &parent->transform());
+  auto* copy =
+      eng().Instantiate(*original, engine::Vec3{3, 5, 0}, engine::Quat{}, &parent->transform());
   const engine::Vec3 seen = copy->GetComponent<WakePosition>()->seen;
   EXPECT_FLOAT_EQ(seen.x, 3);
   EXPECT_FLOAT_EQ(seen.y, 5);

@@ -38,9 +38,9 @@ TEST_F(RoutineTest, NestedRoutinesResumeInOrder) {
   eng().RunSeconds(0.05f);
   EXPECT_EQ(log.back(), "inner begin");
   eng().RunSeconds(0.1f);
-  EXPECT_EQ(log, (std::vector<std::string>{"outer begin", "outer frame 2", "inner begin",
-                                           "inner end", "outer after inner",
-                                           "outer end of frame"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"outer begin", "outer frame 2", "inner begin", "inner end",
+                                      "outer after inner", "outer end of frame"}));
 }
 
 engine::Routine Ticker(int* ticks) {

@@ -116,7 +116,6 @@ TEST_F(SceneDataTest, ResourceNamesCannotLeaveTheAssetFolder) {
   EXPECT_TRUE(res.PathFor("scenes/first.json").has_value());
 }
 
-
 TEST_F(SceneDataTest, AMountPlacesItsTemplateUnderItselfAndSkipsAMissingOne) {
   auto* slot = eng().CreateObject("Slot");
   auto* mount = slot->AddComponent<engine::TemplateMount>();

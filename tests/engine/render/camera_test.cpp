@@ -64,7 +64,7 @@ TEST_F(CameraTest, WorldToScreenToWorldOnSoilPlane) {
 TEST_F(CameraTest, ScreenCentreAndCornersShowTheExpectedView) {
   eng().SetScreenSize(1000, 2000);
   Camera* cam = MakeCamera("cam", {5, 7, -10});
-  cam->fieldOfView = 90;  // half height at depth 10 is 10 world units; half width 5
+  cam->fieldOfView = 90;    // half height at depth 10 is 10 world units; half width 5
   cam->widthFitAspect = 0;  // the 1:2 screen is taller than 9:16; this case checks the plain view
   ExpectNear(cam->ScreenToWorldPoint(Vec2{500, 1000}), {5, 7, 0}, 1e-4f);
   ExpectNear(cam->ScreenToWorldPoint(Vec2{0, 0}), {0, -3, 0}, 1e-4f);

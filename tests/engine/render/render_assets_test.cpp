@@ -139,7 +139,6 @@ TEST_F(RenderAssetsTest, BadAssetNamesInTemplatesAreLoadErrors) {
   }
 }
 
-
 // An image file is decoded when its pixels are first read, not when it loads: its size comes from
 // the file's header, so layouts need no decoding, and a run that draws nothing decodes nothing.
 // Rows arrive top first from the decoder and are kept bottom first.

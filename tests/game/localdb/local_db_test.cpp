@@ -205,7 +205,6 @@ TEST(LocalDBRecords, TextForms) {
   EXPECT_EQ(stage.SecondsTilRelease(), 0);
 }
 
-
 // Builds a database at `file` from SQL; empty SQL leaves the file empty.
 void MakeDb(const fs::path& file, const std::string& sql) {
   fs::remove(file);

@@ -127,7 +127,8 @@ TEST_F(PiecesTest, BagHidesItsGroupUntilPlayAndBurstsOnAStone) {
     EXPECT_TRUE(r->gameObject().GetComponent<engine::Rigidbody2D>() != nullptr)
         << r->gameObject().name() << ": nothing of the sack is drawn after it bursts";
   }
-  EXPECT_EQ(truck_->rules()->ballsInPlay(), inPlay + 12) << "the bag's balls join the balls in play";
+  EXPECT_EQ(truck_->rules()->ballsInPlay(), inPlay + 12)
+      << "the bag's balls join the balls in play";
   EXPECT_EQ(truck_->rules()->stillNeeded(), goal) << "but the goal stays";
 }
 

@@ -30,7 +30,8 @@ class ReplayTest : public RunTest {
         gm_->CutRoundedLine({24, y0}, {24, y0 - 1}, 1.6f);
       }
       Step();
-      if (truck_->rules()->stillNeeded() > 0 && out.goal == 0) out.goal = truck_->rules()->stillNeeded();
+      if (truck_->rules()->stillNeeded() > 0 && out.goal == 0)
+        out.goal = truck_->rules()->stillNeeded();
       if (hud()->lc > 0 || hud()->oc > 0) break;
     }
     out.delivered = truck_->rules()->delivered();

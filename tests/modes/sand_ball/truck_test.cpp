@@ -317,7 +317,8 @@ TEST_F(TruckTest, OnlySandBallsDroppingIntoTheCatchAreaCountAndGoAfterwards) {
   // No ball was in play when the goal was fixed: 2, and balls made later do not change it.
   EXPECT_EQ(truck_->rules()->stillNeeded(), 1);
   EXPECT_EQ(truck_->counterText, "1");
-  EXPECT_EQ(truck_->rules()->ballsInPlay(), 1);  // the plain ball has no colour behaviour: not in play
+  EXPECT_EQ(truck_->rules()->ballsInPlay(),
+            1);  // the plain ball has no colour behaviour: not in play
   Seconds(0.5f);
   EXPECT_TRUE(sand);
   Seconds(0.3f);
