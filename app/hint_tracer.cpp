@@ -4,6 +4,7 @@
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "game/game_manager.h"
+#include "services/ads/ad_view.h"
 
 namespace kavro_app {
 
@@ -31,6 +32,10 @@ HintTracer::HintTracer(engine::InputModule& input)
 
 void HintTracer::Feed(int frame) {
   player_.Feed(frame);
+  // A video watched for the hint is closed, as a player would, once its close button shows.
+  if (auto* view = engine::Engine::Get().FindObjectOfType<Kavro::AdView>();
+      view && view->closable())
+    view->Close();
   auto* gm = Kavro::GameManager::Current();
   const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;
   const engine::Camera* camera = engine::Camera::main();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/prefs/player_prefs.h"
 #include "tests/services/game_process.h"
 
 namespace {
@@ -78,6 +79,24 @@ TEST_F(AdProcessTest, AKillDuringTheVideoLosesNoCoinAndGrantsNothingTwice) {
   EXPECT_EQ(Stored()["coins"], 160);
   // A relaunch grants nothing again.
   EXPECT_EQ(Stored()["coins"], 160);
+}
+
+TEST_F(AdProcessTest, AHintBeyondTheStockComesAfterItsVideo) {
+  fs::create_directories(dir_);
+  engine::PlayerPrefs::Open(dir_ / engine::PlayerPrefs::kFileName);
+  engine::PlayerPrefs::SetInt("solutions", 0);
+  engine::PlayerPrefs::Close();
+  const GameRun run =
+      RunGame({"--headless", "--level", "1", "--hint", "--seconds", "30", "--userdir",
+               dir_.string(), "--ads", "fill=1,latency=0,fail=0,rewarded=1"});
+  const nlohmann::json s = Summary(run);
+  ASSERT_TRUE(s.is_object()) << run.log;
+  EXPECT_EQ(s["result"], "won") << run.log;
+  const size_t reward = run.log.find("[IronSourceUtil] reward");
+  const size_t hint = run.log.find("Hint button tapped");
+  ASSERT_NE(reward, std::string::npos) << run.log;
+  ASSERT_NE(hint, std::string::npos) << run.log;
+  EXPECT_LT(reward, hint) << "the hint starts once its video has paid for it";
 }
 
 TEST_F(AdProcessTest, AWonLevelIsStoredByEveryProvider) {
