@@ -362,6 +362,8 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->gameObject().GetComponent<engine::Button>()->interactable, c.lands != c.level);
     EXPECT_EQ(arrow->gameObject().activeSelf(), c.lands != c.level) << "shown where it leads";
+    // Past a level already beaten the next arrow is free.
+    if (!c.back) Kavro::ResumeProgress::MarkFinished(c.level);
     if (c.back)
       hud.BackLv();
     else
@@ -370,6 +372,22 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
     EXPECT_EQ(eng_->activeScene().build_index, c.lands);
     EXPECT_NE(eng_->activeScene().name, "Demo");
   }
+}
+
+// Past a level not yet beaten the next arrow costs a rewarded video: without one the player
+// stays, with one watched the next level opens.
+TEST_F(LevelEndTest, TheNextArrowPastAnUnbeatenLevelCostsAVideo) {
+  PlayHud& stay = Load(5);
+  stay.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 5) << "no video, no skip";
+  testing_support::WatchedAds ads;
+  Kavro::AdService::Set(&ads);
+  PlayHud& go = Load(5);
+  go.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 6);
+  Kavro::AdService::Set(nullptr);
 }
 
 // A tool or front end that opens a level by itself keeps it: the resume service's first start
