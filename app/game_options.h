@@ -35,6 +35,12 @@ struct GameOptions {
   std::filesystem::path audio_out;   // write the run's mixed sound here as 16-bit PCM WAV
   // The wall clock's start (`--clock`), for tests and tools; the machine's clock otherwise.
   std::optional<std::chrono::system_clock::time_point> clock;
+  // The ad network's settings over its file (`--ads fill=F,latency=MS,fail=P`); empty: the file's.
+  std::string ads;
+  // The ad network and the analytics providers, which run threads of their own. A tool that forks
+  // its work from a session (the level check) turns them off: a fork copies only the thread that
+  // forks, and a lock another thread held stays locked in the copy.
+  bool threadedServices = true;
   int window_width = 540;  // window or off-screen frame size, pixels
   int window_height = 960;
 };

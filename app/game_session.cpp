@@ -29,7 +29,6 @@ GameSession::GameSession(const GameOptions& options)
   else
     clock_ = std::make_unique<Kavro::SystemClock>();
   services_.clock = clock_.get();
-  services_.analytics = &analytics_;
   services_.urls = &urls_;
   services_.haptics = &haptics_;
   engine::PlayerPrefs::Declare(PreferenceRules());
@@ -62,8 +61,19 @@ GameSession::GameSession(const GameOptions& options)
   RegisterAllTypes(engine_->types());
   verdicts_ = std::make_unique<LevelVerdicts>(*engine_);
   Kavro::UIManager::InstallScreenFlow();
-  Kavro::AdService::Set(&ads_);
   Kavro::ResumeProgress::SetMaker(&resumeMaker_);
+  std::optional<Kavro::AdNetworkConfig> ads;
+  if (options.threadedServices) {
+    const auto file = engine_->resources().root() / Kavro::AdNetworkConfig::kAssetPath;
+    if (auto loaded = Kavro::AdNetworkConfig::Load(file); !loaded)
+      engine::Log::Error("[GameSession] no ad network: {}", loaded.error().Text());
+    else if (auto applied = loaded->ApplyOverride(options.ads); !applied)
+      engine::Log::Error("[GameSession] no ad network: {}", applied.error().Text());
+    else
+      ads = *loaded;
+  }
+  serviceSet_ = std::make_unique<Kavro::ServiceSet>(*clock_, ads, options.threadedServices);
+  serviceSet_->Install(*engine_, services_, *level_);
 }
 
 int GameSession::FirstLevel(const std::optional<int>& requested) {
@@ -122,7 +132,7 @@ GameSession::~GameSession() {
   engine_->DestroyAllObjects();
   verdicts_.reset();
   Kavro::ResumeProgress::SetMaker(nullptr);
-  Kavro::AdService::Set(nullptr);
+  serviceSet_->Uninstall(*engine_, services_, *level_);
   level_.reset();
   sounds_.reset();
   music_.reset();
@@ -132,6 +142,7 @@ GameSession::~GameSession() {
   physics_.reset();
   engine_->Provide<Kavro::GameServices>(nullptr);
   engine_.reset();
+  serviceSet_.reset();
   engine::PlayerPrefs::Close();
 }
 

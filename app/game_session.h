@@ -1,7 +1,9 @@
 // GameSession: one running game world with everything plugged in, in the order the modules need:
 // the engine, then physics, input, the interface and audio on it, every behaviour type registered,
-// the preference store opened in the player's folder, the session state, the ad facade and the
-// level-resume maker, and the level context with the device services installed. The headless
+// the preference store opened in the player's folder, the session state, the level-resume maker,
+// the level context with the device services installed, and the outside services (the local ad
+// network from assets/ads/ad_network.json with the options' override, analytics, the device
+// profile) that the application manager starts. The headless
 // runner, the desktop front end, the tools and the scene tests all start the game through it, so
 // they run the same world.
 #pragma once
@@ -23,6 +25,7 @@
 #include "game/ports/game_services.h"
 #include "game/ports/url_opener.h"
 #include "game/session/session_state.h"
+#include "services/service_set.h"
 
 namespace engine {
 class AudioSystem;
@@ -39,7 +42,9 @@ class ScreenMusic;
 class GameSession {
  public:
   // Opens the preference store under options.userdir (the user's data folder when empty); a
-  // store that cannot be opened is logged and the run keeps progress in memory.
+  // store that cannot be opened is logged and the run keeps progress in memory. An ad network
+  // file or override that cannot be used is logged and the run has no ad network (no ad is ever
+  // ready).
   explicit GameSession(const GameOptions& options);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -56,6 +61,8 @@ class GameSession {
   // Every service the game reaches outside itself (game/ports/game_services.h).
   Kavro::GameServices& services() { return services_; }
   Kavro::Clock& clock() { return *clock_; }
+  // The ad network, analytics and application services the session installed.
+  Kavro::ServiceSet& serviceSet() { return *serviceSet_; }
   // The running level's context; each play scene begins a level on it.
   Kavro::LevelContext& level() { return *level_; }
   const std::filesystem::path& userdir() const { return userdir_; }
@@ -79,11 +86,9 @@ class GameSession {
   std::filesystem::path userdir_;
   std::optional<int> puzzle_;
   std::unique_ptr<Kavro::Clock> clock_;
-  Kavro::NullAnalytics analytics_;  // no analytics providers yet
-  Kavro::LoggingUrlOpener urls_;    // the desktop front end installs the system browser's
+  Kavro::LoggingUrlOpener urls_;  // the desktop front end installs the system browser's
   Kavro::GameServices services_;
   Kavro::SessionState state_;
-  Kavro::NullAdService ads_;  // no ad network on the desktop
   Kavro::LevelResumeServiceMaker resumeMaker_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
@@ -95,6 +100,8 @@ class GameSession {
   std::unique_ptr<ScreenMusic> music_;
   std::unique_ptr<Kavro::LevelContext> level_;
   std::unique_ptr<LevelVerdicts> verdicts_;
+  // Ads, analytics and the device profile; it outlives the engine, whose objects use it.
+  std::unique_ptr<Kavro::ServiceSet> serviceSet_;
 };
 
 }  // namespace kavro_app

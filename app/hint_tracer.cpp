@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "game/game_manager.h"
 #include "screens/hint_button.h"
+#include "services/ads/ad_view.h"
 
 namespace kavro_app {
 
@@ -39,6 +40,10 @@ void HintTracer::Feed(int frame) {
       for (ScriptEvent& e : taps_.events)
         if (e.kind == ScriptEvent::Kind::Click) e.path = button->gameObject().path();
   player_.Feed(frame);
+  // A video watched for the hint is closed, as a player would, once its close button shows.
+  if (auto* view = engine::Engine::Get().FindObjectOfType<Kavro::AdView>();
+      view && view->closable())
+    view->Close();
   auto* gm = Kavro::GameManager::Current();
   const Kavro::SolutionScript* arrow = gm ? gm->solutionArrow.get() : nullptr;
   const engine::Camera* camera = engine::Camera::main();

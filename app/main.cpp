@@ -8,7 +8,10 @@
 #include "app/game_options.h"
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "game/ports/clock.h"
+#include "services/ads/ad_network_config.h"
+#include "services/analytics/analytics_dump.h"
 
 #ifndef KAVRO_VERSION
 #define KAVRO_VERSION "dev"
@@ -50,11 +53,34 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(kavro_app::RecordFileProblem, "FILE"));
   cli.add_option("--tut-hand", options.tut_hand, "Finger marker of the admin settings")
       ->check(CLI::IsMember({"off", "hand", "pickaxe", "shovel"}));
+  cli.add_option("--ads", options.ads,
+                 "Ad network settings over assets/ads/ad_network.json, as KEY=VALUE,...: fill "
+                 "(share of loads that find an ad, 0-1), latency (ms a load takes), fail (share "
+                 "of loads that fail, 0-1), showfail (share of shows that break off), retry (s), "
+                 "interstitial and rewarded (s an ad runs before it may be closed), seed. "
+                 "Example: --ads fill=1,latency=0,fail=0");
+  bool analytics_dump = false;
+  cli.add_flag("--analytics-dump", analytics_dump,
+               "Print the analytics the providers stored in the user folder (--userdir), one "
+               "JSON object a line, and exit");
   std::string clock;
   cli.add_option("--clock", clock,
                  "Start the game's wall clock at this local time, YYYY-MM-DDTHH:MM[:SS] (tests and "
                  "tools; rewards and key refills read it)");
   CLI11_PARSE(cli, argc, argv);
+  if (analytics_dump) {
+    Kavro::DumpAnalytics(
+        options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir,
+        std::cout);
+    return 0;
+  }
+  if (!options.ads.empty()) {
+    Kavro::AdNetworkConfig check;
+    if (auto applied = check.ApplyOverride(options.ads); !applied) {
+      std::cerr << applied.error().Text() << "\n";
+      return 2;
+    }
+  }
   if (!clock.empty()) {
     options.clock = Kavro::SetClock::ParseIso(clock);
     if (!options.clock) {

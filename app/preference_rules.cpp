@@ -1,5 +1,7 @@
 #include "app/preference_rules.h"
 
+#include <fmt/format.h>
+
 #include "economy/key_purse.h"
 #include "economy/shop_catalogue.h"
 #include "game/database/resume_progress.h"
@@ -21,7 +23,7 @@ std::vector<engine::PrefKeyRule> PreferenceRules() {
   constexpr auto kDrop = PrefKeyRule::OutOfRange::Drop;
   auto flag = [](const char* key) { return PrefKeyRule::Int(key, 0, 1); };
   const int videos = Kavro::ShopCatalogue::kVideoCountRange.max;
-  return {
+  std::vector<PrefKeyRule> rules = {
       // Coins and keys.
       PrefKeyRule::Int(Kavro::CoinPurse::kCoinKey, 0, Kavro::CoinPurse::kMaxBalance),
       PrefKeyRule::Int("GemNuber", 0, Kavro::CoinPurse::kMaxBalance),
@@ -60,7 +62,22 @@ std::vector<engine::PrefKeyRule> PreferenceRules() {
       PrefKeyRule::Text("db_version", 64),
       PrefKeyRule::Text("last_login", 64),
       PrefKeyRule::Text(Kavro::NQNotificationManager::kDeviceTokenKey, 1024),
+      // Analytics bookkeeping: first start, opens, retention and the install id.
+      PrefKeyRule::Text("analytics_provider_first_app_opened_time", 64),
+      PrefKeyRule::Int("analytics_provider_app_opened_count", 0, 2'000'000'000),
+      PrefKeyRule::Float("analytics_provider_retention_time", 0.0f, 1.0e12f),
+      PrefKeyRule::Float("analytics_provider_retention_days", 0.0f, 1.0e8f),
+      PrefKeyRule::Text("analytics_provider_install_id", 128),
   };
+  // Retention is counted on days 0 to 8 and weeks 0 to 6 after the first start; each mark is
+  // written once, as 0.
+  for (int day = 0; day <= 8; ++day)
+    rules.push_back(
+        PrefKeyRule::Int(fmt::format("analytics_provider_user_retention_{}day", day), 0, 0));
+  for (int week = 0; week <= 6; ++week)
+    rules.push_back(
+        PrefKeyRule::Int(fmt::format("analytics_provider_user_retention_{}week", week), 0, 0));
+  return rules;
 }
 
 }  // namespace kavro_app

@@ -46,6 +46,8 @@
 #include "modes/sand_ball/sand_bomb.h"
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
+#include "platform/core/optimize_fps.h"
+#include "platform/core/system_util.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
 #include "screens/hint_button.h"
@@ -59,6 +61,11 @@
 #include "screens/ui_manager.h"
 #include "screens/view_script.h"
 #include "screens/win_confetti.h"
+#include "services/ads/ad_facade.h"
+#include "services/ads/ad_notice.h"
+#include "services/ads/ad_sdk_bridge.h"
+#include "services/ads/ad_view.h"
+#include "services/analytics/analytics_facade.h"
 
 namespace kavro_app {
 
@@ -74,12 +81,21 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
 
   // Platform, game core and soil.
   types.Register<pqutil::ApplicationManager>("ApplicationManager");
+  types.Register<pqutil::SystemInfo>("SystemUtil");
+  types.Register<pqutil::FrameRateTuner>("OptimizeFPS");
   types.Register<PrefabManager>("PrefabManager");
   types.Register<EditorViewScript>("EditorViewScript");
   types.Register<GameManager>("GameManager");
   types.Register<Explosion>("Explosion");
   types.Register<Poly>("Poly");
   types.Register<ExponentialBackoff>("ExponentialBackoff");
+
+  // Ads and analytics.
+  types.Register<AdFacade>("VHTAdmobUtil");
+  types.Register<AdSdkBridge>("IronSourceUtil");
+  types.Register<AdView>("AdView");
+  types.Register<AdNotice>("AdNotice");
+  types.Register<AnalyticsFacade>("AnalyticsUtil");
 
   // The sand-ball run.
   types.Register<SandBall>("BALLcolor");

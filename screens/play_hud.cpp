@@ -564,7 +564,12 @@ void PlayHud::NextLv() {
   const int next = BuildIndex() + 1;
   if (!LevelRange::Contains(next)) return;
   if (!Reached(next)) {
-    // Going past a level not yet beaten is the skip, which a rewarded video pays for.
+    // Going past a level not yet beaten is the skip, which a rewarded video pays for, as the
+    // lose panel's skip does.
+    if (AdService::Current().IsRewardedVideoReady()) {
+      AdsNext();
+      return;
+    }
     Log::Info("[UIMANager] level {} is not reached yet: {}", next, kSkipNeedsVideo);
     if (pqutil::MessageBox* box = pqutil::MessageBox::Singleton()) box->Show(kSkipNeedsVideo);
     return;

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/game_manager.h"
+#include "platform/core/build_settings.h"
 #include "screens/localization_manager.h"
 
 namespace Kavro {
@@ -32,7 +33,7 @@ void SettingsView::Start() {
   setSoundOn(PlayerPrefs::GetInt("soundOn", 1) == 1);
   setMusicOn(PlayerPrefs::GetInt("musicOn", 1) == 1);
   setVibrateOn(PlayerPrefs::GetInt("vibrateOn", 1) == 1);
-  if (versionLabel) versionLabel->text = kVersion;
+  if (versionLabel) versionLabel->text = pqutil::BuildSettings::version();
 }
 
 bool SettingsView::OnMessage(std::string_view name, const engine::MessageArg& arg) {

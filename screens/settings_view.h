@@ -20,7 +20,6 @@ class SettingsView : public ViewScript {
  public:
   // The live SettingsView, found by type: one by the game's design.
   static constexpr engine::SingleInstance<SettingsView> instance{};
-  static constexpr const char* kVersion = "1.0";
 
   engine::Ref<engine::Image> musicIcon, soundIcon, vibrateIcon;
   std::shared_ptr<engine::Sprite> musicOnSprite, musicOffSprite, soundOnSprite, soundOffSprite,

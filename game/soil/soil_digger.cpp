@@ -14,6 +14,7 @@
 #include "game/soil/cutter_shapes.h"
 #include "game/soil/poly.h"
 #include "game/soil/soil_path.h"
+#include "platform/core/optimize_fps.h"
 
 namespace Kavro {
 
@@ -114,7 +115,8 @@ void SoilDigger::HandleTouch(const engine::Touch& touch) {
     if (hooks.moveMarker) hooks.moveMarker(world);
     if (hooks.playMarker) hooks.playMarker(std::string(TutHandName(marker)));
   }
-  SetPressed(CutRoundedLine(start.finite() ? start : world, world, GameGlobals::cutRadius));
+  SetPressed(CutRoundedLine(start.finite() ? start : world, world, GameGlobals::cutRadius,
+                            pqutil::FrameRateTuner::HighEnd()));
 }
 
 void SoilDigger::ClickMouse() {
@@ -140,7 +142,7 @@ void SoilDigger::ClickMouse() {
     if (hooks.tracePlayback) hooks.tracePlayback(p);
     return;
   }
-  SetPressed(CutRoundedLine(p, p, GameGlobals::cutRadius));
+  SetPressed(CutRoundedLine(p, p, GameGlobals::cutRadius, pqutil::FrameRateTuner::HighEnd()));
 }
 
 bool SoilDigger::CutRoundedLine(engine::Vec2 fromPos, engine::Vec2 toPos, float radius, bool) {

@@ -19,32 +19,34 @@ std::string ThreadText(std::thread::id id) {
 
 }  // namespace
 
-bool SyncHandlerManager::SyncCallHandler(std::shared_ptr<SyncHandler> handler) {
-  if (!handler) {
-    engine::Log::Warning("[SyncHandlerManager] SyncCallHandler: no handler given; nothing queued");
-    return false;
-  }
-  const bool main = onMainThread();
-  engine::Log::Debug("[SyncHandlerManager] SyncCallHandler main thread: {}, current thread: {}",
-                     ThreadText(_threadId.load()), ThreadText(std::this_thread::get_id()));
-  AddCallHandler(std::move(handler));
-  if (main) onUpdate();
-  return true;
+SyncHandlerManager::SyncHandlerManager() : queue_(std::make_shared<Queue>()) {
+  queue_->owner = this;
 }
 
-bool SyncHandlerManager::AddCallHandler(std::shared_ptr<SyncHandler> handler) {
-  if (!handler) return false;
+SyncHandlerManager::~SyncHandlerManager() {
+  // Handlers may hold what their behaviour owned; they go now, not with the last handle, and
+  // outside the lock, since what they hold may post on its way out.
+  std::list<std::shared_ptr<SyncHandler>> dropped;
+  std::lock_guard lock(queue_->mutex);
+  queue_->open = false;
+  queue_->owner = nullptr;
+  dropped.swap(queue_->handlerList);
+  queue_->handlerCount = 0;
+}
+
+bool SyncHandlerManager::Queue::Insert(std::shared_ptr<SyncHandler> handler) {
   engine::Log::Debug("[SyncHandlerManager] AddCallHandler: {}", handler->name());
   // The queue as it stands after this insert, logged once the lock is released.
   std::vector<std::pair<std::string, int32_t>> queued;
   {
-    std::lock_guard lock(_mutex);
-    auto later = std::find_if(_handlerList.begin(), _handlerList.end(),
+    std::lock_guard lock(mutex);
+    if (!open) return false;
+    auto later = std::find_if(handlerList.begin(), handlerList.end(),
                               [&](const auto& h) { return h->priority() > handler->priority(); });
-    _handlerList.insert(later, std::move(handler));
-    _handlerCount += 1;
-    queued.reserve(_handlerList.size());
-    for (const auto& h : _handlerList) queued.emplace_back(h->name(), h->priority());
+    handlerList.insert(later, std::move(handler));
+    handlerCount += 1;
+    queued.reserve(handlerList.size());
+    for (const auto& h : handlerList) queued.emplace_back(h->name(), h->priority());
   }
   for (size_t position = 0; position < queued.size(); ++position)
     engine::Log::Debug("[SyncHandlerManager]   [{}] {} (priority {})", position,
@@ -52,8 +54,53 @@ bool SyncHandlerManager::AddCallHandler(std::shared_ptr<SyncHandler> handler) {
   return true;
 }
 
+bool SyncHandlerManager::SyncCallHandler(std::shared_ptr<SyncHandler> handler) {
+  if (!handler) {
+    engine::Log::Warning("[SyncHandlerManager] SyncCallHandler: no handler given; nothing queued");
+    return false;
+  }
+  return handle().Post(std::move(handler));
+}
+
+bool SyncHandlerManager::AddCallHandler(std::shared_ptr<SyncHandler> handler) {
+  if (!handler) return false;
+  return queue_->Insert(std::move(handler));
+}
+
+bool SyncHandlerManager::Handle::Post(std::shared_ptr<SyncHandler> handler) const {
+  if (!handler) return false;
+  const std::shared_ptr<Queue> queue = queue_.lock();
+  if (!queue) return false;
+  const std::thread::id main = queue->threadId.load();
+  engine::Log::Debug("[SyncHandlerManager] SyncCallHandler main thread: {}, current thread: {}",
+                     ThreadText(main), ThreadText(std::this_thread::get_id()));
+  if (!queue->Insert(std::move(handler))) {
+    engine::Log::Debug("[SyncHandlerManager] the queue's behaviour is gone; the call is dropped");
+    return false;
+  }
+  if (std::this_thread::get_id() != main) return true;
+  SyncHandlerManager* owner = nullptr;
+  {
+    std::lock_guard lock(queue->mutex);
+    owner = queue->owner;
+  }
+  if (owner) owner->onUpdate();
+  return true;
+}
+
+bool SyncHandlerManager::Handle::expired() const {
+  const std::shared_ptr<Queue> queue = queue_.lock();
+  if (!queue) return true;
+  std::lock_guard lock(queue->mutex);
+  return !queue->open;
+}
+
+std::thread::id SyncHandlerManager::mainThreadId() const {
+  return queue_->threadId.load();
+}
+
 void SyncHandlerManager::onStart() {
-  _threadId.store(std::this_thread::get_id());
+  queue_->threadId.store(std::this_thread::get_id());
 }
 
 bool SyncHandlerManager::CallHandler(const std::shared_ptr<SyncHandler>& handler) {
@@ -66,20 +113,22 @@ bool SyncHandlerManager::CallHandler(const std::shared_ptr<SyncHandler>& handler
 }
 
 void SyncHandlerManager::onUpdate() {
+  // Held for the whole serving: a handler may destroy this manager's behaviour.
+  const std::shared_ptr<Queue> queue = queue_;
   std::shared_ptr<SyncHandler> first;
   {
-    std::lock_guard lock(_mutex);
-    if (_handlerCount <= 0 || _handlerList.empty()) return;
-    first = _handlerList.front();
+    std::lock_guard lock(queue->mutex);
+    if (queue->handlerCount <= 0 || queue->handlerList.empty()) return;
+    first = queue->handlerList.front();
   }
   if (CallHandler(first)) return;
   // Remove the entry that was looked at, not whatever is first now: another thread may have
   // queued a more urgent call in front of it meanwhile.
-  std::lock_guard lock(_mutex);
-  auto it = std::find(_handlerList.begin(), _handlerList.end(), first);
-  if (it == _handlerList.end()) return;
-  _handlerList.erase(it);
-  _handlerCount -= 1;
+  std::lock_guard lock(queue->mutex);
+  auto it = std::find(queue->handlerList.begin(), queue->handlerList.end(), first);
+  if (it == queue->handlerList.end()) return;
+  queue->handlerList.erase(it);
+  queue->handlerCount -= 1;
 }
 
 bool SyncHandlerManager::SyncCallWait(const std::shared_ptr<SyncHandler>& handler,
@@ -104,14 +153,14 @@ bool SyncHandlerManager::SyncCallWait(const std::shared_ptr<SyncHandler>& handle
 }
 
 int32_t SyncHandlerManager::handlerCount() const {
-  std::lock_guard lock(_mutex);
-  return _handlerCount;
+  std::lock_guard lock(queue_->mutex);
+  return queue_->handlerCount;
 }
 
 std::vector<std::string> SyncHandlerManager::queuedNames() const {
-  std::lock_guard lock(_mutex);
+  std::lock_guard lock(queue_->mutex);
   std::vector<std::string> out;
-  for (const auto& h : _handlerList) out.push_back(h->name());
+  for (const auto& h : queue_->handlerList) out.push_back(h->name());
   return out;
 }
 

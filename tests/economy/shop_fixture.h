@@ -30,6 +30,7 @@
 #include "platform/core/application_manager.h"
 #include "screens/coin_purse.h"
 #include "screens/coin_ui_show.h"
+#include "tests/support/recording_app_services.h"
 
 namespace shop_test {
 
@@ -48,15 +49,14 @@ class ShopTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("kavro_shop_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     prefsFile_ = dir_ / "prefs.sqlite";
-    pqutil::ApplicationManager::SetGameEventSink([this](const std::string& n, const engine::Json&) {
+    appServices_.onEvent = [this](const std::string& n, const engine::Json&) {
       events.push_back(n);
       return true;
-    });
+    };
     Restart();
   }
   ~ShopTest() override {
     eng_.reset();
-    pqutil::ApplicationManager::SetGameEventSink({});
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir_);
   }
@@ -71,6 +71,7 @@ class ShopTest : public ::testing::Test {
     config.assets = std::filesystem::path(KAVRO_TEST_FIXTURES) / "economy";
     config.seed = seed;
     eng_ = std::make_unique<engine::Engine>(config);
+    eng_->Provide<pqutil::ApplicationServices>(&appServices_);
     auto& t = eng_->types();
     engine::RegisterRenderTypes(t);
     kavro_app::RegisterAllTypes(t);
@@ -140,6 +141,7 @@ class ShopTest : public ::testing::Test {
     return out;
   }
 
+  testing_support::RecordingAppServices appServices_;
   std::unique_ptr<engine::Engine> eng_;
   std::filesystem::path dir_, prefsFile_;
   TestHud* hud = nullptr;

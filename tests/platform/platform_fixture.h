@@ -15,6 +15,7 @@
 #include "platform/core/singleton_manager.h"
 #include "platform/core/ui_behaviour.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/recording_app_services.h"
 
 namespace platform_test {
 
@@ -110,15 +111,11 @@ class PlatformTest : public testing_support::EngineTest {
     types.Register<AwakeCreator>();
     types.Register<TestScreen>();
     engine::QualitySettings::Current() = {};
+    eng().Provide<pqutil::ApplicationServices>(&appServices);
   }
-  ~PlatformTest() override {
-    for (auto s :
-         {pqutil::ApplicationManager::Service::DeviceProfile,
-          pqutil::ApplicationManager::Service::Analytics, pqutil::ApplicationManager::Service::Ads})
-      pqutil::ApplicationManager::SetServiceCreator(s, nullptr);
-    pqutil::ApplicationManager::SetGameEventSink(nullptr);
-    engine::QualitySettings::Current() = {};
-  }
+  ~PlatformTest() override { engine::QualitySettings::Current() = {}; }
+
+  testing_support::RecordingAppServices appServices;
 
   // Live objects named `name`, inactive ones included.
   int CountNamed(const std::string& name) {

@@ -36,6 +36,7 @@
 #include "screens/play_hud.h"
 #include "screens/settings_view.h"
 #include "screens/ui_manager.h"
+#include "tests/support/recording_app_services.h"
 #include "tests/support/watched_ads.h"
 
 namespace {
@@ -98,6 +99,7 @@ class LevelEndTest : public ::testing::Test {
     engine::EngineConfig config;
     config.assets = fs::path(KAVRO_TEST_FIXTURES) / ".." / ".." / "assets";
     eng_ = std::make_unique<engine::Engine>(config);
+    eng_->Provide<pqutil::ApplicationServices>(&appServices_);
     auto& t = eng_->types();
     kavro_app::RegisterAllTypes(t);
     Kavro::UIManager::InstallScreenFlow();
@@ -110,14 +112,12 @@ class LevelEndTest : public ::testing::Test {
     PlayerPrefs::Close();
     userdir_ = fs::temp_directory_path() / ("kavro_level_end_" + std::to_string(::getpid()));
     Kavro::AppPaths::SetPersistentDataPath(userdir_);
-    pqutil::ApplicationManager::SetGameEventSink(
-        [this](const std::string& name, const engine::Json&) {
-          events_.push_back(name);
-          return true;
-        });
+    appServices_.onEvent = [this](const std::string& name, const engine::Json&) {
+      events_.push_back(name);
+      return true;
+    };
   }
   ~LevelEndTest() override {
-    pqutil::ApplicationManager::SetGameEventSink({});
     eng_.reset();
     Kavro::ScreenFlow::Set(nullptr);
     Kavro::AppPaths::SetPersistentDataPath({});
@@ -137,6 +137,7 @@ class LevelEndTest : public ::testing::Test {
   // Three bonus balls arrived after the goal of 15.
   void ThreeBonusBalls() { context_.SetDeliveries(18, 3); }
   Kavro::LevelContext context_;
+  testing_support::RecordingAppServices appServices_;
   std::unique_ptr<engine::Engine> eng_;
   fs::path userdir_;
   std::vector<std::string> events_;
@@ -459,6 +460,8 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->gameObject().GetComponent<engine::Button>()->interactable, c.lands != c.level);
     EXPECT_EQ(arrow->gameObject().activeSelf(), c.lands != c.level) << "shown where it leads";
+    // Past a level already beaten the next arrow is free.
+    if (!c.back) Kavro::ResumeProgress::MarkFinished(c.level);
     if (c.back)
       hud.BackLv();
     else
@@ -467,6 +470,22 @@ TEST_F(LevelEndTest, ArrowsStayWithinTheShippedLevels) {
     EXPECT_EQ(eng_->activeScene().build_index, c.lands);
     EXPECT_NE(eng_->activeScene().name, "Demo");
   }
+}
+
+// Past a level not yet beaten the next arrow costs a rewarded video: without one the player
+// stays, with one watched the next level opens.
+TEST_F(LevelEndTest, TheNextArrowPastAnUnbeatenLevelCostsAVideo) {
+  PlayHud& stay = Load(5);
+  stay.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 5) << "no video, no skip";
+  testing_support::WatchedAds ads;
+  Kavro::AdService::Set(&ads);
+  PlayHud& go = Load(5);
+  go.NextLv();
+  eng_->RunFrames(1);
+  EXPECT_EQ(eng_->activeScene().build_index, 6);
+  Kavro::AdService::Set(nullptr);
 }
 
 // A tool or front end that opens a level by itself keeps it: the resume service's first start

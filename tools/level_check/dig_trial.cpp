@@ -75,6 +75,8 @@ std::unique_ptr<PreparedLevel> PrepareLevel(int level, const std::filesystem::pa
   options.level = level;
   options.assets = assets;
   options.userdir = userdir;
+  // Trials fork from this session.
+  options.threadedServices = false;
   options.frame_time = kFrameTime;
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   auto prepared = std::make_unique<PreparedLevel>();

@@ -47,10 +47,11 @@ class PlayScreen : public ::testing::Test {
  protected:
   // The level as it opens, under "tap to play".
   void Load(int level, int w = 1080, int h = 1920) {
+    // The old world goes first: an engine made while another runs returns to it when it ends,
+    // and its analytics writers finish with the folder before it is emptied.
+    session_.reset();
     kavro_app::GameOptions options;
     options.userdir = desktop_test::FreshDir("play");
-    // The old world goes first: an engine made while another runs returns to it when it ends.
-    session_.reset();
     session_ = std::make_unique<kavro_app::GameSession>(options);
     eng().SetScreenSize(w, h);
     eng().LoadSceneNow(level);

@@ -32,23 +32,15 @@ TEST_F(ApplicationManagerTest, StartsUnderTheKeptHolderAndSetsTheStartUpQuality)
 
 TEST_F(ApplicationManagerTest, PreInitialisationMakesTheServicesInOrderAsKeptSingletons) {
   std::vector<std::string> calls;
-  auto note = [&](const char* who) {
-    return [&calls, who](bool relocate, bool keep) {
-      calls.push_back(std::string(who) + (relocate ? " relocate" : "") + (keep ? " keep" : ""));
-      // Made first during the application's own start-up.
-      EXPECT_EQ(engine::QualitySettings::Current().level, 0);
-    };
+  appServices.onCreate = [&](const std::string& who, bool relocate, bool keep) {
+    calls.push_back(who + (relocate ? " relocate" : "") + (keep ? " keep" : ""));
+    // Made first during the application's own start-up.
+    EXPECT_EQ(engine::QualitySettings::Current().level, 0);
+    if (who == "device") TestService::SingletonAndCreate(relocate, keep);
   };
-  ApplicationManager::SetServiceCreator(ApplicationManager::Service::Ads, note("ads"));
-  ApplicationManager::SetServiceCreator(ApplicationManager::Service::Analytics, note("analytics"));
-  ApplicationManager::SetServiceCreator(ApplicationManager::Service::DeviceProfile,
-                                        [&](bool relocate, bool keep) {
-                                          calls.push_back("device");
-                                          TestService::SingletonAndCreate(relocate, keep);
-                                        });
   ApplicationManager::SingletonAndCreate(false, true);
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"device", "analytics relocate keep", "ads relocate keep"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"device relocate keep", "analytics relocate keep",
+                                             "ads relocate keep"}));
   ASSERT_NE(TestService::Singleton(), nullptr);
   EXPECT_EQ(TestService::Singleton()->gameObject().parent()->name(), "SingletonManager[KEEP]");
 
@@ -70,10 +62,10 @@ TEST_F(ApplicationManagerTest, GameEventsGoThroughTheSinkWithTypeAndValue) {
   EXPECT_FALSE(ApplicationManager::GameEvent("Level_Win", "level_3"))
       << "without analytics nothing is sent";
   std::vector<std::pair<std::string, engine::Json>> sent;
-  ApplicationManager::SetGameEventSink([&](const std::string& name, const engine::Json& values) {
+  appServices.onEvent = [&](const std::string& name, const engine::Json& values) {
     sent.emplace_back(name, values);
     return true;
-  });
+  };
   EXPECT_TRUE(ApplicationManager::GameEvent("Turn_LuckyTable", "none"));
   EXPECT_TRUE(ApplicationManager::GameEvent("Coins", "shop", 250));
   EXPECT_TRUE(ApplicationManager::GameCustomEvent("Custom", {{"k", "v"}}));
@@ -83,26 +75,14 @@ TEST_F(ApplicationManagerTest, GameEventsGoThroughTheSinkWithTypeAndValue) {
   EXPECT_EQ(sent[1].second, (engine::Json{{"Type", "shop"}, {"Value", 250}}));
   EXPECT_EQ(sent[2].second, (engine::Json{{"k", "v"}}));
 
-  // A sink that finds no analytics reports it.
-  ApplicationManager::SetGameEventSink(
-      [](const std::string&, const engine::Json&) { return false; });
+  // Services that find no analytics report it.
+  appServices.onEvent = [](const std::string&, const engine::Json&) { return false; };
   EXPECT_FALSE(ApplicationManager::GameEvent("Level_Win", "level_3"));
 }
 
-TEST_F(ApplicationManagerTest, SinkMayReplaceItselfWhileItRuns) {
-  int first = 0, second = 0;
-  ApplicationManager::SetGameEventSink([&](const std::string&, const engine::Json&) {
-    ++first;
-    ApplicationManager::SetGameEventSink([&](const std::string&, const engine::Json&) {
-      ++second;
-      return true;
-    });
-    return true;
-  });
-  EXPECT_TRUE(ApplicationManager::GameEvent("a", "b"));
-  EXPECT_TRUE(ApplicationManager::GameEvent("a", "b"));
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(second, 1);
+TEST_F(ApplicationManagerTest, WithoutAnEngineGameEventsAreNotSent) {
+  engine_.reset();
+  EXPECT_FALSE(ApplicationManager::GameEvent("a", "b"));
 }
 
 }  // namespace

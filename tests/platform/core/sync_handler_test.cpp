@@ -256,3 +256,53 @@ TEST_F(SyncQueueThreadsTest, WorkerWaitsUntilTheMainThreadHasServedItsCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker keeps posting through its handle while the queue's owner is destroyed under it: every
+// post after the destruction is refused, none touches the freed queue (the sanitizer builds
+// would report it), and none of the refused calls ever runs.
+TEST(SyncHandlerHandleTest, APostAfterTheQueueIsGoneIsRefusedAndTouchesNothing) {
+  std::atomic<int> ran{0};
+  std::atomic<bool> gone{false};
+  std::atomic<int> refusedAfter{0}, acceptedAfter{0};
+  pqutil::SyncHandlerManager::Handle handle;
+  std::thread worker;
+  {
+    auto queue = std::make_unique<SyncHandlerManager>();
+    queue->onStart();
+    handle = queue->handle();
+    EXPECT_FALSE(handle.expired());
+    worker = std::thread([&, handle] {
+      for (int i = 0; i < 20000; ++i) {
+        const bool was_gone = gone.load();
+        const bool accepted = handle.Post(SyncHandler::Make(
+            [&ran](SyncHandlerManager*, const SyncEventArgs&) { ++ran; }, {}, 0, "late"));
+        if (was_gone) (accepted ? acceptedAfter : refusedAfter)++;
+      }
+    });
+    for (int i = 0; i < 50; ++i) queue->onUpdate();
+    queue.reset();
+    gone = true;
+  }
+  const int ranWhileAlive = ran.load();
+  worker.join();
+  EXPECT_TRUE(handle.expired());
+  EXPECT_FALSE(handle.Post(SyncHandler::Make([](SyncHandlerManager*, const SyncEventArgs&) {})));
+  EXPECT_EQ(acceptedAfter.load(), 0);
+  EXPECT_EQ(ran.load(), ranWhileAlive) << "nothing queued for a gone behaviour ever runs";
+}
+
+TEST(SyncHandlerHandleTest, APostFromTheMainThreadRunsAtOnceThroughTheHandle) {
+  SyncHandlerManager queue;
+  queue.onStart();
+  int ran = 0;
+  EXPECT_TRUE(queue.handle().Post(
+      SyncHandler::Make([&ran](SyncHandlerManager*, const SyncEventArgs&) { ++ran; })));
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(pqutil::SyncHandlerManager::Handle().Post(
+      SyncHandler::Make([](SyncHandlerManager*, const SyncEventArgs&) {})))
+      << "a handle never given a queue refuses";
+}
+
+}  // namespace
