@@ -1,19 +1,26 @@
 #include "app/type_factory.h"
 
 #include "app/demo/demo_behaviours.h"
-#include "economy/level_resume_service.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
+#include "economy/daily_reward_view.h"
 #include "economy/key_timer.h"
+#include "economy/level_resume_service.h"
+#include "economy/lucky_turntable.h"
 #include "economy/menu_ad_page.h"
+#include "economy/reward_centre.h"
+#include "economy/reward_window.h"
 #include "economy/sdk_demo.h"
 #include "economy/shop_shelf.h"
 #include "economy/show_in_game_icon.h"
+#include "economy/timed_reward_view.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/effects/splitter.h"
+#include "game/effects/star_party.h"
 #include "game/explosion.h"
 #include "game/game_manager.h"
 #include "game/prefabs/editor_view_script.h"
@@ -24,24 +31,22 @@
 #include "game/solution/solution_script.h"
 #include "modes/sand_ball/ball_bag.h"
 #include "modes/sand_ball/camera_follow.h"
+#include "modes/sand_ball/dig_coach.h"
 #include "modes/sand_ball/find_path.h"
 #include "modes/sand_ball/gate.h"
 #include "modes/sand_ball/gradient_sprite.h"
-#include "screens/label_text.h"
 #include "modes/sand_ball/path_grid.h"
 #include "modes/sand_ball/portal.h"
 #include "modes/sand_ball/run_helpers.h"
 #include "modes/sand_ball/sand_ball.h"
-#include "modes/sand_ball/sand_bomb.h"
-#include "game/effects/splitter.h"
-#include "game/effects/star_party.h"
 #include "modes/sand_ball/sand_ball_rules.h"
+#include "modes/sand_ball/sand_bomb.h"
 #include "modes/sand_ball/truck.h"
 #include "platform/core/application_manager.h"
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
-#include "modes/sand_ball/dig_coach.h"
 #include "screens/hint_button.h"
+#include "screens/label_text.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
 #include "screens/nq_notification_manager.h"
@@ -130,6 +135,11 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<BallCommodity>("BallCommodity");
   types.Register<CarCommodity>("CarCommodity");
   types.Register<KeyTimer>("CurrrentTimeTest");
+  types.Register<RewardCentre>("RewardCentre");
+  types.Register<RewardWindow>("RewardWindow");
+  types.Register<DailyRewardView>("DailyRewardView");
+  types.Register<TimedRewardView>("TimedRewardView");
+  types.Register<LuckyTurntable>("LuckyTurntable");
   types.Register<ShopShelf>("ShopShelf");
   types.Register<SDKDemo>("SDKDemo");
   types.Register<MenuAdPage>("MenuAdPage");

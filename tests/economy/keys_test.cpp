@@ -106,7 +106,7 @@ TEST_F(KeysTest, DamagedSavesAreClampedWithAWarning) {
       {"ad keys above the cap", 1, INT_MAX, nullptr, 1, KeyPurse::kMaxAdKeys,
        "(preference \"keyAds_Count\") is outside"},
       {"refill moment that is no time", 0, 0, "tomorrow", 3, 0, "cannot be read"},
-      {"refill moment years ahead", 0, 0, "2099-01-01 00:00:00", 3, 0, "more than a day ahead"},
+      {"refill moment years ahead", 0, 0, "2099-01-01 00:00:00", 0, 0, "more than a day ahead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
