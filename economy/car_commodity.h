@@ -1,8 +1,8 @@
 // CarCommodity: one vehicle entry of the shop. Exactly one owned vehicle is current: its model
 // (a copy of `prefabs_Car`) sits on the level's truck and its `car_Reward` is the session's reward
 // factor for the coins paid at the level end. The game start refreshes every entry from the
-// preference store (ResetFromStore), which puts the current vehicle on the truck; the entry's button
-// buys it or makes an owned one current (BuyTheCar); its video button asks the HUD for a
+// preference store (ResetFromStore), which puts the current vehicle on the truck; the entry's
+// button buys it or makes an owned one current (BuyTheCar); its video button asks the HUD for a
 // rewarded video (AdsGetCar).
 //
 // Stored per item number n (ints): "CarState"+n owned, "CarStar"+n current, "needADSCountCar"+n

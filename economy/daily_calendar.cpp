@@ -90,7 +90,15 @@ DailyCalendar::View DailyCalendar::Look(Clock::time_point now) {
     v.claimed = 0;
     v.claimable = 1;
   } else {
-    // Today's claim is made, or the clock reads a date before it: wait for the next midnight.
+    // Today's claim is made, or the clock reads a date before it (set back): the claim counts
+    // as today's, so the next one comes at the next midnight, not on the later date.
+    if (gap < 0) {
+      engine::Log::Warning(
+          "[DailyCalendar] the last claim is dated {}, after today; it counts as "
+          "today's",
+          PlayerPrefs::GetString(kDateKey));
+      PlayerPrefs::SetString(kDateKey, LocalDate(now));
+    }
     std::tm midnight = Local(now);
     midnight.tm_mday += 1;
     midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;

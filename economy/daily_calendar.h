@@ -7,8 +7,9 @@
 // Rules, for a clock reading `now`:
 //   - nothing claimed yet: day 1 is claimable;
 //   - the last claim was yesterday: the next day is claimable;
-//   - the last claim was today, or on a later date (the clock was set back): nothing until the
-//     next local midnight, so a clock set back never grants twice and never waits more than a day;
+//   - the last claim was today, or on a later date (the clock was set back, when the stored date
+//     becomes today's): nothing until the next local midnight, so a clock set back never grants
+//     twice and never waits more than a day;
 //   - the last claim was two or more days ago (a day missed, or the clock set forward): the
 //     cycle starts over at day 1; what was claimed stays owned. However far the clock jumps, one
 //     claim is all it gives.

@@ -17,8 +17,8 @@
 
 #include "economy/key_purse.h"
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/graphic.h"
 
 namespace Kavro {

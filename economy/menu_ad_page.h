@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/sprite.h"
 

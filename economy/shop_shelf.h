@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 
 namespace Kavro {
 

@@ -1,6 +1,7 @@
 // ShowInGameIcon: the in-game cross-promotion icon. Each time it is enabled it shows a random
-// icon of LevelResumeService's promotion lists when LevelResumeService exists and reports its icons loaded; this
-// game loads none, so the icon hides itself. A tap opens the icon's link in the system browser.
+// icon of LevelResumeService's promotion lists when LevelResumeService exists and reports its icons
+// loaded; this game loads none, so the icon hides itself. A tap opens the icon's link in the system
+// browser.
 #pragma once
 
 #include <memory>

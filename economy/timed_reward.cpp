@@ -30,7 +30,15 @@ TimedReward::View TimedReward::Look(Clock::time_point now, std::chrono::minutes 
     v.ready = true;
     return v;
   }
-  const Clock::time_point due = std::min(*at, now + interval);
+  Clock::time_point due = *at;
+  if (due > now + interval) {
+    // The clock was set back since the claim: the wait starts again from now, once.
+    engine::Log::Warning(
+        "[TimedReward] the next gift's moment {} is more than one interval ahead; it is now {}",
+        PlayerPrefs::GetString(kReadyKey), UtcText(now + interval));
+    due = now + interval;
+    PlayerPrefs::SetString(kReadyKey, UtcText(due));
+  }
   v.ready = now >= due;
   if (!v.ready) v.untilReady = due - now;
   return v;

@@ -7,8 +7,8 @@
 //   - nothing stored yet: the first gift is ready at once;
 //   - ready once `now` reaches the stored moment; one claim then sets the next moment to now + I,
 //     however far the clock moved forward (no gifts pile up);
-//   - a stored moment more than I ahead (the clock was set back after a claim) counts as now + I:
-//     the player never waits longer than one interval, and nothing is granted twice.
+//   - a stored moment more than I ahead (the clock was set back after a claim) is stored again
+//     as now + I: the player never waits longer than one interval, and nothing is granted twice.
 // Main thread only.
 #pragma once
 
