@@ -8,6 +8,7 @@
 #include "economy/level_resume_service.h"
 #include "economy/lucky_turntable.h"
 #include "economy/menu_ad_page.h"
+#include "economy/rare_prize_list.h"
 #include "economy/reward_centre.h"
 #include "economy/reward_window.h"
 #include "economy/sdk_demo.h"
@@ -140,6 +141,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<DailyRewardView>("DailyRewardView");
   types.Register<TimedRewardView>("TimedRewardView");
   types.Register<LuckyTurntable>("LuckyTurntable");
+  types.Register<RarePrizeList>("RarePrizeList");
   types.Register<ShopShelf>("ShopShelf");
   types.Register<SDKDemo>("SDKDemo");
   types.Register<MenuAdPage>("MenuAdPage");

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "economy/ball_commodity.h"
@@ -13,6 +14,7 @@
 #include "economy/wheel_prizes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/ports/clock.h"
@@ -63,9 +65,20 @@ int RareItem(const std::vector<engine::Ref<BallCommodity>>& list, int at) {
 }
 
 template <class List>
-int PickOnShow(const List& list) {
+int PickOnShow(const List& list, engine::Random& rnd) {
   if (list.empty()) return -1;
-  return engine::Engine::Get().random().Range(0, static_cast<int>(list.size()));
+  return rnd.Range(0, static_cast<int>(list.size()));
+}
+
+// The draws of a wheel: the engine's source, which every launch seeds alike so that digs
+// replay, mixed with the wall clock's second, so that no launch's first spin can be foreseen.
+engine::Random FreshDraws() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           GameServices::Current().clock->Wall().time_since_epoch())
+                           .count();
+  const auto mixed = static_cast<uint32_t>(engine::Engine::Get().random().Range(0, 1 << 30)) ^
+                     static_cast<uint32_t>(seconds) ^ static_cast<uint32_t>(seconds >> 32);
+  return engine::Random(mixed);
 }
 
 }  // namespace
@@ -81,18 +94,7 @@ void LuckyTurntable::Fields(engine::FieldIO& io) {
 
 void LuckyTurntable::Start() {
   SetCurState(State::None);
-  if (!bound_) {
-    bound_ = true;
-    engine::Ref<LuckyTurntable> self = this;
-    if (btnStartFree)
-      btnStartFree->AddListener([self] {
-        if (self) self->GetKeyRdmTime();
-      });
-    if (btnStartMoney)
-      btnStartMoney->AddListener([self] {
-        if (self) self->GetMoneyRdmTime();
-      });
-  }
+  draws_ = FreshDraws();
   c = b = -1;
   ResetTheObjCar();
   ResetTheObjBall();
@@ -208,7 +210,7 @@ void LuckyTurntable::OnStartClick() {
 
 void LuckyTurntable::OnStopClick() {
   const RewardLists* lists = RewardLists::Current();
-  auto& rnd = engine::Engine::Get().random();
+  engine::Random& rnd = draws_;
   if (!lists) {
     SetEndAngle(0);
     SetCurState(State::Prepared);
@@ -230,7 +232,7 @@ void LuckyTurntable::OnStopClick() {
 }
 
 void LuckyTurntable::OnRandomClick() {
-  SetEndAngle(engine::Engine::Get().random().Range(0.0f, 360.0f));
+  SetEndAngle(draws_.Range(0.0f, 360.0f));
   SetCurState(State::Prepared);
 }
 
@@ -314,7 +316,7 @@ void LuckyTurntable::ShowOdds() {
 
 void LuckyTurntable::ResetTheObjCar() {
   ShopShelf* shelf = ShopShelf::Instance.get();
-  c = shelf ? PickOnShow(shelf->myAllCarRare) : -1;
+  c = shelf ? PickOnShow(shelf->myAllCarRare, draws_) : -1;
   CarCommodity* entry = c >= 0 ? shelf->myAllCarRare[static_cast<size_t>(c)].get() : nullptr;
   ShowRare(bigCarRare.get(),
            entry ? RewardGrant::Picture(RewardGrant::Item::vehicle, entry->myCount) : nullptr,
@@ -323,7 +325,7 @@ void LuckyTurntable::ResetTheObjCar() {
 
 void LuckyTurntable::ResetTheObjBall() {
   ShopShelf* shelf = ShopShelf::Instance.get();
-  b = shelf ? PickOnShow(shelf->myAllBallRare) : -1;
+  b = shelf ? PickOnShow(shelf->myAllBallRare, draws_) : -1;
   BallCommodity* entry = b >= 0 ? shelf->myAllBallRare[static_cast<size_t>(b)].get() : nullptr;
   ShowRare(bigBallRare.get(),
            entry ? RewardGrant::Picture(RewardGrant::Item::ball, entry->myCount) : nullptr,
@@ -335,11 +337,13 @@ WheelSpinLedger::Payout LuckyTurntable::ResumeOpenSpin() {
   const WheelSpinLedger::Spin open = WheelSpinLedger::Read();
   if (!lists || open.state == WheelSpinLedger::kNone) return {};
   if (open.state == WheelSpinLedger::kPaid) {
-    auto& rnd = engine::Engine::Get().random();
+    engine::Random rnd = FreshDraws();
     const int segment = WheelPrizes::SegmentFor(lists->segments, rnd.Range(0.0f, 100.0f));
     const ShopShelf* shelf = ShopShelf::Instance.get();
-    const int car = shelf ? RareItem(shelf->myAllCarRare, PickOnShow(shelf->myAllCarRare)) : -1;
-    const int ball = shelf ? RareItem(shelf->myAllBallRare, PickOnShow(shelf->myAllBallRare)) : -1;
+    const int car =
+        shelf ? RareItem(shelf->myAllCarRare, PickOnShow(shelf->myAllCarRare, rnd)) : -1;
+    const int ball =
+        shelf ? RareItem(shelf->myAllBallRare, PickOnShow(shelf->myAllBallRare, rnd)) : -1;
     const WheelSpinLedger::Spin prize = WheelSpinLedger::PrizeOf(*lists, segment, car, ball);
     WheelSpinLedger::Draw(prize.segment, prize.coins, prize.item);
   }

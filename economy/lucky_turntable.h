@@ -14,6 +14,10 @@
 // child 1 the item with its picture as child 0 and its name as child 1). The odds of every
 // segment are written into `oddsText` from the same table the draw uses.
 //
+// The draws come from the wheel's own source, seeded from the engine's and the wall clock's
+// second when the page starts, so a launch's first spin cannot be foreseen; the buttons reach
+// the page through their scene messages.
+//
 // A refused spin (no key, too few coins, a save that is failing, a spin already running) changes
 // nothing and says why in `statusText`; the log keeps the game's lines ("抽奖机会不足",
 // "抽奖金币不够").
@@ -29,6 +33,7 @@
 #include "economy/wheel_spin_ledger.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 
@@ -93,7 +98,7 @@ class LuckyTurntable : public engine::Component {
   bool MaySpin();
   State state_ = State::None;
   float angle_ = 0;
-  bool bound_ = false;
+  engine::Random draws_;
   bool paidOut_ = false;
   WheelSpinLedger::Payout payout_;
   std::function<void()> onFinish_;

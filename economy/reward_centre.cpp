@@ -12,7 +12,23 @@
 namespace Kavro {
 
 void RewardCentre::Fields(engine::FieldIO& io) {
-  io("window", window)("giftBadge", giftBadge);
+  io("window", window)("giftBadge", giftBadge)("strip", strip);
+}
+
+bool RewardCentre::HudCovered() const {
+  auto* hud = gameObject().GetComponentInParent<PlayHud>();
+  engine::Transform* content = hud ? hud->transform().Find(PlayHud::kHudPath) : nullptr;
+  if (!content) return false;
+  for (const char* path : kCoveringPanels)
+    if (engine::Transform* t = content->Find(path); t && t->gameObject().activeInHierarchy())
+      return true;
+  return false;
+}
+
+void RewardCentre::Update() {
+  if (!strip) return;
+  const bool show = !(window && window->gameObject().activeSelf()) && !HudCovered();
+  if (strip->activeSelf() != show) strip->SetActive(show);
 }
 
 void RewardCentre::Start() {

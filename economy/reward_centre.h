@@ -8,7 +8,11 @@
 // message box says what it was) and hides the HUD's daily-reward button once the calendar's
 // seven days are claimed (the original's `isQDON`).
 //
-// Scene fields: "window", "giftBadge". Button messages: "OpenDaily", "OpenTimed", "OpenWheel".
+// The HUD's buttons of the reward centre ("strip") sit on its canvas, over the HUD's: they hide
+// while the HUD shows one of its own panels (kCoveringPanels), so they never float over them.
+//
+// Scene fields: "window", "giftBadge", "strip". Button messages: "OpenDaily", "OpenTimed",
+// "OpenWheel".
 #pragma once
 
 #include "engine/core/component.h"
@@ -26,13 +30,22 @@ class RewardCentre : public engine::Component {
 
   engine::Ref<RewardWindow> window;
   engine::Ref<engine::Text> giftBadge;
+  engine::Ref<engine::GameObject> strip;
+  // The HUD's panels, under its screen content, that cover the play screen.
+  static constexpr const char* kCoveringPanels[] = {
+      "Pause",       "Settings/Container", "LevelGrid/LevelUI", "LevelComplete",
+      "LevelFailed", "Shop/ShopTabs",      "AllLevelsComplete"};
 
   void Fields(engine::FieldIO& io) override;
   void Start() override;
+  void Update() override;
   bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   void HideDailyButton();
   void RefreshBadge();
+
+ private:
+  bool HudCovered() const;
 };
 
 }  // namespace Kavro

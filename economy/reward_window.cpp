@@ -12,16 +12,11 @@ constexpr engine::Color kTabClosed{0.78f, 0.74f, 0.7f, 1};
 
 void RewardWindow::Fields(engine::FieldIO& io) {
   io("pages", pages)("tabs", tabs)("result", result)("resultText", resultText);
-  io("resultPicture", resultPicture)("wheel", wheel)("hideWhileOpen", hideWhileOpen);
+  io("resultPicture", resultPicture)("wheel", wheel);
 }
 
 void RewardWindow::OnEnable() {
-  if (hideWhileOpen) hideWhileOpen->SetActive(false);
   ShowPage(page_);
-}
-
-void RewardWindow::OnDisable() {
-  if (hideWhileOpen) hideWhileOpen->SetActive(true);
 }
 
 bool RewardWindow::OnMessage(std::string_view name, const engine::MessageArg&) {

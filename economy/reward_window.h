@@ -5,10 +5,8 @@
 // says so instead.
 //
 // Scene fields: "pages" (daily, timed, wheel), "tabs" (their buttons' images, tinted to show the
-// page open), "result", "resultText", "resultPicture", "wheel", "hideWhileOpen". Button
-// messages: "ShowDaily",
-// "ShowTimed", "ShowWheel", "Close", "CloseResult". "hideWhileOpen" (the HUD's reward buttons,
-// which sit on the same canvas) is hidden while the window is open.
+// page open), "result", "resultText", "resultPicture", "wheel". Button messages: "ShowDaily",
+// "ShowTimed", "ShowWheel", "Close", "CloseResult".
 #pragma once
 
 #include <string>
@@ -33,11 +31,9 @@ class RewardWindow : public engine::Component {
   engine::Ref<engine::Text> resultText;
   engine::Ref<engine::Image> resultPicture;
   engine::Ref<LuckyTurntable> wheel;
-  engine::Ref<engine::GameObject> hideWhileOpen;
 
   void Fields(engine::FieldIO& io) override;
   void OnEnable() override;
-  void OnDisable() override;
   bool OnMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   // Opens the window on `page`.

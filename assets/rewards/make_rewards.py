@@ -220,7 +220,7 @@ def window():
                           "tabs": tabs, "result": "Window/Result",
                           "resultText": "Window/Result/Card/Text",
                           "resultPicture": "Window/Result/Card/Picture",
-                          "wheel": "Window/Panel/Wheel", "hideWhileOpen": "Strip"}],
+                          "wheel": "Window/Panel/Wheel"}],
               [panel, result_card()], active=False, size=(0, 0), stretch=True)
 
 
@@ -257,7 +257,8 @@ def reward_centre():
             {"type": "Canvas", "sortingOrder": 20, "referenceResolution": [1080, 1920],
              "matchWidthOrHeight": 0.5, "expand": True},
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-            {"type": "RewardCentre", "window": "Window", "giftBadge": "Strip/Gift/Badge"}],
+            {"type": "RewardCentre", "window": "Window", "giftBadge": "Strip/Gift/Badge",
+             "strip": "Strip"}],
         "children": [window(), strip()]}}
 
 
