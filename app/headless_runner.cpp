@@ -12,6 +12,7 @@
 #include "app/level_result.h"
 #include "app/play_script.h"
 #include "app/solution_recording.h"
+#include "economy/key_purse.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_recording_output.h"
 #include "engine/core/engine.h"
@@ -102,6 +103,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
       summary["frames"] = eng.clock().frame_count;
       summary["data"] = engine::PlayerPrefs::GetInt("data");
       summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
+      summary["keys"] = Kavro::KeyPurse::Total();
       return 1;
     }
     const Kavro::ModeRules* rules = Kavro::ModeRules::InScene();
@@ -144,6 +146,7 @@ int RunLevel(const GameOptions& options, GameSession& session, nlohmann::ordered
   }
   summary["data"] = engine::PlayerPrefs::GetInt("data");
   summary["coins"] = engine::PlayerPrefs::GetInt(Kavro::PlayHud::kCoinKey);
+  summary["keys"] = Kavro::KeyPurse::Total();
   if (!options.screenshot.empty()) {
     const bool saved =
         RenderFrameToPng(session, options.screenshot, options.window_width, options.window_height);

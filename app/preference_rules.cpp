@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "economy/daily_calendar.h"
 #include "economy/key_purse.h"
 #include "economy/shop_catalogue.h"
+#include "economy/timed_reward.h"
+#include "economy/wheel_spin_ledger.h"
 #include "game/database/resume_progress.h"
 #include "game/game_manager.h"
 #include "game/ports/ad_service.h"
@@ -30,6 +33,16 @@ std::vector<engine::PrefKeyRule> PreferenceRules() {
       PrefKeyRule::Int(Kavro::KeyPurse::kFreeKey, 0, Kavro::KeyPurse::kFreeKeys),
       PrefKeyRule::Int(Kavro::KeyPurse::kAdKey, 0, Kavro::KeyPurse::kMaxAdKeys),
       PrefKeyRule::Text(Kavro::KeyPurse::kRefillKey, 64),
+      // Daily and timed rewards, and a wheel spin not finished yet.
+      PrefKeyRule::Int(Kavro::DailyCalendar::kDayKey, 0, Kavro::DailyCalendar::kDays),
+      PrefKeyRule::Text(Kavro::DailyCalendar::kDateKey, 16),
+      PrefKeyRule::Int(Kavro::TimedReward::kIndexKey, 0, 1000),
+      PrefKeyRule::Text(Kavro::TimedReward::kReadyKey, 32),
+      PrefKeyRule::Int(Kavro::WheelSpinLedger::kStateKey, 0, Kavro::WheelSpinLedger::kDrawn),
+      PrefKeyRule::Int(Kavro::WheelSpinLedger::kSegmentKey, 0, 7),
+      PrefKeyRule::Int(Kavro::WheelSpinLedger::kCoinsKey, 0, Kavro::CoinPurse::kMaxBalance),
+      PrefKeyRule::Int(Kavro::WheelSpinLedger::kItemKey, -1,
+                       Kavro::ShopCatalogue::kOwnedCountRange.max),
       // Progress. A level figure out of range names no level: it is dropped, and the resume
       // falls back on the furthest level reached.
       PrefKeyRule::Int(ResumeProgress::kKey, 0, kMostLevels, kDrop),

@@ -3,12 +3,18 @@
 #include "app/demo/demo_behaviours.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
+#include "economy/daily_reward_view.h"
 #include "economy/key_timer.h"
 #include "economy/level_resume_service.h"
+#include "economy/lucky_turntable.h"
 #include "economy/menu_ad_page.h"
+#include "economy/rare_prize_list.h"
+#include "economy/reward_centre.h"
+#include "economy/reward_window.h"
 #include "economy/sdk_demo.h"
 #include "economy/shop_shelf.h"
 #include "economy/show_in_game_icon.h"
+#include "economy/timed_reward_view.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_types.h"
@@ -173,6 +179,12 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<BallCommodity>("BallCommodity");
   types.Register<CarCommodity>("CarCommodity");
   types.Register<KeyTimer>("CurrrentTimeTest");
+  types.Register<RewardCentre>("RewardCentre");
+  types.Register<RewardWindow>("RewardWindow");
+  types.Register<DailyRewardView>("DailyRewardView");
+  types.Register<TimedRewardView>("TimedRewardView");
+  types.Register<LuckyTurntable>("LuckyTurntable");
+  types.Register<RarePrizeList>("RarePrizeList");
   types.Register<ShopShelf>("ShopShelf");
   types.Register<SDKDemo>("SDKDemo");
   types.Register<MenuAdPage>("MenuAdPage");

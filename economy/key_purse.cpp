@@ -77,10 +77,14 @@ bool KeyPurse::RefillIfDue(Clock::time_point now) {
     engine::Log::Warning("keys: the refill moment (preference \"{}\") cannot be read; refilling",
                          kRefillKey);
   } else if (*at - now > kRefillDelay) {
+    // The clock was set back after the last free key went (or the save comes from a clock set
+    // forward): the wait never runs past one day from now, and nothing comes early.
     engine::Log::Warning(
-        "keys: the refill moment {} (preference \"{}\") is more than a day ahead; "
-        "refilling",
+        "keys: the refill moment {} (preference \"{}\") is more than a day ahead; it is now "
+        "a day from now",
         TimeText(*at), kRefillKey);
+    PlayerPrefs::SetString(kRefillKey, TimeText(now + kRefillDelay));
+    return false;
   } else if (*at > now) {
     return false;
   }

@@ -10,9 +10,14 @@
 // naming the key and the stored figure, and the clamped figure is written back.
 //
 // "NextKeyTime" is local time as text, "2026-12-25 07:30:00". A refill moment that cannot be
-// read, or that lies more than a day ahead (a save from a clock set forward), would lock the free
-// keys for good: it counts as due, with a warning. A refill is written to the store, so the store
-// always holds what the player has. Main thread only.
+// read would lock the free keys for good: it counts as due, with a warning. One that lies more
+// than a day ahead (the clock was set back after the last free key went, or a save from a clock
+// set forward) becomes a day from now, with a warning: never a longer wait than the rule's, and
+// no early refill. A clock set forward refills once, whatever the days skipped. A refill is
+// written to the store, so the store always holds what the player has. Since the moment is local
+// time, a time-zone change shifts it by the zones' difference: the refill comes up to that many
+// hours early going east, later going west, and the one-day cap still bounds the wait.
+// Main thread only.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "screens/coin_ui_show.h"
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "screens/coin_purse.h"
@@ -23,12 +25,33 @@ void CoinUIShow::Awake() {
 }
 
 void CoinUIShow::UpdateUI() {
-  const std::string coins = std::to_string(CoinPurse::Balance());
+  const int64_t balance = CoinPurse::Balance();
+  if (shown_ >= 0 && balance > shown_) {
+    countFrom_ = shown_;
+    countTo_ = balance;
+    counted_ = 0;
+  } else {
+    counted_ = -1;
+    ShowCoins(balance);
+  }
   const std::string gems = std::to_string(PlayerPrefs::GetInt("GemNuber"));
-  if (coin_UI) coin_UI->text = coins;
-  if (shopCoin_UI) shopCoin_UI->text = coins;
   if (gem_UI) gem_UI->text = gems;
   if (shopGem_UI) shopGem_UI->text = gems;
+}
+
+void CoinUIShow::Update() {
+  if (counted_ < 0) return;
+  counted_ += engine::Time::unscaledDeltaTime();
+  const float t = std::min(1.0f, counted_ / kCountSeconds);
+  ShowCoins(countFrom_ + static_cast<int64_t>(static_cast<double>(countTo_ - countFrom_) * t));
+  if (t >= 1.0f) counted_ = -1;
+}
+
+void CoinUIShow::ShowCoins(int64_t coins) {
+  shown_ = coins;
+  const std::string text = std::to_string(coins);
+  if (coin_UI) coin_UI->text = text;
+  if (shopCoin_UI) shopCoin_UI->text = text;
 }
 
 void CoinUIShow::SetMyShop(int nub) {

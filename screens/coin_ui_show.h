@@ -1,6 +1,8 @@
 // CoinUIShow: the coin and gem counters of the play canvas and its shop, and the win panel's coin
 // figures. The counts live in the preference store ("CoinNuber", "GemNuber"); every operation that
-// changes them calls UpdateUI afterwards, which re-reads the store. SharedText holds a text
+// changes them calls UpdateUI afterwards, which re-reads the store. A balance that rose counts up
+// to the new figure over kCountSeconds, so the player sees the credit arrive; one that fell is
+// shown at once. SharedText holds a text
 // for other code to write into; Spinner spins its object at a fixed rate.
 #pragma once
 
@@ -29,11 +31,22 @@ class CoinUIShow : public engine::Component {
   // Makes both keys (0) on a first launch, then reads and shows them.
   void Awake() override;
 
+  static constexpr float kCountSeconds = 0.6f;
+
   void UpdateUI();
+  void Update() override;
+  // The coin figure the labels show now (counting up, it lags the stored balance).
+  int64_t shownCoins() const { return shown_; }
   // Highlights shop tab `nub` (0..2) and clears the two others; other values change nothing.
   void SetMyShop(int nub);
   // The win panel's figures as the truck wrote them.
   void ShowWinCoins(const std::string& coins, const std::string& adsCoins);
+
+ private:
+  void ShowCoins(int64_t coins);
+  int64_t shown_ = -1;  // -1: nothing shown yet
+  int64_t countFrom_ = 0, countTo_ = 0;
+  float counted_ = -1;  // seconds into the count; negative: not counting
 };
 
 class SharedText : public engine::Component {

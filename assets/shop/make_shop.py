@@ -147,6 +147,32 @@ def panel(name, title, title_width, content=None):
               pos=(0, 60), size=(900, 1560))
 
 
+def rare_panel():
+    """The Rare tab: every rare item, which only the lucky wheel gives, and a button to it."""
+    rows = []
+    for n, b in enumerate(BALLS):
+        if b[4]:
+            rows.append((f"Ball{n}", b[0], picture("world/balls/BallWhite", list(b[6][0][:3]) + [1])))
+    for n, v in enumerate(VEHICLES):
+        if v[3]:
+            rows.append((f"Car{n}", v[0], picture("world/truck/truck", [(c + 1) / 2 for c in v[5]] + [1])))
+    items = [ui(name, [{"type": "Image", "color": WHITE, "sprite": "ui/panel_inset"}], [
+        ui("Picture", [art], pos=(-250, 0), size=(200, 130)),
+        ui("Name", [text(title, 44)], pos=(40, 28), size=(360, 60)),
+        ui("Status", [text("", 32, MUTED_INK)], pos=(40, -32), size=(360, 50)),
+    ], pos=(0, 380 - 200 * k), size=(700, 170)) for k, (name, title, art) in enumerate(rows)]
+    wheel = ui("SpinButton", [{"type": "Image", "color": WHITE, "sprite": "ui/button_primary"},
+                              {"type": "Button", "onClick": [{"target": "ShopRare", "method": "OpenWheel"}]}],
+               [ui("Text", [text("SPIN THE WHEEL", 48, WHITE)], size=(460, 120))],
+               pos=(0, -520), size=(520, 140))
+    p = panel("ShopRare", "Rare prizes", 900)
+    p["components"].append({"type": "RarePrizeList",
+                            "rows": [f"ShopRare/{name}" for name, _, _ in rows]})
+    p["children"] += [ui("Note", [text("Only the lucky wheel gives these.", 36, MUTED_INK)],
+                         pos=(0, 560), size=(800, 60))] + items + [wheel]
+    return p
+
+
 def shop_panels():
     car_entries = [car_entry(n, v) for n, v in enumerate(VEHICLES)]
     ball_entries = [ball_entry(n, b) for n, b in enumerate(BALLS)]
@@ -163,7 +189,7 @@ def shop_panels():
             panel("ShopBall", "Balls", 600,
                   ui("BallContent", [{"type": "VerticalLayoutGroup", "spacing": 10}], ball_entries,
                      size=(600, 1400))),
-            panel("ShopRare", "Rare prizes come from the lucky wheel", 900),
+            rare_panel(),
         ]}}
 
 

@@ -176,6 +176,8 @@ void UiSystem::LayoutObject(GameObject& o, const Rect& parent, const Rect* force
       item.kind = UiDrawItem::Kind::Image;
       item.sprite = img->sprite;
       item.preserveAspect = img->preserveAspect;
+      if (const Quat turn = o.transform().localRotation(); turn.z != 0)
+        item.rotation = turn.eulerAngles().z;
       // A held button shows its pressed picture and its label sinks with the face.
       if (img->sprite && img->sprite->pressed && HeldDown(o)) {
         item.sprite = img->sprite->pressed;

@@ -44,6 +44,10 @@ struct UiDrawItem {
   // Screen pixels per canvas unit here: a nine-slice sprite's corners keep this size per
   // texture pixel, so a panel's rounded corners scale with the canvas.
   float pixelScale = 1;
+  // Images only: degrees counter-clockwise on screen about the rectangle's centre, the object's
+  // own turn about the view axis (a wheel). Children are placed as if it did not turn, and hit
+  // testing keeps the upright rectangle.
+  float rotation = 0;
 };
 
 class UiSystem : public EngineModule {

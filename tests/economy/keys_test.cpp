@@ -14,6 +14,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/ports/ad_service.h"
+#include "game/ports/clock.h"
 #include "tests/support/watched_ads.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(KeysTest, DamagedSavesAreClampedWithAWarning) {
       {"ad keys above the cap", 1, INT_MAX, nullptr, 1, KeyPurse::kMaxAdKeys,
        "(preference \"keyAds_Count\") is outside"},
       {"refill moment that is no time", 0, 0, "tomorrow", 3, 0, "cannot be read"},
-      {"refill moment years ahead", 0, 0, "2099-01-01 00:00:00", 3, 0, "more than a day ahead"},
+      {"refill moment years ahead", 0, 0, "2099-01-01 00:00:00", 0, 0, "more than a day ahead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +123,41 @@ TEST_F(KeysTest, DamagedSavesAreClampedWithAWarning) {
     EXPECT_EQ(PlayerPrefs::GetInt(KeyPurse::kAdKey), c.ad_after) << "written back";
     EXPECT_TRUE(log.Contains(c.warning));
   }
+}
+
+// The refill runs a day from the last free key, across the calendar's midnight; a clock set back
+// waits at most one more day from the moment it was set back, and a clock set forward refills
+// once, however many days it skipped.
+TEST_F(KeysTest, TheRefillComesADayLaterWhateverTheClockDoes) {
+  const auto late = *Kavro::SetClock::ParseIso("2027-01-04T23:30");
+  KeyPurse::Start(late);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(KeyPurse::SpendOne(late), Spent::free);
+  struct Step {
+    const char* what;
+    KeyPurse::Clock::duration at;  // from the last spend
+    int keys;
+  } steps[] = {
+      {"past midnight: a new calendar day is not a day", hours(1), 0},
+      {"a minute before the day is up", hours(24) - std::chrono::minutes(1), 0},
+      {"the day is up", hours(24), 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    KeyPurse::Start(late + s.at);
+    EXPECT_EQ(KeyPurse::FreeKeys(), s.keys);
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(KeyPurse::SpendOne(late + hours(24)), Spent::free);
+  // Set back three days: no refill, and the wait is one day from the moment set back.
+  const auto back = late + hours(24) - hours(72);
+  KeyPurse::Start(back);
+  EXPECT_EQ(KeyPurse::FreeKeys(), 0);
+  EXPECT_EQ(*KeyPurse::RefillAt(), back + hours(24));
+  KeyPurse::Start(back + hours(24));
+  EXPECT_EQ(KeyPurse::FreeKeys(), 3);
+  // Set forward a month: three keys, not thirty days' worth.
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(KeyPurse::SpendOne(back + hours(24)), Spent::free);
+  KeyPurse::Start(back + hours(24 * 31));
+  EXPECT_EQ(KeyPurse::Total(), 3);
 }
 
 TEST(KeyTime, TextRoundTripsAndAnythingElseIsRefused) {

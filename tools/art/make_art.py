@@ -12,6 +12,7 @@ import ui  # noqa: E402
 import world  # noqa: E402
 import effects  # noqa: E402
 import terrain  # noqa: E402
+import rewards  # noqa: E402
 import contact_sheet  # noqa: E402
 
 
@@ -26,6 +27,7 @@ def main():
     world.make(w)
     effects.make(w)
     terrain.make(w)
+    rewards.make(w)
     if args.check:
         for rel in w.stale:
             print(f"out of date: assets/{rel}")

@@ -18,6 +18,15 @@ for level in 1 2 3; do
   "$game" --headless --level "$level" --autoplay --script "$here/play.json" \
     --userdir "$progress" >/dev/null 2>&1 || true
 done
+# A player's rewards: days 1 to 3 of the calendar claimed on three days running, and the timed
+# gift claimed on the fourth day at 10:00; the shots then play on that day.
+rewards="$work/rewards"
+for day in 04 05 06; do
+  "$game" --headless --level 3 --frames 30 --clock "2027-01-${day}T09:00" \
+    --script "$here/daily_claim.json" --userdir "$rewards" >/dev/null 2>&1 || true
+done
+"$game" --headless --level 3 --frames 30 --clock 2027-01-07T10:00 \
+  --script "$here/timed_claim.json" --userdir "$rewards" >/dev/null 2>&1 || true
 shoot() {  # file level (or "saved": resume from the progress above) size frames [options...]
   local file="$1" level="$2" size="$3" frames="$4"
   shift 4
@@ -26,6 +35,9 @@ shoot() {  # file level (or "saved": resume from the progress above) size frames
   if [[ "$level" == saved ]]; then
     cp -r "$progress" "$work/user"
     start=()
+  elif [[ "$level" == rewards ]]; then
+    cp -r "$rewards" "$work/user"
+    start=(--level 3)
   fi
   "$game" --headless "${start[@]}" --size "$size" --frames "$frames" --userdir "$work/user" \
     --screenshot "$file" "$@" >/dev/null 2>&1 || true
@@ -45,5 +57,8 @@ for size in 540x960 720x960; do
   shot settings 3 "$size" 60 --script "$here/settings.json"
   shot shop 3 "$size" 60 --script "$here/shop.json"
   shot levels saved "$size" 60 --script "$here/levels.json"
+  shot daily rewards "$size" 30 --clock 2027-01-07T11:30 --script "$here/daily.json"
+  shot timed rewards "$size" 30 --clock 2027-01-07T11:30 --script "$here/timed.json"
+  shot wheel rewards "$size" 520 --clock 2027-01-07T11:30 --seed 5 --script "$here/wheel.json"
 done
 shoot "$root/docs/hint.png" 5 540x960 30 --hint

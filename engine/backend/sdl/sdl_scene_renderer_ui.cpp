@@ -117,6 +117,7 @@ bool SdlSceneRenderer::InterfaceKey(const std::vector<UiDrawItem>& items, const 
     }
     h = Mix(h, std::hash<std::string>{}(item.text));
     h = Mix(h, (bits(item.fontPixels) << 32) | bits(item.outlinePixels));
+    h = Mix(h, bits(item.rotation));
     h = Mix(h, (static_cast<uint64_t>(item.alignment) << 8) | (item.bold ? 4u : 0u) |
                    (item.preserveAspect ? 2u : 0u) | (item.clipped ? 1u : 0u));
     h = Mix(Mix(h, (bits(item.outlineColor.r) << 32) | bits(item.outlineColor.g)),
@@ -134,6 +135,10 @@ bool SdlSceneRenderer::InterfaceKey(const std::vector<UiDrawItem>& items, const 
                      at))
         continue;
       reach = at;
+    } else if (item.rotation != 0) {
+      // A turned picture reaches as far as its diagonal in any direction.
+      const float d = std::hypot(reach.w, reach.h);
+      reach = {reach.x + (reach.w - d) * 0.5f, reach.y + (reach.h - d) * 0.5f, d, d};
     }
     const float lo = -1.0e6f, hi = 1.0e6f;
     if (!(reach.x > lo && reach.y > lo && reach.x + reach.w < hi && reach.y + reach.h < hi))
@@ -213,6 +218,16 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
   const float tw = static_cast<float>(s.texture->width() * ct->tiles);
   const float th = static_cast<float>(s.texture->height() * ct->tiles);
   std::vector<SDL_Vertex> verts;
+  // A turned image turns each corner about the centre of its box; SDL's y runs down, so a turn
+  // counter-clockwise on screen is a negative angle here.
+  const float turn = -item.rotation * 3.14159265f / 180.0f;
+  const float cos_t = std::cos(turn), sin_t = std::sin(turn);
+  const SDL_FPoint centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+  auto turned = [&](SDL_FPoint p) {
+    if (item.rotation == 0) return p;
+    const float dx = p.x - centre.x, dy = p.y - centre.y;
+    return SDL_FPoint{centre.x + dx * cos_t - dy * sin_t, centre.y + dx * sin_t + dy * cos_t};
+  };
   // One patch: a screen rectangle (bottom-left based, as the interface's) showing a rectangle of
   // the texture (bottom-left based, as the upload keeps the rows).
   auto patch = [&](const Rect& screen, const Rect& source) {
@@ -222,7 +237,7 @@ void SdlSceneRenderer::DrawUiItem(const UiDrawItem& item, const SDL_Rect& vp) {
     const SDL_FPoint pos[4] = {
         {b.x, b.y + b.h}, {b.x + b.w, b.y + b.h}, {b.x + b.w, b.y}, {b.x, b.y}};
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) verts.push_back({pos[i], c, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) verts.push_back({turned(pos[i]), c, uv[i]});
   };
   if (!s.border.empty()) {
     for (const NineSlicePatch& p : SliceNine(item.rect, s.rect, s.border, item.pixelScale))

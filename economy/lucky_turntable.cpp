@@ -1,0 +1,354 @@
+#include "economy/lucky_turntable.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "economy/ball_commodity.h"
+#include "economy/car_commodity.h"
+#include "economy/key_purse.h"
+#include "economy/key_timer.h"
+#include "economy/reward_grant.h"
+#include "economy/shop_shelf.h"
+#include "economy/wheel_prizes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "game/ports/clock.h"
+#include "game/ports/game_services.h"
+#include "platform/core/application_manager.h"
+#include "screens/coin_purse.h"
+
+namespace Kavro {
+
+namespace {
+
+void ShowRare(engine::GameObject* display, const engine::Image* shown, bool any,
+              const std::string& name) {
+  if (!display || display->transform().childCount() < 2) return;
+  auto& placeholder = display->transform().GetChild(0)->gameObject();
+  auto& item = display->transform().GetChild(1)->gameObject();
+  placeholder.SetActive(!any);
+  item.SetActive(any);
+  if (!any) return;
+  if (item.transform().childCount() > 0)
+    if (auto* picture = item.transform().GetChild(0)->gameObject().GetComponent<engine::Image>())
+      if (shown) {
+        picture->sprite = shown->sprite;
+        picture->color = shown->color;
+      }
+  if (item.transform().childCount() > 1)
+    if (auto* label = item.transform().GetChild(1)->gameObject().GetComponent<engine::Text>())
+      label->text = name;
+}
+
+std::string PrizeName(const WheelSegment& s) {
+  switch (s.prize) {
+    case WheelSegment::Prize::vehicle:
+      return "Rare vehicle";
+    case WheelSegment::Prize::ball:
+      return "Rare ball";
+    case WheelSegment::Prize::coins:
+      break;
+  }
+  return s.coins > 0 ? fmt::format("{} coins", s.coins) : "Nothing";
+}
+
+int RareItem(const std::vector<engine::Ref<CarCommodity>>& list, int at) {
+  return at >= 0 && at < static_cast<int>(list.size()) && list[at] ? list[at]->myCount : -1;
+}
+int RareItem(const std::vector<engine::Ref<BallCommodity>>& list, int at) {
+  return at >= 0 && at < static_cast<int>(list.size()) && list[at] ? list[at]->myCount : -1;
+}
+
+template <class List>
+int PickOnShow(const List& list, engine::Random& rnd) {
+  if (list.empty()) return -1;
+  return rnd.Range(0, static_cast<int>(list.size()));
+}
+
+// The draws of a wheel: the engine's source, which every launch seeds alike so that digs
+// replay, mixed with the wall clock's second, so that no launch's first spin can be foreseen.
+engine::Random FreshDraws() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           GameServices::Current().clock->Wall().time_since_epoch())
+                           .count();
+  const auto mixed = static_cast<uint32_t>(engine::Engine::Get().random().Range(0, 1 << 30)) ^
+                     static_cast<uint32_t>(seconds) ^ static_cast<uint32_t>(seconds >> 32);
+  return engine::Random(mixed);
+}
+
+}  // namespace
+
+void LuckyTurntable::Fields(engine::FieldIO& io) {
+  io("velocity", velocity, engine::Range{0, 100000});
+  io("AcceleateTime", AcceleateTime, engine::Range{0.01f, 60.0f});
+  io("_minTime", _minTime, engine::Range{0.0f, 60.0f});
+  io("node", node)("btnStartFree", btnStartFree)("btnStartMoney", btnStartMoney);
+  io("bigCarRare", bigCarRare)("bigBallRare", bigBallRare);
+  io("statusText", statusText)("oddsText", oddsText);
+}
+
+void LuckyTurntable::Start() {
+  SetCurState(State::None);
+  draws_ = FreshDraws();
+  c = b = -1;
+  ResetTheObjCar();
+  ResetTheObjBall();
+}
+
+void LuckyTurntable::OnEnable() {
+  ResetTheObjCar();
+  ResetTheObjBall();
+  ShowOdds();
+  if (statusText && state_ == State::None) statusText->text = "";
+}
+
+void LuckyTurntable::OnDisable() {
+  if (state_ != State::None) FinishNow();
+}
+
+bool LuckyTurntable::OnMessage(std::string_view name, const engine::MessageArg&) {
+  if (name == "GetKeyRdmTime")
+    GetKeyRdmTime();
+  else if (name == "GetMoneyRdmTime")
+    GetMoneyRdmTime();
+  else
+    return false;
+  return true;
+}
+
+void LuckyTurntable::SetCurState(State s) {
+  state_ = s;
+  const bool idle = s == State::None;
+  if (btnStartFree) btnStartFree->interactable = idle;
+  if (btnStartMoney) btnStartMoney->interactable = idle;
+}
+
+void LuckyTurntable::SetEndAngle(float v) {
+  engine::Log::Info("End Angle: {}", v);
+  _endAngle = -720.0f - std::fmod(std::fabs(v), 360.0f);
+}
+
+void LuckyTurntable::SetOnFinishCallback(std::function<void()> callback) {
+  onFinish_ = std::move(callback);
+}
+
+void LuckyTurntable::SetAngle(float z) {
+  angle_ = std::fmod(z, 360.0f);
+  if (angle_ < 0) angle_ += 360.0f;
+  if (node) node->transform().SetLocalRotation(engine::Quat::Euler(0, 0, angle_));
+}
+
+float LuckyTurntable::GetCurClockwiseAngle() const {
+  return WheelPrizes::ClockwiseAngle(angle_);
+}
+
+void LuckyTurntable::Refuse(const std::string& why) {
+  if (statusText) statusText->text = why;
+}
+
+bool LuckyTurntable::MaySpin() {
+  if (state_ != State::None) {
+    Refuse("The wheel is still turning.");
+    return false;
+  }
+  if (!RewardLists::Current()) {
+    Refuse("The wheel cannot be played: its prize table is missing (see the log).");
+    return false;
+  }
+  if (const auto status = engine::PlayerPrefs::Status(); !status.all_stored) {
+    Refuse("Progress cannot be saved right now, so the wheel waits: " + status.reason);
+    return false;
+  }
+  return true;
+}
+
+void LuckyTurntable::GetKeyRdmTime() {
+  if (!MaySpin()) return;
+  const auto now = GameServices::Current().clock->Wall();
+  const bool paid = WheelSpinLedger::Pay([now] {
+    if (KeyTimer* timer = KeyTimer::Instance.get()) return timer->SpendForSpin();
+    return KeyPurse::SpendOne(now) != KeyPurse::Spent::none;
+  });
+  if (!paid) {
+    std::string why = "No keys left.";
+    if (const auto at = KeyPurse::RefillAt(); at && *at > now) {
+      const auto left = std::chrono::duration_cast<std::chrono::minutes>(*at - now).count();
+      why += fmt::format(" Free keys come back in {:02}:{:02}.", left / 60, left % 60);
+    }
+    Refuse(why + " Spin for coins instead.");
+    return;
+  }
+  OnStartClick();
+}
+
+void LuckyTurntable::GetMoneyRdmTime() {
+  if (!MaySpin()) return;
+  const int price = RewardLists::Current()->spinCoins;
+  const int balance = CoinPurse::Balance();
+  if (balance < price || !WheelSpinLedger::Pay([price] { return CoinPurse::Debit(price); })) {
+    engine::Log::Info("抽奖金币不够");
+    Refuse(fmt::format("A spin costs {} coins; you have {}.", price, balance));
+    return;
+  }
+  OnStartClick();
+}
+
+void LuckyTurntable::OnStartClick() {
+  pqutil::ApplicationManager::GameEvent("Turn_LuckyTable", "none", 1);
+  paidOut_ = false;
+  payout_ = {};
+  if (statusText) statusText->text = "";
+  Invoke("OnStopClick", kDrawDelay, [this] { OnStopClick(); });
+  SetCurState(State::Start);
+  _time = 0;
+}
+
+void LuckyTurntable::OnStopClick() {
+  const RewardLists* lists = RewardLists::Current();
+  engine::Random& rnd = draws_;
+  if (!lists) {
+    SetEndAngle(0);
+    SetCurState(State::Prepared);
+    return;
+  }
+  const float r = rnd.Range(0.0f, 100.0f);
+  const int segment = WheelPrizes::SegmentFor(lists->segments, r);
+  const ShopShelf* shelf = ShopShelf::Instance.get();
+  const int car = shelf ? RareItem(shelf->myAllCarRare, c) : -1;
+  const int ball = shelf ? RareItem(shelf->myAllBallRare, b) : -1;
+  const WheelSpinLedger::Spin prize = WheelSpinLedger::PrizeOf(*lists, segment, car, ball);
+  const WheelSegment& seg = lists->segments[static_cast<size_t>(segment)];
+  const float u = rnd.Range(seg.restFrom, seg.restTo);
+  SetEndAngle(360.0f - u);
+  engine::Log::Info("[LuckyTurntable] draw {} gives segment {}", r, segment);
+  if (WheelSpinLedger::Read().state == WheelSpinLedger::kPaid)
+    WheelSpinLedger::Draw(prize.segment, prize.coins, prize.item);
+  SetCurState(State::Prepared);
+}
+
+void LuckyTurntable::OnRandomClick() {
+  SetEndAngle(draws_.Range(0.0f, 360.0f));
+  SetCurState(State::Prepared);
+}
+
+void LuckyTurntable::Update() {
+  if (state_ == State::None) return;
+  const float dt = engine::Time::deltaTime();
+  _time += dt;
+  if (state_ == State::Start || state_ == State::Prepared) {
+    _factor = std::min(_time / AcceleateTime, 1.0f);
+    SetAngle(angle_ - dt * _factor * static_cast<float>(velocity));
+  } else if (state_ == State::End) {
+    _tmpAngle = WheelPrizes::Ease(_tmpAngle, _endAngle, dt);
+    SetAngle(_tmpAngle);
+    if (std::fabs(_tmpAngle - _endAngle) <= 1.0f) {
+      SetAddCoin();
+      SetCurState(State::None);
+      CancelInvoke("SetAddCoin");
+      ShowResult(payout_);
+      if (auto done = std::move(onFinish_)) {
+        onFinish_ = nullptr;
+        done();
+      }
+      return;
+    }
+  }
+  if (state_ == State::Prepared && _time > _minTime) {
+    state_ = State::End;
+    _tmpAngle = GetCurClockwiseAngle();
+    Invoke("SetAddCoin", kPayDelay, [this] { SetAddCoin(); });
+  }
+}
+
+void LuckyTurntable::SetAddCoin() {
+  if (paidOut_) return;
+  paidOut_ = true;
+  const RewardLists* lists = RewardLists::Current();
+  if (!lists) return;
+  payout_ = WheelSpinLedger::Settle(*lists);
+  get_Coin = 0;
+  if (payout_.item) {
+    if (payout_.kind == WheelSegment::Prize::vehicle) ResetTheObjCar();
+    if (payout_.kind == WheelSegment::Prize::ball) ResetTheObjBall();
+  }
+}
+
+void LuckyTurntable::FinishNow() {
+  CancelInvoke();
+  if (WheelSpinLedger::Read().state == WheelSpinLedger::kPaid) OnStopClick();
+  SetAddCoin();
+  SetAngle(_endAngle);
+  SetCurState(State::None);
+  onFinish_ = nullptr;
+}
+
+void LuckyTurntable::ShowResult(const WheelSpinLedger::Payout& payout) {
+  if (!statusText || !payout.paid) return;
+  if (payout.item)
+    statusText->text = fmt::format("You got New {}!", payout.itemName);
+  else if (payout.coins > 0)
+    statusText->text = fmt::format("You got {} Coins!", payout.coins);
+  else
+    statusText->text = "No prize this time. Try again!";
+}
+
+void LuckyTurntable::ShowOdds() {
+  const RewardLists* lists = RewardLists::Current();
+  if (!oddsText || !lists) return;
+  std::string text;
+  for (const WheelSegment& s : lists->segments) {
+    std::string name = PrizeName(s);
+    const ShopShelf* shelf = ShopShelf::Instance.get();
+    const bool none_left =
+        (s.prize == WheelSegment::Prize::vehicle && (!shelf || shelf->myAllCarRare.empty())) ||
+        (s.prize == WheelSegment::Prize::ball && (!shelf || shelf->myAllBallRare.empty()));
+    if (none_left) name = fmt::format("{} coins", s.coins);
+    text += fmt::format("{}  {:g}%\n", name, s.share);
+  }
+  if (!text.empty()) text.pop_back();
+  oddsText->text = text;
+}
+
+void LuckyTurntable::ResetTheObjCar() {
+  ShopShelf* shelf = ShopShelf::Instance.get();
+  c = shelf ? PickOnShow(shelf->myAllCarRare, draws_) : -1;
+  CarCommodity* entry = c >= 0 ? shelf->myAllCarRare[static_cast<size_t>(c)].get() : nullptr;
+  ShowRare(bigCarRare.get(),
+           entry ? RewardGrant::Picture(RewardGrant::Item::vehicle, entry->myCount) : nullptr,
+           entry != nullptr, entry ? entry->carName : std::string());
+}
+
+void LuckyTurntable::ResetTheObjBall() {
+  ShopShelf* shelf = ShopShelf::Instance.get();
+  b = shelf ? PickOnShow(shelf->myAllBallRare, draws_) : -1;
+  BallCommodity* entry = b >= 0 ? shelf->myAllBallRare[static_cast<size_t>(b)].get() : nullptr;
+  ShowRare(bigBallRare.get(),
+           entry ? RewardGrant::Picture(RewardGrant::Item::ball, entry->myCount) : nullptr,
+           entry != nullptr, entry ? entry->skinName : std::string());
+}
+
+WheelSpinLedger::Payout LuckyTurntable::ResumeOpenSpin() {
+  const RewardLists* lists = RewardLists::Current();
+  const WheelSpinLedger::Spin open = WheelSpinLedger::Read();
+  if (!lists || open.state == WheelSpinLedger::kNone) return {};
+  if (open.state == WheelSpinLedger::kPaid) {
+    engine::Random rnd = FreshDraws();
+    const int segment = WheelPrizes::SegmentFor(lists->segments, rnd.Range(0.0f, 100.0f));
+    const ShopShelf* shelf = ShopShelf::Instance.get();
+    const int car =
+        shelf ? RareItem(shelf->myAllCarRare, PickOnShow(shelf->myAllCarRare, rnd)) : -1;
+    const int ball =
+        shelf ? RareItem(shelf->myAllBallRare, PickOnShow(shelf->myAllBallRare, rnd)) : -1;
+    const WheelSpinLedger::Spin prize = WheelSpinLedger::PrizeOf(*lists, segment, car, ball);
+    WheelSpinLedger::Draw(prize.segment, prize.coins, prize.item);
+  }
+  engine::Log::Info("[LuckyTurntable] finishing the spin an earlier game left open");
+  return WheelSpinLedger::Settle(*lists);
+}
+
+}  // namespace Kavro
