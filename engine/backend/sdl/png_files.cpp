@@ -5,6 +5,28 @@
 #define STBI_MAX_DIMENSIONS engine::kMostPngSide
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// zlib (already in the process for the fonts) instead of stb's own deflate, which spends several
+// times longer on a frame and writes larger files.
+unsigned char* DeflateWithZlib(unsigned char* data, int length, int* out_length, int) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (!out || compress2(out, &size, data, static_cast<uLong>(length), 6) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *out_length = static_cast<int>(size);
+  return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS DeflateWithZlib
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -67,6 +89,8 @@ bool WritePngFile(SDL_Surface* surface, const std::filesystem::path& path, std::
     return false;
   }
   std::vector<unsigned char> png;
+  // One filter for every row, the one that suits rendered frames, rather than trying all five.
+  stbi_write_force_png_filter = 4;
   SDL_LockSurface(rgba);
   const int written = stbi_write_png_to_func(
       [](void* to, void* data, int bytes) {
