@@ -7,7 +7,7 @@
 #include "app/type_factory.h"
 #include "economy/level_resume_service.h"
 #include "engine/audio/audio_system.h"
-#include "engine/backend/sdl/sdl_image_decoder.h"
+#include "engine/backend/sdl/png_files.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics2d.h"
@@ -47,7 +47,7 @@ GameSession::GameSession(const GameOptions& options)
   // From here on every Install and Set below fills this session's services.
   engine_->Provide(&services_);
   state_.Install();
-  engine::InstallSdlImageDecoder(*engine_);
+  engine::InstallPngDecoder(*engine_);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   input_ = std::make_unique<engine::InputModule>(*engine_);
   // After the input module: the interface hears this frame's touches before any behaviour.

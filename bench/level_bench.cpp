@@ -8,7 +8,9 @@
 // 16.7 ms frame on a core about four times slower) and the process's peak resident memory.
 //
 // LevelStart: the most expensive single frame from the load request to the first frame played,
-// against the same 16.7 ms.
+// each frame drawn as a window draws it (on the software renderer, made before the level is asked
+// for, as a window's is), against the same 16.7 ms. The first drawn frame of a level uploads its
+// textures and draws the whole picture, so it is often the worst.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -96,6 +98,10 @@ void BM_LevelStart_Ours(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<LevelRun>(level.build_index);
+    if (!run->DrawFrames()) {
+      state.SkipWithError("no software renderer");
+      return;
+    }
     state.ResumeTiming();
     double worst = 0;
     // Up to and including the first frame that runs with play begun.

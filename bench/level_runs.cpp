@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 
 namespace bench_support {
@@ -57,6 +58,7 @@ LevelRun::LevelRun(int build_index) {
 }
 
 LevelRun::~LevelRun() {
+  drawing_.reset();
   player_.reset();
   session_.reset();
   engine::PlayerPrefs::Close();
@@ -67,11 +69,24 @@ float LevelRun::frameTime() const {
   return kavro_app::GameOptions{}.frame_time;
 }
 
+bool LevelRun::DrawFrames() {
+  const kavro_app::GameOptions options;
+  drawing_ =
+      std::make_unique<kavro_app::OffscreenRenderer>(options.window_width, options.window_height);
+  if (!drawing_->ok()) drawing_.reset();
+  return drawing_ != nullptr;
+}
+
 void LevelRun::Frame() {
   // The script counts frames from the level's first frame, which is the one after the load.
   if (frame_ > 0) player_->Feed(frame_ - 1);
   session_->engine().Frame(frameTime());
   ++frame_;
+  if (drawing_) {
+    const double t0 = ThreadSeconds();
+    drawing_->Render(session_->engine(), engine::UiSystem::Current());
+    last_draw_ = ThreadSeconds() - t0;
+  }
 }
 
 bool LevelRun::playing() const {

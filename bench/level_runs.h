@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/offscreen_renderer.h"
 #include "app/game_session.h"
 #include "app/play_script.h"
 
@@ -23,8 +24,16 @@ class LevelRun {
   explicit LevelRun(int build_index);
   ~LevelRun();
 
-  // One frame: this frame's script events, then the engine's frame at 60 frames per second.
+  // From now on each frame is also drawn, as a window shows it: on the software renderer into a
+  // frame of the session's window size. False when no software renderer can be made.
+  bool DrawFrames();
+  // One frame: this frame's script events, then the engine's frame at 60 frames per second, then
+  // (see DrawFrames) its drawing.
   void Frame();
+  // The CPU seconds the last frame's drawing took; 0 when frames are not drawn.
+  double lastDrawSeconds() const { return last_draw_; }
+  // The drawing of DrawFrames; null before it.
+  kavro_app::OffscreenRenderer* drawing() { return drawing_.get(); }
   // Play has begun: the play tap has reached the game manager.
   bool playing() const;
   int frame() const { return frame_; }
@@ -36,7 +45,9 @@ class LevelRun {
   std::unique_ptr<kavro_app::GameSession> session_;
   std::optional<kavro_app::PlayScript> script_;
   std::unique_ptr<kavro_app::ScriptPlayer> player_;
+  std::unique_ptr<kavro_app::OffscreenRenderer> drawing_;
   int frame_ = 0;
+  double last_draw_ = 0;
 };
 
 // The level whose autoplay costs the most CPU per game second over its first kSampleSeconds,

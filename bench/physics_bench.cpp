@@ -180,7 +180,7 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
   for (auto _ : state) eng.Frame(engine::kFixedDeltaTime);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PhysicsStep_Ours)->Arg(100)->Arg(300)->Arg(1000)->Iterations(kTimedSteps);
+BENCHMARK(BM_PhysicsStep_Ours)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(kTimedSteps);
 
 void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -230,6 +230,11 @@ void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
   for (auto _ : state) step();
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PhysicsStep_RawBox2D)->Arg(100)->Arg(300)->Arg(1000)->Iterations(kTimedSteps);
+BENCHMARK(BM_PhysicsStep_RawBox2D)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(kTimedSteps);
 
 }  // namespace

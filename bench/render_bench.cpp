@@ -5,18 +5,23 @@
 // and spread down the soil, the interface on top. The frame is drawn again at the same moment, so
 // the back layer the software renderer keeps (backdrop, soil, pieces) is found unchanged and
 // copied, as in play while nothing is cut and the camera stands; balls, effects and the interface
-// are drawn in full. DrawWhileDigging below measures frames that change the layer.
+// are drawn in full. DrawWhileDigging below measures frames that change the layer, and DrawPlay
+// every frame of the level as its reference dig plays it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/desktop/offscreen_renderer.h"
 #include "app/game_options.h"
 #include "app/game_session.h"
+#include "bench/level_runs.h"
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/ui/ui_system.h"
@@ -126,5 +131,108 @@ void BM_DrawWhileDigging_FrameBudget(benchmark::State& state) {
   WaitOutAFrame(state);
 }
 BENCHMARK(BM_DrawWhileDigging_FrameBudget)->Unit(benchmark::kMillisecond)->Iterations(150);
+
+// DrawPlay: level 30 played by its reference dig from the load request to its end (or
+// kMostPlayFrames), each frame drawn on the software renderer as a window shows it, only the
+// drawing timed: the camera following the balls, the dig cutting, the interface changing, as a
+// player sees the level. DrawPlay is the median frame against the 16.7 ms of a 60 Hz frame,
+// DrawPlayP99 the frame that 99 in 100 stay under.
+constexpr int kMostPlayFrames = 1500;
+
+int BuildIndexOf(const std::string& scene) {
+  const std::vector<std::string> scenes = engine::Engine().buildList();
+  const auto it = std::find(scenes.begin(), scenes.end(), scene);
+  return it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
+}
+
+// The drawing times of one playthrough, in CPU seconds, sorted; empty when it cannot be drawn.
+std::vector<double> DrawnPlaythrough(benchmark::State& state) {
+  const int index = BuildIndexOf("Level" + std::to_string(kHeaviestLevel));
+  if (index < 0) {
+    state.SkipWithError("no level 30");
+    return {};
+  }
+  bench_support::LevelRun run(index);
+  if (!run.DrawFrames()) {
+    state.SkipWithError("no software renderer");
+    return {};
+  }
+  std::vector<double> times;
+  double layer_pixels = 0, triangles = 0, whole = 0;
+  const kavro_app::GameOptions options;
+  const double frame_pixels = static_cast<double>(options.window_width) * options.window_height;
+  while (run.frame() < kMostPlayFrames) {
+    run.Frame();
+    times.push_back(run.lastDrawSeconds());
+    const engine::SceneDrawStats& drawn = run.drawing()->scene().stats();
+    layer_pixels += static_cast<double>(drawn.layerPixelsDrawn);
+    triangles += drawn.triangles;
+    whole += static_cast<double>(drawn.layerPixelsDrawn) >= frame_pixels ? 1 : 0;
+    if (run.session().level().outcome().decided()) break;
+  }
+  const double frames = static_cast<double>(std::max<size_t>(times.size(), 1));
+  // Per frame: the share of the frame the back layer was drawn again in, the frames drawn whole,
+  // and the triangles.
+  state.counters["layer_share"] = layer_pixels / frames / frame_pixels;
+  state.counters["whole_frames"] = whole / frames;
+  state.counters["triangles"] = triangles / frames;
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+double Quantile(const std::vector<double>& sorted, double q) {
+  const size_t at = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(at, sorted.size() - 1)];
+}
+
+void BM_DrawPlay_Ours(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<double> times = DrawnPlaythrough(state);
+    if (times.empty()) return;
+    state.SetIterationTime(Quantile(times, 0.5));
+    state.counters["frames"] = static_cast<double>(times.size());
+    state.counters["worst_ms"] = times.back() * 1e3;
+  }
+}
+BENCHMARK(BM_DrawPlay_Ours)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DrawPlayP99_Ours(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<double> times = DrawnPlaythrough(state);
+    if (times.empty()) return;
+    state.SetIterationTime(Quantile(times, 0.99));
+  }
+}
+BENCHMARK(BM_DrawPlayP99_Ours)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+void SpinAFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const double t0 = bench_support::ThreadSeconds();
+    while (bench_support::ThreadSeconds() < t0 + 1.0 / 60.0) {
+    }
+    state.SetIterationTime(bench_support::ThreadSeconds() - t0);
+  }
+}
+
+void BM_DrawPlay_FrameBudget(benchmark::State& state) {
+  SpinAFrame(state);
+}
+BENCHMARK(BM_DrawPlay_FrameBudget)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPlayP99_FrameBudget(benchmark::State& state) {
+  SpinAFrame(state);
+}
+BENCHMARK(BM_DrawPlayP99_FrameBudget)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "app/desktop/desktop_window.h"
 #include "app/save_problem_notice.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <vector>
 

@@ -1,10 +1,9 @@
 #include "app/desktop/offscreen_renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "app/desktop/bare_collider_colors.h"
+#include "engine/backend/sdl/png_files.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_system.h"
 
@@ -59,8 +58,9 @@ bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path) {
   if (!surface) return false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (IMG_SavePNG(surface, path.string().c_str()) != 0) {
-    engine::Log::Error("screenshot {} cannot be written: {}", path.string(), IMG_GetError());
+  std::string error;
+  if (!engine::WritePngFile(surface, path, error)) {
+    engine::Log::Error("screenshot {} cannot be written: {}", path.string(), error);
     return false;
   }
   return true;

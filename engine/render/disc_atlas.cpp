@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -58,7 +60,7 @@ Sample SoftDotSample(float x, float y) {
   return {a, a, a, a};
 }
 
-void Paint(Texture2D& tex, const Rect& cell, float reach, Sample (*sample)(float, float)) {
+void PaintCell(Texture2D& tex, const Rect& cell, float reach, Sample (*sample)(float, float)) {
   const int x0 = static_cast<int>(cell.x), y0 = static_cast<int>(cell.y);
   const int side = static_cast<int>(cell.width);
   for (int j = 0; j < side; ++j)
@@ -91,24 +93,49 @@ float DiscAtlas::Reach(Picture picture) {
   return picture == Picture::SoftDot ? 1.0f : kBallReach;
 }
 
-DiscAtlas::DiscAtlas() {
-  const int width = 3 * (kLargestSide + kPad) + kPad;
+int DiscAtlas::Width() {
+  return 3 * (kLargestSide + kPad) + kPad;
+}
+
+int DiscAtlas::Height() {
   int height = kPad;
   for (int k = 0; k < kSizes; ++k) height += (kLargestSide >> k) + kPad;
-  auto tex = std::make_shared<Texture2D>("DiscAtlas", width, height);
+  return height;
+}
+
+void DiscAtlas::Lay(Rect (&cells)[3][kSizes]) {
   int y = kPad;
   for (int k = 0; k < kSizes; ++k) {
     const int side = kLargestSide >> k;
     for (int p = 0; p < 3; ++p)
-      cells_[p][k] =
-          Rect{static_cast<float>(kPad + p * (kLargestSide + kPad)), static_cast<float>(y),
-               static_cast<float>(side), static_cast<float>(side)};
-    Paint(*tex, cells_[0][k], kBallReach, BallSample);
-    Paint(*tex, cells_[1][k], kBallReach, HighlightSample);
-    Paint(*tex, cells_[2][k], 1.0f, SoftDotSample);
+      cells[p][k] = Rect{static_cast<float>(kPad + p * (kLargestSide + kPad)),
+                         static_cast<float>(y), static_cast<float>(side), static_cast<float>(side)};
     y += side + kPad;
   }
-  texture_ = std::move(tex);
+}
+
+std::shared_ptr<Texture2D> DiscAtlas::Paint() {
+  auto tex = std::make_shared<Texture2D>(kAssetName, Width(), Height());
+  Rect cells[3][kSizes];
+  Lay(cells);
+  for (int k = 0; k < kSizes; ++k) {
+    PaintCell(*tex, cells[0][k], kBallReach, BallSample);
+    PaintCell(*tex, cells[1][k], kBallReach, HighlightSample);
+    PaintCell(*tex, cells[2][k], 1.0f, SoftDotSample);
+  }
+  return tex;
+}
+
+DiscAtlas::DiscAtlas() : DiscAtlas(nullptr) {}
+
+DiscAtlas::DiscAtlas(std::shared_ptr<Texture2D> drawn) {
+  Lay(cells_);
+  if (drawn && (drawn->width() != Width() || drawn->height() != Height())) {
+    Log::Warning("[DiscAtlas] {} is {} x {}, not {} x {}; the pictures are painted instead",
+                 drawn->name(), drawn->width(), drawn->height(), Width(), Height());
+    drawn.reset();
+  }
+  texture_ = drawn ? std::move(drawn) : Paint();
 }
 
 DiscAtlas::Region DiscAtlas::Find(Picture picture, float pixels_across) const {

@@ -12,8 +12,11 @@
 // renderer samples textures without filtering: the front end asks for the size it will draw at and
 // gets the copy nearest above it, which keeps edges smooth at any zoom.
 //
-// Generation is deterministic and needs no random source. The texture is built once by the
-// constructor (a few milliseconds); a front end keeps one atlas for its lifetime.
+// Generation is deterministic and needs no random source. Painting takes a window's start-up
+// several tens of milliseconds, so the pictures are painted once, by tools/disc_atlas, into the
+// asset assets/textures/DiscAtlas.png (the tool's --check, run by the tests, fails when the file
+// is not what Paint makes); a front end builds its atlas from that picture and paints only when
+// the file is missing or of another size. A front end keeps one atlas for its lifetime.
 #pragma once
 
 #include <memory>
@@ -37,7 +40,15 @@ class DiscAtlas {
   static constexpr int kLargestSide = 256;
   static constexpr int kSmallestSide = 16;
 
+  // The texture asset's name (assets/textures/<name>.png).
+  static constexpr const char* kAssetName = "DiscAtlas";
+
+  // Painted here.
   DiscAtlas();
+  // With `drawn` (the asset) as the texture when it has the atlas's size; painted otherwise.
+  explicit DiscAtlas(std::shared_ptr<Texture2D> drawn);
+  // The atlas's texture, painted.
+  static std::shared_ptr<Texture2D> Paint();
 
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
   // The copy of `picture` to draw at `pixels_across` screen pixels (the quad's side); the
@@ -49,6 +60,10 @@ class DiscAtlas {
  private:
   static constexpr int kSizes = 5;  // 256, 128, 64, 32, 16
   static constexpr int kPad = 2;    // clear pixels between cells, so copies never bleed
+  static int Width();
+  static int Height();
+  // Where each picture's copy of each size is.
+  static void Lay(Rect (&cells)[3][kSizes]);
   std::shared_ptr<Texture2D> texture_;
   Rect cells_[3][kSizes];
 };

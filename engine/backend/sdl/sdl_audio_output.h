@@ -1,7 +1,8 @@
-// SdlAudioOutput: the AudioSystem's output on the sound device. SDL2_mixer opens the device and
-// pulls blocks from our SoftwareMixer on its own thread (through its music hook), so the desktop
-// hears the same mix as a recording. With a recording path, each block the device plays is also
-// written there (mono 16-bit WAV at the device's rate): the sound of the run as it was heard.
+// SdlAudioOutput: the AudioSystem's output on the sound device. SDL opens the device and pulls
+// blocks from our SoftwareMixer on its own thread, so the desktop hears the same mix as a
+// recording; no codec library is involved (the clips are decoded by the engine). With a recording
+// path, each block the device plays is also written there (mono 16-bit WAV at the mix's rate):
+// the sound of the run as it was heard.
 //
 // Open() gives null when there is no sound device; the caller then keeps the silent output (or
 // records in game time instead), and the log says so once.
@@ -30,6 +31,7 @@ class SdlAudioOutput : public MixerOutput {
   // Runs on the device's thread.
   static void Fill(void* self, Uint8* stream, int bytes);
 
+  SDL_AudioDeviceID device_ = 0;
   int channels_;
   std::vector<int16_t> mono_;  // used on the device's thread only
   std::unique_ptr<WavWriter> record_;

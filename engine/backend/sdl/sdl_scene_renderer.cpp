@@ -3,6 +3,8 @@
 // the interface in sdl_scene_renderer_ui.cpp, the kinds in their own files (sdl_draw_kinds.cpp).
 #include "engine/backend/sdl/sdl_scene_renderer.h"
 
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "engine/backend/sdl/sdl_scene_renderer_parts.h"
@@ -10,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_effects.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 
@@ -78,7 +81,8 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
     BeginView(engine, *camera, viewport);
     std::vector<SdlTriangle> tris;
     tris.reserve(8192);
-    SdlTriangleBuilder builder(tris, *view_, textures_, text_, discs_, bareColliderColor);
+    if (!discs_) discs_ = std::make_unique<DiscAtlas>(AtlasAsset(engine));
+    SdlTriangleBuilder builder(tris, *view_, textures_, text_, *discs_, bareColliderColor);
     for (auto& root : engine.roots())
       if (root->alive() && root->activeInHierarchy())
         CollectObject(*root, builder, camera->cullingMask);
@@ -102,6 +106,16 @@ void SdlSceneRenderer::Draw(Engine& engine, UiSystem* ui, const SDL_Rect& viewpo
              {static_cast<float>(viewport.x + 6), static_cast<float>(viewport.y + 4), 400, 22}, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
+}
+
+std::shared_ptr<Texture2D> SdlSceneRenderer::AtlasAsset(Engine& engine) {
+  RenderAssets& assets = engine.resources().Cache<RenderAssets>();
+  std::error_code ec;
+  const auto file =
+      engine.resources().root() / "textures" / (std::string(DiscAtlas::kAssetName) + ".png");
+  if (!assets.hasImageDecoder() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+  // Decoded when the first ball is drawn.
+  return assets.LoadTexture(DiscAtlas::kAssetName);
 }
 
 void SdlSceneRenderer::BeginView(Engine& engine, Camera& camera, const SDL_Rect& viewport) {

@@ -92,6 +92,8 @@ class SdlSceneRenderer {
   void CollectObject(const GameObject& o, SdlTriangleBuilder& out, int culling_mask);
   // Those of one object's components that the camera sees.
   void CollectComponents(const GameObject& o, SdlTriangleBuilder& out);
+  // The atlas asset of `engine` (see disc_atlas.h), or null when it has none to decode.
+  static std::shared_ptr<Texture2D> AtlasAsset(Engine& engine);
   // Sets up the frame's view from `camera`, with its effects' shake.
   void BeginView(Engine& engine, Camera& camera, const SDL_Rect& viewport);
   // Works out each triangle's blending and sorts them back to front, within queue and order.
@@ -127,7 +129,8 @@ class SdlSceneRenderer {
   bool software_ = false;  // SDL's software renderer
   SdlTextureCache textures_;
   SdlTextCache text_;
-  DiscAtlas discs_;
+  // Made by the first frame drawn, from the engine's atlas asset when there is one.
+  std::unique_ptr<DiscAtlas> discs_;
   SdlDrawKinds kinds_;
 
   std::vector<uint8_t> covered_;  // per viewport pixel, for HideUnderBoxes; kept for its memory

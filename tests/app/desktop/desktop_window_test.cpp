@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/desktop/desktop_window.h"
+#include "engine/backend/sdl/png_files.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "game/session/session_state.h"
@@ -47,7 +47,7 @@ void PushMouse(Uint32 type, SDL_Point p) {
 }
 
 desktop_test::FrameMeasure MeasureShot(const std::filesystem::path& png, SDL_Rect band) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
+  SDL_Surface* raw = engine::LoadPngSurface(png);
   EXPECT_NE(raw, nullptr) << png;
   if (!raw) return {};
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -64,7 +64,7 @@ desktop_test::FrameMeasure MeasureShot(const std::filesystem::path& png, SDL_Rec
 
 // The first and last row of soil colour in column x of a picture.
 std::pair<int, int> SoilRows(const std::filesystem::path& png, int x) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
+  SDL_Surface* raw = engine::LoadPngSurface(png);
   if (!raw) return {0, 0};
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/sdl/png_files.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
 namespace {
@@ -59,7 +59,7 @@ struct Shot {
 
 Shot Analyse(const std::filesystem::path& png) {
   Shot s;
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
+  SDL_Surface* raw = engine::LoadPngSurface(png);
   if (!raw) return s;
   SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
