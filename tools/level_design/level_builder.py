@@ -107,6 +107,7 @@ class Level:
         self.start = (sx, self.top + 1.0 if sy is None else sy)
         self.start_balls, self.start_cols = start_balls, start_cols
         self.truck_x = truck_x
+        self.goal_share = None  # the truck's goal share; None keeps the game's default
         self.colour = SAND_COLOURS[(number - 1) % len(SAND_COLOURS)]
         self.groups = []     # (name, x, y, n, cols, extra children)
         self.clearings = []  # (x, y, w, h, angle)
@@ -350,7 +351,8 @@ class Level:
         boxes = [obj(f"Clearing{k + 1}", (x, y)) for k, (x, y, w, h, a) in enumerate(self.clearings)]
         truck = obj("TRUCK", (self.truck_x, -9), [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-            {"type": "TRUCk"}, {"type": "SandBallRules"},
+            {"type": "TRUCk"} | ({"difficult_degree": self.goal_share} if self.goal_share else {}),
+            {"type": "SandBallRules"},
         ], layer="truck", children=[
             obj("CatchArea", (0, 2), [{"type": "BoxCollider2D", "size": [10.0, 4.0],
                                                   "isTrigger": True}], layer="truck"),

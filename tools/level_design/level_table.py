@@ -103,9 +103,32 @@ LATER_OPTIONS = {
     98: {"drop": 16},
 }
 
-# Levels laid out so that a plan is needed ("floor": planks across the soil at the first gate or
-# bomb). tools/level_check/level_rules.json lists the ones that pass the cheap-dig families.
-PLANNED = {21}
+# Levels laid out so that a plan is needed ("floor": planks across the soil at every gate, bomb
+# and portal, each piece the only way through its floor; the truck in the middle column).
+# tools/level_check/level_rules.json lists the ones that pass the cheap-dig families. Options of a
+# planned level: "rows" added to the soil's height (a taller soil gives the route steeper tunnels
+# between the floors, where balls on a gentle slope would come to rest), "share" (the truck's goal
+# as a share of the balls in play, which sets the reference dig's margin), "shelf" (a plank that
+# many units under the pocket, so the way down starts sideways, not straight onto a piece below),
+# "drop" (as in TABLE: a straight shaft over the truck from that height, so no ball flies past the
+# truck's sides) and "idea" (the level's idea as the planks change it).
+PLANNED = {
+    21: {},
+    22: {"share": 0.5, "shelf": 14, "rows": 2,
+         "idea": "the pocket hangs on an island over a plank; the blast opens the only way "
+                 "through the planks below"},
+    25: {"share": 0.5, "shelf": 10,
+         "idea": "a plank under the pocket: the cave leads round it to the bomb, whose blast "
+                 "opens the planks"},
+    27: {"share": 0.5, "drop": 16,
+         "idea": "a gate opens only for sand balls; planks across the soil leave it the only way"},
+    67: {"share": 0.5,
+         "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
+                 "ways through two floors of planks"},
+    84: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
+                 "are the only ways through two floors of planks"},
+}
 
 
 def describe(route):
@@ -119,6 +142,9 @@ def compose(number, idea, route, options):
     straight = options.get("straight", False)
     width = options.get("width", 12 if len(route) < 3 else 13)
     height = options.get("height", 12 + 2 * len(route))
+    # A portal over a floor sends the balls 12 units lower than a plain one: 3 more rows each.
+    portal_floors = route.count("portal") if options.get("floor") else 0
+    height += 3 * portal_floors
     lo, hi = 12, 4 * width + 4 - 12
     columns = [lo, (lo + hi) / 2, hi]
     # The truck's column, and the two the route switches between.
@@ -152,17 +178,25 @@ def compose(number, idea, route, options):
     stages = [k for k in route if k not in ("shaft", "notch")]
     # The route's last chamber sits above this; the tunnel then turns to the truck.
     bottom = options.get("bottom", 16)
-    band = (y - bottom) / (len(stages) + 1)
+    band = (y - bottom - 12 * portal_floors) / (len(stages) + 1)
+    sink = 0.0  # how far the floors' portals have moved the rest of the route down
     cur = (x, y)
-    # A planned level lays a floor of planks across the soil at its first gate or bomb: the
-    # piece is then the only way from the pocket's half of the soil to the truck's.
-    floor_at = next((k for k, kind in enumerate(stages) if kind in ("gate", "bomb")), None)
+    if options.get("shelf"):
+        # A plank under the pocket, reaching a little way towards the first chamber: a dig
+        # straight down from the pocket meets it.
+        side = 1 if columns[others[1]] > x else -1
+        lo_x, hi_x = (x - 9, x + 6) if side > 0 else (x - 6, x + 9)
+        lv.wall(lo_x, hi_x, y - options["shelf"])
+    lv.goal_share = options.get("share")
+    # A planned level lays a floor of planks across the soil at each gate, bomb and portal: the
+    # piece is then the only way from the soil above it to the soil below.
+    floors = {k for k, kind in enumerate(stages) if kind in ("gate", "bomb", "portal")}
     if not options.get("floor"):
-        floor_at = None
+        floors = set()
     for k, kind in enumerate(stages):
         col = others[(others.index(col) + 1) % 2]
         nx = round(columns[col] + wobble(), 1)
-        ny = round(y - band * (k + 1), 1)
+        ny = round(y - band * (k + 1) - sink, 1)
         if kind == "bend":
             lv.go((nx, ny))
         elif kind == "crowd":
@@ -179,12 +213,20 @@ def compose(number, idea, route, options):
             lv.to_slide(cur[0] + side * 2, cur[1] - 5, nx, ny)
         elif kind == "bomb":
             lv.go((nx, ny + 6))
-            lv.to_bomb(nx, ny, floor=floor_at == k)
+            lv.to_bomb(nx, ny, floor=k in floors)
             ny -= 7
         elif kind == "gate":
             lv.go((nx, ny + 5))
-            lv.to_gate(nx, ny, floor=floor_at == k)
+            lv.to_gate(nx, ny, floor=k in floors)
             ny -= 5.5
+        elif kind == "portal" and k in floors:
+            # Over a floor the exit waits below planks that span the whole soil: the portal is
+            # the only way from the pocket's half of the soil to the truck's.
+            lv.go((cur[0], cur[1] - 2))
+            lv.to_portal(cur[0], ny + 2, nx, ny - 10)
+            lv.wall(3.0, 4 * lv.rows + 5.0, ny - 4)
+            ny -= 12
+            sink += 12
         elif kind == "portal":
             # The exit is in the other column at the same height; the route goes on from there.
             lv.go((cur[0], cur[1] - 2))
@@ -274,7 +316,13 @@ def levels(variants=None):
     out = []
     for number, idea, route, options in rows:
         if number in PLANNED:
-            options = dict(options, floor=True)
+            plan = PLANNED[number]
+            idea = plan.get("idea", idea)
+            options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"))
+            if "drop" in plan:
+                options["drop"] = plan["drop"]
+            if plan.get("rows"):
+                options["height"] = options.get("height", 12 + 2 * len(route)) + plan["rows"]
         if number in SPECIAL:
             idea, build = SPECIAL[number]
             out.append(build(number, idea, variants.get(number, 0)))
