@@ -125,6 +125,17 @@ PLANNED = {
     67: {"share": 0.5,
          "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
                  "ways through two floors of planks"},
+    31: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "a gate, then a bomb: each the only way through a floor of planks"},
+    63: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
+                 "ways through two floors of planks"},
+    97: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
+                 "are the only ways through two floors of planks"},
+    100: {"share": 0.55, "rows": 4, "drop": 16,
+          "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
+                  "passed by one piece"},
     84: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
                  "are the only ways through two floors of planks"},
