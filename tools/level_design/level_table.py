@@ -122,7 +122,7 @@ PLANNED = {
                  "opens the planks"},
     27: {"share": 0.5, "drop": 16,
          "idea": "a gate opens only for sand balls; planks across the soil leave it the only way"},
-    67: {"share": 0.5,
+    67: {"share": 0.5, "rows": 4, "drop": 16,
          "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
                  "ways through two floors of planks"},
     31: {"share": 0.55, "rows": 4, "drop": 16,
