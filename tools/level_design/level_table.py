@@ -127,6 +127,11 @@ PLANNED = {
                  "ways through two floors of planks"},
     31: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "a gate, then a bomb: each the only way through a floor of planks"},
+    33: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "a portal moves sand balls to its exit, under planks that span the soil"},
+    49: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a crowd, an obstacle, a gate; the gate is the only way through "
+                 "the planks"},
     63: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
                  "ways through two floors of planks"},
