@@ -141,6 +141,9 @@ PLANNED = {
     100: {"share": 0.55, "rows": 4, "drop": 16,
           "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
                   "passed by one piece"},
+    70: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a portal, a cave, a crowd; the portal is the only way through "
+                 "the planks"},
     84: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
                  "are the only ways through two floors of planks"},
