@@ -111,7 +111,8 @@ LATER_OPTIONS = {
 # as a share of the balls in play, which sets the reference dig's margin), "shelf" (a plank that
 # many units under the pocket, so the way down starts sideways, not straight onto a piece below),
 # "drop" (as in TABLE: a straight shaft over the truck from that height, so no ball flies past the
-# truck's sides) and "idea" (the level's idea as the planks change it).
+# truck's sides), "gaps" (planks under each turn and cave too, open only there) and "idea" (the
+# level's idea as the planks change it).
 PLANNED = {
     21: {},
     22: {"share": 0.5, "shelf": 14, "rows": 2,
@@ -135,12 +136,18 @@ PLANNED = {
     63: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
                  "ways through two floors of planks"},
+    88: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a turn, a crowd; the blast is the only way through the "
+                 "planks"},
     97: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
                  "are the only ways through two floors of planks"},
     100: {"share": 0.55, "rows": 4, "drop": 16,
           "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
                   "passed by one piece"},
+    69: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a gate, a crowd; the blast and the gate are the only ways "
+                 "through two floors of planks"},
     70: {"share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a portal, a cave, a crowd; the portal is the only way through "
                  "the planks"},
@@ -212,12 +219,20 @@ def compose(number, idea, route, options):
     floors = {k for k, kind in enumerate(stages) if kind in ("gate", "bomb", "portal")}
     if not options.get("floor"):
         floors = set()
+    # With "gaps", planks also cross the soil under each turn and cave, open only there.
+    gaps = {k for k, kind in enumerate(stages) if kind in ("bend", "slide")}
+    if not options.get("gaps"):
+        gaps = set()
     for k, kind in enumerate(stages):
         col = others[(others.index(col) + 1) % 2]
         nx = round(columns[col] + wobble(), 1)
         ny = round(y - band * (k + 1) - sink, 1)
         if kind == "bend":
             lv.go((nx, ny))
+            if k in gaps:
+                # Planks across the soil just under the turn, open round it: a tunnel that does
+                # not turn there meets wood.
+                lv.floor(ny - 3, nx, 5.0)
         elif kind == "crowd":
             lv.to_crowd(nx, ny - 1)
             ny -= 1
@@ -230,6 +245,9 @@ def compose(number, idea, route, options):
             side = 1 if nx > cur[0] else -1
             lv.go((cur[0] + side * 2, cur[1] - 3))
             lv.to_slide(cur[0] + side * 2, cur[1] - 5, nx, ny)
+            if k in gaps:
+                # Planks under the cave's foot, open below it: the cave is the way across.
+                lv.floor(ny - 4, nx + side * 1.0, 5.0)
         elif kind == "bomb":
             lv.go((nx, ny + 6))
             lv.to_bomb(nx, ny, floor=k in floors)
@@ -337,7 +355,8 @@ def levels(variants=None):
         if number in PLANNED:
             plan = PLANNED[number]
             idea = plan.get("idea", idea)
-            options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"))
+            options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"),
+                           gaps=plan.get("gaps"))
             if "drop" in plan:
                 options["drop"] = plan["drop"]
             if plan.get("rows"):
