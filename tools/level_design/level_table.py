@@ -114,6 +114,17 @@ LATER_OPTIONS = {
 # truck's sides), "gaps" (planks under each turn and cave too, open only there) and "idea" (the
 # level's idea as the planks change it).
 PLANNED = {
+    15: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "a narrow shaft leads to the truck; planks under the turn leave one way down"},
+    16: {"gaps": True,
+         "idea": "a sloping cave carries the balls across to the one gap in the planks"},
+    17: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "dig into the top of the cave, out at its foot: planks under the cave and the "
+                 "turn are open only there"},
+    19: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "a cave past an obstacle, to the one gap in the planks"},
+    20: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "two caves, each over a floor of planks open only at its foot"},
     21: {},
     22: {"share": 0.5, "shelf": 14, "rows": 2,
          "idea": "the pocket hangs on an island over a plank; the blast opens the only way "
