@@ -315,9 +315,9 @@ class Level:
         side = 1 if x1 > x0 else -1
         return self.lift((x1 + side * 1.0, y1 - 1.0))
 
-    def to_bag(self, x, y, stone):
+    def to_bag(self, x, y, stone, n=16):
         """A ball bag in a chamber; a sand ball sets it rolling down the tunnel to its stone."""
-        self.bag(x, y, n=16, stone=stone)
+        self.bag(x, y, n=n, stone=stone)
         self.go((x, y + 2))
         return self.lift((x, y - 2))
 

@@ -45,7 +45,7 @@ TABLE = [
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
-    (21, "a bomb: sand sets it off and the wood below falls; planks across the soil leave its wood the only way down", ["bomb"], {"height": 12, "drop": 16}),
+    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
     (22, "dig on under the wood before the blast; the pocket hangs on an island", ["bend", "bomb"],
      {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
@@ -111,8 +111,8 @@ LATER_OPTIONS = {
 # as a share of the balls in play, which sets the reference dig's margin), "shelf" (a plank that
 # many units under the pocket, so the way down starts sideways, not straight onto a piece below),
 # "drop" (as in TABLE: a straight shaft over the truck from that height, so no ball flies past the
-# truck's sides), "gaps" (planks under each turn and cave too, open only there) and "idea" (the
-# level's idea as the planks change it).
+# truck's sides), "gaps" (planks under each turn and cave too, open only there), "bag_balls" (how
+# many balls each bag holds) and "idea" (the level's idea as the planks change it).
 PLANNED = {
     15: {"gaps": True, "rows": 4, "drop": 16,
          "idea": "a narrow shaft leads to the truck; planks under the turn leave one way down"},
@@ -125,46 +125,80 @@ PLANNED = {
          "idea": "a cave past an obstacle, to the one gap in the planks"},
     20: {"gaps": True, "rows": 4, "drop": 16,
          "idea": "two caves, each over a floor of planks open only at its foot"},
-    21: {},
+    21: {"idea": "a bomb: sand sets it off and the wood below falls; planks across the soil "
+                 "leave its wood the only way down"},
     22: {"share": 0.5, "shelf": 14, "rows": 2,
          "idea": "the pocket hangs on an island over a plank; the blast opens the only way "
                  "through the planks below"},
+    23: {"share": 0.55, "rows": 8, "drop": 16},
+    24: {"share": 0.55, "rows": 8, "drop": 16},
     25: {"share": 0.5, "shelf": 10,
          "idea": "a plank under the pocket: the cave leads round it to the bomb, whose blast "
                  "opens the planks"},
+    26: {"share": 0.55, "rows": 8, "drop": 16},
     27: {"share": 0.5, "drop": 16,
          "idea": "a gate opens only for sand balls; planks across the soil leave it the only way"},
-    67: {"share": 0.5, "rows": 4, "drop": 16,
-         "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
-                 "ways through two floors of planks"},
+    28: {"share": 0.55, "rows": 8, "drop": 16},
+    29: {"share": 0.55, "rows": 8, "drop": 16},
     31: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "a gate, then a bomb: each the only way through a floor of planks"},
     33: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "a portal moves sand balls to its exit, under planks that span the soil"},
+    34: {"share": 0.55, "rows": 8, "drop": 16},
+    35: {"share": 0.55, "rows": 8, "drop": 16},
+    36: {"share": 0.55, "rows": 8, "drop": 16},
+    37: {"share": 0.55, "rows": 8, "drop": 16},
+    38: {"share": 0.55, "rows": 8, "drop": 16},
+    39: {"share": 0.55, "rows": 8, "drop": 16},
+    40: {"share": 0.55, "rows": 8, "drop": 16},
+    41: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "a ball bag bursts on its stone; the goal needs its balls"},
+    45: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    46: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    47: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    48: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "a cave to the bag; the goal needs the bag's balls"},
     49: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a crowd, an obstacle, a gate; the gate is the only way through "
                  "the planks"},
+    50: {"share": 0.55, "rows": 8, "drop": 16},
+    51: {"share": 0.55, "rows": 8, "drop": 16},
+    56: {"share": 0.55, "rows": 8, "drop": 16},
+    60: {"share": 0.55, "rows": 8, "drop": 16},
     63: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
                  "ways through two floors of planks"},
-    88: {"share": 0.55, "rows": 8, "drop": 16,
-         "idea": "plan the order: a bomb, a turn, a crowd; the blast is the only way through the "
-                 "planks"},
-    97: {"share": 0.55, "rows": 4, "drop": 16,
-         "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
-                 "are the only ways through two floors of planks"},
-    100: {"share": 0.55, "rows": 4, "drop": 16,
-          "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
-                  "passed by one piece"},
+    65: {"share": 0.55, "rows": 8, "drop": 16},
+    67: {"share": 0.5, "rows": 4, "drop": 16,
+         "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
+                 "ways through two floors of planks"},
     69: {"share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a bomb, a gate, a crowd; the blast and the gate are the only ways "
                  "through two floors of planks"},
     70: {"share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a portal, a cave, a crowd; the portal is the only way through "
                  "the planks"},
+    71: {"share": 0.55, "rows": 8, "drop": 16},
+    75: {"share": 0.55, "rows": 8, "drop": 16},
+    76: {"share": 0.55, "rows": 8, "drop": 16},
+    78: {"share": 0.55, "rows": 8, "drop": 16},
+    81: {"share": 0.55, "rows": 8, "drop": 16},
+    82: {"share": 0.55, "rows": 8, "drop": 16},
     84: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
                  "are the only ways through two floors of planks"},
+    85: {"share": 0.55, "rows": 8, "drop": 16},
+    88: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a turn, a crowd; the blast is the only way through the "
+                 "planks"},
+    89: {"share": 0.55, "rows": 8, "drop": 16},
+    91: {"share": 0.55, "rows": 8, "drop": 16},
+    97: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
+                 "are the only ways through two floors of planks"},
+    100: {"share": 0.55, "rows": 4, "drop": 16,
+          "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
+                  "passed by one piece"},
 }
 
 
@@ -283,7 +317,7 @@ def compose(number, idea, route, options):
         elif kind == "bag":
             lv.go((nx, ny + 4))
             stone = (round((nx + columns[others[(others.index(col) + 1) % 2]]) / 2, 1), ny - band * 0.6)
-            lv.to_bag(nx, ny, stone=stone)
+            lv.to_bag(nx, ny, stone=stone, n=options.get("bag_balls") or 16)
             lv.go(stone)
             ny = stone[1]
             nx = stone[0]
@@ -365,9 +399,10 @@ def levels(variants=None):
     for number, idea, route, options in rows:
         if number in PLANNED:
             plan = PLANNED[number]
-            idea = plan.get("idea", idea)
+            idea = plan.get("idea", idea + "; planks across the soil leave each piece the only "
+                            "way through its floor")
             options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"),
-                           gaps=plan.get("gaps"))
+                           gaps=plan.get("gaps"), bag_balls=plan.get("bag_balls"))
             if "drop" in plan:
                 options["drop"] = plan["drop"]
             if plan.get("rows"):
