@@ -112,7 +112,7 @@ LATER_OPTIONS = {
 # many units under the pocket, so the way down starts sideways, not straight onto a piece below),
 # "drop" (as in TABLE: a straight shaft over the truck from that height, so no ball flies past the
 # truck's sides), "gaps" (planks under each turn and cave too, open only there), "bag_balls" (how
-# many balls each bag holds) and "idea" (the level's idea as the planks change it).
+# many balls each bag holds), "overhang" (as in TABLE) and "idea" (the level's idea as the planks change it).
 PLANNED = {
     15: {"gaps": True, "rows": 4, "drop": 16,
          "idea": "a narrow shaft leads to the truck; planks under the turn leave one way down"},
@@ -140,6 +140,9 @@ PLANNED = {
          "idea": "a gate opens only for sand balls; planks across the soil leave it the only way"},
     28: {"share": 0.55, "rows": 8, "drop": 16},
     29: {"share": 0.55, "rows": 8, "drop": 16},
+    30: {"share": 0.55, "rows": 8, "drop": 16, "shelf": 10,
+         "idea": "a gate at the foot of a cave; a plank under the pocket turns the way down "
+                 "into the cave"},
     31: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "a gate, then a bomb: each the only way through a floor of planks"},
     33: {"share": 0.55, "rows": 4, "drop": 16,
@@ -163,11 +166,18 @@ PLANNED = {
                  "the planks"},
     50: {"share": 0.55, "rows": 8, "drop": 16},
     51: {"share": 0.55, "rows": 8, "drop": 16},
+    54: {"share": 0.55, "rows": 8, "drop": 16},
+    55: {"share": 0.55, "rows": 8, "drop": 16, "overhang": False,
+         "idea": "plan the order: a cave, an obstacle, a portal; the portal is the only way "
+                 "through the planks"},
     56: {"share": 0.55, "rows": 8, "drop": 16},
+    58: {"share": 0.55, "rows": 8, "drop": 16},
     60: {"share": 0.55, "rows": 8, "drop": 16},
+    61: {"share": 0.55, "rows": 8, "drop": 16},
     63: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
                  "ways through two floors of planks"},
+    64: {"share": 0.55, "rows": 8, "drop": 16},
     65: {"share": 0.55, "rows": 8, "drop": 16},
     67: {"share": 0.5, "rows": 4, "drop": 16,
          "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
@@ -193,9 +203,15 @@ PLANNED = {
                  "planks"},
     89: {"share": 0.55, "rows": 8, "drop": 16},
     91: {"share": 0.55, "rows": 8, "drop": 16},
+    94: {"share": 0.55, "rows": 8, "drop": 16, "overhang": False,
+         "idea": "plan the order: a crowd, an obstacle, a gate, a portal; the gate and the "
+                 "portal are the only ways through two floors of planks"},
+    96: {"share": 0.55, "rows": 8, "drop": 16},
     97: {"share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
                  "are the only ways through two floors of planks"},
+    98: {"share": 0.55, "rows": 8, "drop": 16},
+    99: {"share": 0.55, "rows": 8, "drop": 16},
     100: {"share": 0.55, "rows": 4, "drop": 16,
           "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
                   "passed by one piece"},
@@ -403,8 +419,9 @@ def levels(variants=None):
                             "way through its floor")
             options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"),
                            gaps=plan.get("gaps"), bag_balls=plan.get("bag_balls"))
-            if "drop" in plan:
-                options["drop"] = plan["drop"]
+            for key in ("drop", "overhang"):
+                if key in plan:
+                    options[key] = plan[key]
             if plan.get("rows"):
                 options["height"] = options.get("height", 12 + 2 * len(route)) + plan["rows"]
         if number in SPECIAL:
