@@ -112,7 +112,8 @@ LATER_OPTIONS = {
 # many units under the pocket, so the way down starts sideways, not straight onto a piece below),
 # "drop" (as in TABLE: a straight shaft over the truck from that height, so no ball flies past the
 # truck's sides), "gaps" (planks under each turn and cave too, open only there), "bag_balls" (how
-# many balls each bag holds), "overhang" (as in TABLE) and "idea" (the level's idea as the planks change it).
+# many balls each bag holds), "overhang" (as in TABLE) and "idea" (the level's idea as the planks
+# change it).
 PLANNED = {
     15: {"gaps": True, "rows": 4, "drop": 16,
          "idea": "a narrow shaft leads to the truck; planks under the turn leave one way down"},
@@ -156,6 +157,10 @@ PLANNED = {
     40: {"share": 0.55, "rows": 8, "drop": 16},
     41: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
          "idea": "a ball bag bursts on its stone; the goal needs its balls"},
+    43: {"share": 1.0, "bag_balls": 10, "rows": 8, "drop": 16,
+         "idea": "a bag after a crowd; the goal needs the crowd and some of the bag"},
+    44: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "a bag past an obstacle; the goal needs the bag"},
     45: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
     46: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
     47: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
@@ -183,8 +188,8 @@ PLANNED = {
          "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
                  "ways through two floors of planks"},
     69: {"share": 0.55, "rows": 8, "drop": 16,
-         "idea": "plan the order: a bomb, a gate, a crowd; the blast and the gate are the only ways "
-                 "through two floors of planks"},
+         "idea": "plan the order: a bomb, a gate, a crowd; the blast and the gate are the only "
+                 "ways through two floors of planks"},
     70: {"share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a portal, a cave, a crowd; the portal is the only way through "
                  "the planks"},
@@ -198,11 +203,13 @@ PLANNED = {
          "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
                  "are the only ways through two floors of planks"},
     85: {"share": 0.55, "rows": 8, "drop": 16},
+    87: {"share": 0.7, "rows": 8, "drop": 16},
     88: {"share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a bomb, a turn, a crowd; the blast is the only way through the "
                  "planks"},
     89: {"share": 0.55, "rows": 8, "drop": 16},
     91: {"share": 0.55, "rows": 8, "drop": 16},
+    92: {"share": 0.7, "rows": 8, "drop": 16},
     94: {"share": 0.55, "rows": 8, "drop": 16, "overhang": False,
          "idea": "plan the order: a crowd, an obstacle, a gate, a portal; the gate and the "
                  "portal are the only ways through two floors of planks"},
