@@ -225,16 +225,17 @@ def window():
 
 
 def corner(o, anchor_x, pivot_x, x, y):
+    # Bottom corners: the top of the screen is the HUD's and the soil's, and below the soil
+    # there is room beside the truck.
     rect = o["components"][0]
-    rect.update({"anchorMin": [anchor_x, 1], "anchorMax": [anchor_x, 1], "pivot": [pivot_x, 0.5],
+    rect.update({"anchorMin": [anchor_x, 0], "anchorMax": [anchor_x, 0], "pivot": [pivot_x, 0.5],
                  "anchoredPosition": [x, y]})
     return o
 
 
 def strip():
-    # The pills lie over the top of the soil, where a dig often starts, so only their "+" takes a
-    # touch: a drag that begins on the interface is the interface's (the gift button opens the
-    # same window as the pills would).
+    # Only the keys' "+" takes a touch (the gift button opens the window the pills would): a drag
+    # that begins on the interface is the interface's, and the pills may lie over the soil.
     keys = corner(ui("Keys", [image("ui/pill"),
                               {"type": "CurrrentTimeTest", "free_NeedTime": "Strip/Keys/KeyNuber"}], [
         ui("KeyIcon", [image("ui/key_gold", aspect=True)], pos=(-95, 4), size=(96, 96)),
@@ -243,11 +244,11 @@ def strip():
                     {"type": "Button", "onClick": [{"target": "Strip/Keys", "method": "GetADSKey"}]}],
            [ui("Text", [label("+", 56, WHITE, outline=3)], pos=(0, 4), size=(70, 70))],
            pos=(122, 0), size=(76, 76)),
-    ], size=(290, 96)), 1, 1, -30, -395)
+    ], size=(290, 96)), 1, 1, -30, 70)
     gift = corner(ui("Gift", [image("ui/pill")], [
         ui("Icon", [image("ui/icons/daily@2x", GOLD_GLOW, aspect=True)], pos=(-90, 4), size=(80, 80)),
         ui("Badge", [label("", 36, WHITE)], pos=(25, 2), size=(190, 90)),
-    ], size=(290, 96)), 0, 0, 30, -395)
+    ], size=(290, 96)), 0, 0, 30, 70)
     return ui("Strip", [], [keys, gift], size=(0, 0), stretch=True)
 
 

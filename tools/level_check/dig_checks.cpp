@@ -133,6 +133,9 @@ std::vector<DigCheckResult> RunDigChecks(const std::vector<LevelPlan>& plans,
     info.push_back({plan, family, std::move(what)});
   };
   auto add_all = [&](size_t plan, Family family, std::vector<FamilyDig> digs) {
+    // A family a level is not held to only fills the table's report; a run that wants no report
+    // of it leaves it out.
+    if (!settings.play_unheld && !out[plan].held[Index(family)]) return;
     out[plan].applies[Index(family)] = true;
     for (auto& d : digs) add(plan, family, std::move(d.what), std::move(d.dig), d.tap_delay);
   };

@@ -61,6 +61,9 @@ struct DigCheckSettings {
   // level to them.
   std::set<int> planned;
   bool planned_all = false;
+  // Play the cheap-dig families and avoidance on the levels not held to them too, for the table
+  // and the chart (off: those levels play only the families they are held to).
+  bool play_unheld = true;
   // Stop playing a level's trials at its first breach (one already fails it); off when a level
   // is being redesigned and every losing variant is wanted.
   bool stop_at_breach = true;

@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
   cli.add_flag("!--no-play", play, "Only the static audit: play no trial");
   cli.add_flag("!--all-trials", settings.stop_at_breach,
                "Play and report every trial of a level, not only up to its first breach");
+  cli.add_flag("!--held-only", settings.play_unheld,
+               "Play the cheap-dig families and avoidance only on the levels held to them (the "
+               "other levels' report of them is left out)");
   std::vector<int> fragile;
   cli.add_option("--known-fragile", fragile,
                  "Levels whose reference dig is known to lose some robustness trials: those "
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
         "ended by {}\n",
         play_seconds, jobs, game_seconds, ended.empty() ? "-" : ended);
   }
-  if (play && !settings.planned_all) {
+  if (play && !settings.planned_all && settings.play_unheld) {
     // The levels not yet designed for the cheap-dig families and avoidance, named every run.
     std::string unheld, fallen;
     for (const auto& d : digs) {

@@ -107,6 +107,7 @@ class Level:
         self.start = (sx, self.top + 1.0 if sy is None else sy)
         self.start_balls, self.start_cols = start_balls, start_cols
         self.truck_x = truck_x
+        self.goal_share = None  # the truck's goal share; None keeps the game's default
         self.colour = SAND_COLOURS[(number - 1) % len(SAND_COLOURS)]
         self.groups = []     # (name, x, y, n, cols, extra children)
         self.clearings = []  # (x, y, w, h, angle)
@@ -314,9 +315,9 @@ class Level:
         side = 1 if x1 > x0 else -1
         return self.lift((x1 + side * 1.0, y1 - 1.0))
 
-    def to_bag(self, x, y, stone):
+    def to_bag(self, x, y, stone, n=16):
         """A ball bag in a chamber; a sand ball sets it rolling down the tunnel to its stone."""
-        self.bag(x, y, n=16, stone=stone)
+        self.bag(x, y, n=n, stone=stone)
         self.go((x, y + 2))
         return self.lift((x, y - 2))
 
@@ -350,7 +351,8 @@ class Level:
         boxes = [obj(f"Clearing{k + 1}", (x, y)) for k, (x, y, w, h, a) in enumerate(self.clearings)]
         truck = obj("TRUCK", (self.truck_x, -9), [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-            {"type": "TRUCk"}, {"type": "SandBallRules"},
+            {"type": "TRUCk"} | ({"difficult_degree": self.goal_share} if self.goal_share else {}),
+            {"type": "SandBallRules"},
         ], layer="truck", children=[
             obj("CatchArea", (0, 2), [{"type": "BoxCollider2D", "size": [10.0, 4.0],
                                                   "isTrigger": True}], layer="truck"),

@@ -45,7 +45,7 @@ TABLE = [
     (18, "a cave and a crowd", ["slide", "crowd"], {"height": 14}),
     (19, "a cave past an obstacle", ["obstacle", "slide"], {"height": 14}),
     (20, "two caves", ["slide", "slide"], {"height": 15}),
-    (21, "a bomb: sand sets it off and the wood below falls; planks across the soil leave its wood the only way down", ["bomb"], {"height": 12, "drop": 16}),
+    (21, "a bomb: sand sets it off and the wood below falls", ["bomb"], {"height": 12, "drop": 16}),
     (22, "dig on under the wood before the blast; the pocket hangs on an island", ["bend", "bomb"],
      {"height": 16, "bottom": 30, "drop": 16, "island": True}),
     (23, "a bomb after a crowd", ["crowd", "bomb"], {"height": 15}),
@@ -103,9 +103,126 @@ LATER_OPTIONS = {
     98: {"drop": 16},
 }
 
-# Levels laid out so that a plan is needed ("floor": planks across the soil at the first gate or
-# bomb). tools/level_check/level_rules.json lists the ones that pass the cheap-dig families.
-PLANNED = {21}
+# Levels laid out so that a plan is needed ("floor": planks across the soil at every gate, bomb
+# and portal, each piece the only way through its floor; the truck in the middle column).
+# tools/level_check/level_rules.json lists the ones that pass the cheap-dig families. Options of a
+# planned level: "rows" added to the soil's height (a taller soil gives the route steeper tunnels
+# between the floors, where balls on a gentle slope would come to rest), "share" (the truck's goal
+# as a share of the balls in play, which sets the reference dig's margin), "shelf" (a plank that
+# many units under the pocket, so the way down starts sideways, not straight onto a piece below),
+# "drop" (as in TABLE: a straight shaft over the truck from that height, so no ball flies past the
+# truck's sides), "gaps" (planks under each turn and cave too, open only there), "bag_balls" (how
+# many balls each bag holds), "overhang" (as in TABLE) and "idea" (the level's idea as the planks
+# change it).
+PLANNED = {
+    15: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "a narrow shaft leads to the truck; planks under the turn leave one way down"},
+    16: {"gaps": True,
+         "idea": "a sloping cave carries the balls across to the one gap in the planks"},
+    17: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "dig into the top of the cave, out at its foot: planks under the cave and the "
+                 "turn are open only there"},
+    19: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "a cave past an obstacle, to the one gap in the planks"},
+    20: {"gaps": True, "rows": 4, "drop": 16,
+         "idea": "two caves, each over a floor of planks open only at its foot"},
+    21: {"idea": "a bomb: sand sets it off and the wood below falls; planks across the soil "
+                 "leave its wood the only way down"},
+    22: {"share": 0.5, "shelf": 14, "rows": 2,
+         "idea": "the pocket hangs on an island over a plank; the blast opens the only way "
+                 "through the planks below"},
+    23: {"share": 0.55, "rows": 8, "drop": 16},
+    24: {"share": 0.55, "rows": 8, "drop": 16},
+    25: {"share": 0.5, "shelf": 10,
+         "idea": "a plank under the pocket: the cave leads round it to the bomb, whose blast "
+                 "opens the planks"},
+    26: {"share": 0.55, "rows": 8, "drop": 16},
+    27: {"share": 0.5, "drop": 16,
+         "idea": "a gate opens only for sand balls; planks across the soil leave it the only way"},
+    28: {"share": 0.55, "rows": 8, "drop": 16},
+    29: {"share": 0.55, "rows": 8, "drop": 16},
+    30: {"share": 0.55, "rows": 8, "drop": 16, "shelf": 10,
+         "idea": "a gate at the foot of a cave; a plank under the pocket turns the way down "
+                 "into the cave"},
+    31: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "a gate, then a bomb: each the only way through a floor of planks"},
+    33: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "a portal moves sand balls to its exit, under planks that span the soil"},
+    34: {"share": 0.55, "rows": 8, "drop": 16},
+    35: {"share": 0.55, "rows": 8, "drop": 16},
+    36: {"share": 0.55, "rows": 8, "drop": 16},
+    37: {"share": 0.55, "rows": 8, "drop": 16},
+    38: {"share": 0.55, "rows": 8, "drop": 16},
+    39: {"share": 0.45, "rows": 8, "drop": 16},
+    40: {"share": 0.55, "rows": 8, "drop": 16},
+    41: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "a ball bag bursts on its stone; the goal needs its balls"},
+    43: {"share": 1.0, "bag_balls": 10, "rows": 8, "drop": 16,
+         "idea": "a bag after a crowd; the goal needs the crowd and some of the bag"},
+    44: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "a bag past an obstacle; the goal needs the bag"},
+    45: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    46: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    47: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    48: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "a cave to the bag; the goal needs the bag's balls"},
+    49: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a crowd, an obstacle, a gate; the gate is the only way through "
+                 "the planks"},
+    50: {"share": 0.55, "rows": 8, "drop": 16},
+    51: {"share": 0.55, "rows": 8, "drop": 16},
+    54: {"share": 0.55, "rows": 8, "drop": 16},
+    55: {"share": 0.45, "rows": 8, "drop": 16, "overhang": False,
+         "idea": "plan the order: a cave, an obstacle, a portal; the portal is the only way "
+                 "through the planks"},
+    56: {"share": 0.55, "rows": 8, "drop": 16},
+    58: {"share": 0.55, "rows": 8, "drop": 16},
+    60: {"share": 0.55, "rows": 8, "drop": 16},
+    61: {"share": 0.45, "rows": 8, "drop": 16},
+    63: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
+                 "ways through two floors of planks"},
+    64: {"share": 0.55, "rows": 8, "drop": 16},
+    65: {"share": 0.55, "rows": 8, "drop": 16},
+    67: {"share": 0.5, "rows": 4, "drop": 16,
+         "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
+                 "ways through two floors of planks"},
+    69: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a gate, a crowd; the blast and the gate are the only "
+                 "ways through two floors of planks"},
+    70: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a portal, a cave, a crowd; the portal is the only way through "
+                 "the planks"},
+    71: {"share": 0.55, "rows": 8, "drop": 16},
+    75: {"share": 0.55, "rows": 8, "drop": 16},
+    76: {"share": 0.55, "rows": 8, "drop": 16},
+    78: {"share": 0.55, "rows": 8, "drop": 16},
+    81: {"share": 0.55, "rows": 8, "drop": 16},
+    82: {"share": 0.55, "rows": 8, "drop": 16},
+    84: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
+                 "are the only ways through two floors of planks"},
+    85: {"share": 0.55, "rows": 8, "drop": 16},
+    87: {"share": 0.7, "rows": 8, "drop": 16},
+    88: {"share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a turn, a crowd; the blast is the only way through the "
+                 "planks"},
+    89: {"share": 0.55, "rows": 8, "drop": 16},
+    91: {"share": 0.55, "rows": 8, "drop": 16},
+    92: {"share": 0.7, "rows": 8, "drop": 16},
+    94: {"share": 0.55, "rows": 8, "drop": 16, "overhang": False,
+         "idea": "plan the order: a crowd, an obstacle, a gate, a portal; the gate and the "
+                 "portal are the only ways through two floors of planks"},
+    96: {"share": 0.55, "rows": 8, "drop": 16},
+    97: {"share": 0.55, "rows": 4, "drop": 16,
+         "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
+                 "are the only ways through two floors of planks"},
+    98: {"share": 0.55, "rows": 8, "drop": 16},
+    99: {"share": 0.55, "rows": 8, "drop": 16},
+    100: {"share": 0.55, "rows": 4, "drop": 16,
+          "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
+                  "passed by one piece"},
+}
 
 
 def describe(route):
@@ -119,6 +236,9 @@ def compose(number, idea, route, options):
     straight = options.get("straight", False)
     width = options.get("width", 12 if len(route) < 3 else 13)
     height = options.get("height", 12 + 2 * len(route))
+    # A portal over a floor sends the balls 12 units lower than a plain one: 3 more rows each.
+    portal_floors = route.count("portal") if options.get("floor") else 0
+    height += 3 * portal_floors
     lo, hi = 12, 4 * width + 4 - 12
     columns = [lo, (lo + hi) / 2, hi]
     # The truck's column, and the two the route switches between.
@@ -152,19 +272,35 @@ def compose(number, idea, route, options):
     stages = [k for k in route if k not in ("shaft", "notch")]
     # The route's last chamber sits above this; the tunnel then turns to the truck.
     bottom = options.get("bottom", 16)
-    band = (y - bottom) / (len(stages) + 1)
+    band = (y - bottom - 12 * portal_floors) / (len(stages) + 1)
+    sink = 0.0  # how far the floors' portals have moved the rest of the route down
     cur = (x, y)
-    # A planned level lays a floor of planks across the soil at its first gate or bomb: the
-    # piece is then the only way from the pocket's half of the soil to the truck's.
-    floor_at = next((k for k, kind in enumerate(stages) if kind in ("gate", "bomb")), None)
+    if options.get("shelf"):
+        # A plank under the pocket, reaching a little way towards the first chamber: a dig
+        # straight down from the pocket meets it.
+        side = 1 if columns[others[1]] > x else -1
+        lo_x, hi_x = (x - 9, x + 6) if side > 0 else (x - 6, x + 9)
+        lv.wall(lo_x, hi_x, y - options["shelf"])
+    lv.goal_share = options.get("share")
+    # A planned level lays a floor of planks across the soil at each gate, bomb and portal: the
+    # piece is then the only way from the soil above it to the soil below.
+    floors = {k for k, kind in enumerate(stages) if kind in ("gate", "bomb", "portal")}
     if not options.get("floor"):
-        floor_at = None
+        floors = set()
+    # With "gaps", planks also cross the soil under each turn and cave, open only there.
+    gaps = {k for k, kind in enumerate(stages) if kind in ("bend", "slide")}
+    if not options.get("gaps"):
+        gaps = set()
     for k, kind in enumerate(stages):
         col = others[(others.index(col) + 1) % 2]
         nx = round(columns[col] + wobble(), 1)
-        ny = round(y - band * (k + 1), 1)
+        ny = round(y - band * (k + 1) - sink, 1)
         if kind == "bend":
             lv.go((nx, ny))
+            if k in gaps:
+                # Planks across the soil just under the turn, open round it: a tunnel that does
+                # not turn there meets wood.
+                lv.floor(ny - 3, nx, 5.0)
         elif kind == "crowd":
             lv.to_crowd(nx, ny - 1)
             ny -= 1
@@ -177,14 +313,25 @@ def compose(number, idea, route, options):
             side = 1 if nx > cur[0] else -1
             lv.go((cur[0] + side * 2, cur[1] - 3))
             lv.to_slide(cur[0] + side * 2, cur[1] - 5, nx, ny)
+            if k in gaps:
+                # Planks under the cave's foot, open below it: the cave is the way across.
+                lv.floor(ny - 4, nx + side * 1.0, 5.0)
         elif kind == "bomb":
             lv.go((nx, ny + 6))
-            lv.to_bomb(nx, ny, floor=floor_at == k)
+            lv.to_bomb(nx, ny, floor=k in floors)
             ny -= 7
         elif kind == "gate":
             lv.go((nx, ny + 5))
-            lv.to_gate(nx, ny, floor=floor_at == k)
+            lv.to_gate(nx, ny, floor=k in floors)
             ny -= 5.5
+        elif kind == "portal" and k in floors:
+            # Over a floor the exit waits below planks that span the whole soil: the portal is
+            # the only way from the pocket's half of the soil to the truck's.
+            lv.go((cur[0], cur[1] - 2))
+            lv.to_portal(cur[0], ny + 2, nx, ny - 10)
+            lv.wall(3.0, 4 * lv.rows + 5.0, ny - 4)
+            ny -= 12
+            sink += 12
         elif kind == "portal":
             # The exit is in the other column at the same height; the route goes on from there.
             lv.go((cur[0], cur[1] - 2))
@@ -193,7 +340,7 @@ def compose(number, idea, route, options):
         elif kind == "bag":
             lv.go((nx, ny + 4))
             stone = (round((nx + columns[others[(others.index(col) + 1) % 2]]) / 2, 1), ny - band * 0.6)
-            lv.to_bag(nx, ny, stone=stone)
+            lv.to_bag(nx, ny, stone=stone, n=options.get("bag_balls") or 16)
             lv.go(stone)
             ny = stone[1]
             nx = stone[0]
@@ -274,7 +421,16 @@ def levels(variants=None):
     out = []
     for number, idea, route, options in rows:
         if number in PLANNED:
-            options = dict(options, floor=True)
+            plan = PLANNED[number]
+            idea = plan.get("idea", idea + "; planks across the soil leave each piece the only "
+                            "way through its floor")
+            options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"),
+                           gaps=plan.get("gaps"), bag_balls=plan.get("bag_balls"))
+            for key in ("drop", "overhang"):
+                if key in plan:
+                    options[key] = plan[key]
+            if plan.get("rows"):
+                options["height"] = options.get("height", 12 + 2 * len(route)) + plan["rows"]
         if number in SPECIAL:
             idea, build = SPECIAL[number]
             out.append(build(number, idea, variants.get(number, 0)))

@@ -65,8 +65,14 @@ def idea_list(levels):
            "straight stroke from the pocket wins past level 10, no two-stroke turn past 20, at most",
            "1 in 20 random polylines past 30, no sweep of the whole soil) and lose when their",
            "reference dig keeps out of a piece's chamber; tools/level_check/level_rules.json lists",
-           "them. The other levels still await that redesign: the check plays the same trials on",
-           "them and reports the results without failing them.", "",
+           "them. Most of them are laid out with planks of undiggable wood across the whole soil:",
+           "at a gate, a bomb or a portal the piece is the only way through its floor, under a turn",
+           "or a cave the floor is open only there, and a plank under the pocket turns the way",
+           "down sideways where a piece lies straight below it; the truck waits under the middle",
+           "of the soil and a straight shaft above it keeps balls from flying past its sides. The",
+           "goal share of each such level leaves its reference dig a margin of at least 4 balls.",
+           "The other levels still await that redesign: the check's test run plays only the",
+           "families they are held to (`--held-only`), and a full run reports the rest.", "",
            "| Level | Idea | Planned | Overview |", "|---:|---|---|---|"]
     for lv in levels:
         name = f"Level{lv.number:02d}"
