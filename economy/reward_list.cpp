@@ -19,9 +19,9 @@ namespace {
 using engine::Json;
 using engine::LoadError;
 
-class Reader {
+class RewardReader {
  public:
-  Reader(const Json& obj, std::string file, std::string where)
+  RewardReader(const Json& obj, std::string file, std::string where)
       : obj_(obj), file_(std::move(file)), where_(std::move(where)) {
     if (!obj_.is_object())
       throw LoadError(fmt::format("{}: {}: expected an object", file_, where_));
@@ -86,7 +86,7 @@ constexpr engine::Range<int> kCoins{0, kMaxCoins};
 constexpr engine::Range<int> kItems{0, ShopCatalogue::kOwnedCountRange.max};
 
 RewardRecord ReadRecord(const Json& j, const std::string& file, const std::string& where) {
-  Reader r(j, file, where);
+  RewardReader r(j, file, where);
   RewardRecord rec;
   rec.unit = r.Text("unit", true);
   rec.reward = r.Int("reward", 0, rec.isCoins() ? kCoins : kItems);
@@ -97,7 +97,7 @@ RewardRecord ReadRecord(const Json& j, const std::string& file, const std::strin
 
 WheelSegment ReadSegment(const Json& j, const std::string& file, const std::string& where,
                          int index) {
-  Reader r(j, file, where);
+  RewardReader r(j, file, where);
   WheelSegment s;
   const std::string prize = r.Text("prize", true);
   if (prize == "coins")
@@ -123,23 +123,23 @@ WheelSegment ReadSegment(const Json& j, const std::string& file, const std::stri
 
 RewardLists RewardLists::Parse(const Json& json, const std::string& file) {
   engine::JsonFile::RequireHeader(json, file, "kavro-reward-lists", kVersion);
-  Reader top(json, file, "lists");
+  RewardReader top(json, file, "lists");
   RewardLists out;
 
-  Reader daily(top.Need("daily"), file, "daily");
+  RewardReader daily(top.Need("daily"), file, "daily");
   const Json& days = daily.List("days", kDays, kDays);
   for (size_t i = 0; i < days.size(); ++i)
     out.days.push_back(ReadRecord(days[i], file, daily.Where("days", i)));
   out.bonusBallFromDay = daily.Int("bonusBallFromDay", 0, {0, kDays});
   out.bonusBall = daily.Int("bonusBall", -1, {-1, kItems.max});
 
-  Reader timed(top.Need("timed"), file, "timed");
+  RewardReader timed(top.Need("timed"), file, "timed");
   out.timedIntervalMinutes = timed.Int("intervalMinutes", 240, {1, 7 * 24 * 60});
   const Json& rewards = timed.List("rewards", 1, 100);
   for (size_t i = 0; i < rewards.size(); ++i)
     out.timed.push_back(ReadRecord(rewards[i], file, timed.Where("rewards", i)));
 
-  Reader wheel(top.Need("wheel"), file, "wheel");
+  RewardReader wheel(top.Need("wheel"), file, "wheel");
   out.spinCoins = wheel.Int("spinCoins", 1000, {1, kMaxCoins});
   const Json& segments = wheel.List("segments", kSegments, kSegments);
   double total = 0;

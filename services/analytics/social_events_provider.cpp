@@ -15,7 +15,9 @@ bool SocialEventsProvider::Initialize() {
 }
 
 bool SocialEventsProvider::OnInitialize() {
-  LogEvent("LOG", "Message", std::string("Facebook SDK Version : ") + kSdkVersion);
+  // Built with fmt: GCC 12 reports a false out-of-bounds copy in the concatenation when this
+  // file is compiled in a batch.
+  LogEvent("LOG", "Message", fmt::format("Facebook SDK Version : {}", kSdkVersion));
   return BaseAnalyticsProvider::OnInitialize();
 }
 

@@ -20,6 +20,7 @@
 #include "tests/app/headless/game_process.h"
 #include "tests/engine/prefs/prefs_test_support.h"
 
+namespace reward_kill_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -228,3 +229,4 @@ TEST_F(RewardKillTest, KillsDuringAClaimStoreTheClaimAndItsRewardTogether) {
 }
 
 }  // namespace
+}  // namespace reward_kill_test

@@ -26,6 +26,7 @@
 #include "tests/app/headless/game_process.h"
 #include "tests/engine/prefs/prefs_test_support.h"
 
+namespace save_kill_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,3 +247,4 @@ TEST_F(SaveKillTest, KillsAroundALevelEndKeepItsProgressAndCoinsTogether) {
 }
 
 }  // namespace
+}  // namespace save_kill_test
