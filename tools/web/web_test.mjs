@@ -126,7 +126,7 @@ async function playLevelOne(page, cdp) {
     await page.waitForTimeout(Math.round(dig.wait_seconds * 1000));
     await traceDig(page, cdp, dig.points);
   }
-  // What docs/web.md shows: the phone's view with the balls on their way down the tunnel.
+  // What the README shows: the phone's view with the balls on their way down the tunnel.
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(site, '..', 'phone_390x844.png'), scale: 'css' });
   const won = await waitFor(page, 'level 1 won', (s) => s.result !== 'running', 60000);
