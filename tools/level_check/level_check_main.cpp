@@ -61,6 +61,58 @@ std::string Table(const std::vector<kavro_app::LevelReport>& reports,
   return out;
 }
 
+// How long the trials took and how they ended.
+void PrintPlaySummary(const std::vector<kavro_tools::DigCheckResult>& digs, double play_seconds,
+                      int jobs) {
+  double game_seconds = 0;
+  std::map<std::string, int> endings;
+  for (const auto& d : digs) {
+    game_seconds += d.game_seconds;
+    for (const auto& [how, n] : d.endings) endings[how] += n;
+  }
+  std::string ended;
+  for (const auto& [how, n] : endings)
+    ended += fmt::format("{}{} {}", ended.empty() ? "" : ", ", n, how);
+  std::cout << fmt::format(
+      "played the trials in {:.0f} s with {} jobs: {:.0f} s of game time; "
+      "ended by {}\n",
+      play_seconds, jobs, game_seconds, ended.empty() ? "-" : ended);
+}
+
+// The levels not yet designed for the cheap-dig families and avoidance, named every run.
+void PrintUnheldLevels(const std::vector<kavro_tools::DigCheckResult>& digs,
+                       const kavro_tools::DigCheckSettings& settings,
+                       const std::filesystem::path& rules) {
+  std::string unheld, fallen;
+  for (const auto& d : digs) {
+    if (settings.planned.count(d.level)) continue;
+    unheld += fmt::format("{}{}", unheld.empty() ? "" : " ", d.level);
+    if (d.unheld_breach) fallen += fmt::format("{}{}", fallen.empty() ? "" : " ", d.level);
+  }
+  if (!unheld.empty())
+    std::cout << "not held to the cheap-dig families and avoidance (not planned in " << rules
+              << "): " << unheld
+              << "\nof them, past a limit (marked ~): " << (fallen.empty() ? "none" : fallen)
+              << "\n";
+}
+
+// Each level's wins and tries of every family, for the difficulty chart.
+void WriteChart(const std::filesystem::path& chart,
+                const std::vector<kavro_tools::DigCheckResult>& digs,
+                const kavro_tools::DigCheckSettings& settings) {
+  std::ofstream csv(chart);
+  csv << "level,planned,stroke_won,stroke_tried,turn_won,turn_tried,polyline_won,"
+         "polyline_tried,sweep_won,sweep_tried,avoid_won,avoid_tried,robust_won,robust_tried\n";
+  for (const auto& d : digs) {
+    csv << d.level << "," << (settings.planned_all || settings.planned.count(d.level));
+    for (auto f :
+         {kavro_tools::Family::Stroke, kavro_tools::Family::Turn, kavro_tools::Family::Polyline,
+          kavro_tools::Family::Sweep, kavro_tools::Family::Avoid, kavro_tools::Family::Robust})
+      csv << "," << d.won[static_cast<size_t>(f)] << "," << d.tried[static_cast<size_t>(f)];
+    csv << "\n";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,46 +230,9 @@ int main(int argc, char** argv) {
       std::cout << "level " << r.build_index << ": " << b << "\n";
   }
   if (play) {
-    double game_seconds = 0;
-    std::map<std::string, int> endings;
-    for (const auto& d : digs) {
-      game_seconds += d.game_seconds;
-      for (const auto& [how, n] : d.endings) endings[how] += n;
-    }
-    std::string ended;
-    for (const auto& [how, n] : endings)
-      ended += fmt::format("{}{} {}", ended.empty() ? "" : ", ", n, how);
-    std::cout << fmt::format(
-        "played the trials in {:.0f} s with {} jobs: {:.0f} s of game time; "
-        "ended by {}\n",
-        play_seconds, jobs, game_seconds, ended.empty() ? "-" : ended);
-  }
-  if (play && !settings.planned_all && settings.play_unheld) {
-    // The levels not yet designed for the cheap-dig families and avoidance, named every run.
-    std::string unheld, fallen;
-    for (const auto& d : digs) {
-      if (settings.planned.count(d.level)) continue;
-      unheld += fmt::format("{}{}", unheld.empty() ? "" : " ", d.level);
-      if (d.unheld_breach) fallen += fmt::format("{}{}", fallen.empty() ? "" : " ", d.level);
-    }
-    if (!unheld.empty())
-      std::cout << "not held to the cheap-dig families and avoidance (not planned in " << rules
-                << "): " << unheld
-                << "\nof them, past a limit (marked ~): " << (fallen.empty() ? "none" : fallen)
-                << "\n";
-  }
-  if (play && !chart.empty()) {
-    std::ofstream csv(chart);
-    csv << "level,planned,stroke_won,stroke_tried,turn_won,turn_tried,polyline_won,"
-           "polyline_tried,sweep_won,sweep_tried,avoid_won,avoid_tried,robust_won,robust_tried\n";
-    for (const auto& d : digs) {
-      csv << d.level << "," << (settings.planned_all || settings.planned.count(d.level));
-      for (auto f :
-           {kavro_tools::Family::Stroke, kavro_tools::Family::Turn, kavro_tools::Family::Polyline,
-            kavro_tools::Family::Sweep, kavro_tools::Family::Avoid, kavro_tools::Family::Robust})
-        csv << "," << d.won[static_cast<size_t>(f)] << "," << d.tried[static_cast<size_t>(f)];
-      csv << "\n";
-    }
+    PrintPlaySummary(digs, play_seconds, jobs);
+    if (!settings.planned_all && settings.play_unheld) PrintUnheldLevels(digs, settings, rules);
+    if (!chart.empty()) WriteChart(chart, digs, settings);
   }
   if (bad == 0)
     std::cout << "all " << reports.size() << " levels ok\n";
