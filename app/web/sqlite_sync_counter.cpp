@@ -12,12 +12,15 @@ uint64_t g_syncs = 0;
 sqlite3_vfs g_vfs{};
 sqlite3_vfs* g_base = nullptr;
 
-// A counted file: our methods first, the base layer's file object right behind them (aligned for
-// the 64-bit fields it holds).
-struct alignas(16) CountedFile {
+// A counted file: our methods first, the base layer's file object right behind them. SQLite hands
+// out file memory aligned to 8 bytes, which is what the base object's 64-bit fields need, so the
+// header asks no more than that.
+struct alignas(8) CountedFile {
   sqlite3_file header;
   sqlite3_file* base() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
+
+static_assert(sizeof(CountedFile) % 8 == 0, "the base file object must start 8-aligned");
 
 CountedFile* Counted(sqlite3_file* f) {
   return reinterpret_cast<CountedFile*>(f);
