@@ -19,9 +19,9 @@ jobs="${2:-2}"
 export NODE_PATH=/usr/share/nodejs
 
 # Source package names; SDL2_ttf needs FreeType, the game's music decoder libogg and libvorbis,
-# its fingerprint helper OpenSSL's libcrypto.
+# its fingerprint helper OpenSSL's libcrypto, its PNG files (stb, header-only) zlib.
 sources=(libsdl2 box2d libpolyclipping sqlite3 freetype libsdl2-ttf libsdl2-image libsdl2-mixer
-  libogg libvorbis openssl)
+  libogg libvorbis openssl zlib)
 
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" \
@@ -121,7 +121,23 @@ for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 I
 done
 cmake_build ogg libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${ogg_sizes[@]}"
 cmake_build vorbis libvorbis -DBUILD_TESTING=OFF
-cmake_build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+# zlib, which writes the game's PNG files and which FreeType then uses instead of its own copy (two
+# copies would define its functions twice): its in-memory sources compiled as they stand (no gz*
+# file functions, which want a configure step).
+if ! stage_done zlib 1; then
+zlib="$(srcdir zlib)"
+mkdir -p "$out/build/zlib"
+zlib_objects=()
+for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+  emcc $flags -c "$zlib/$c.c" -o "$out/build/zlib/$c.o"
+  zlib_objects+=("$out/build/zlib/$c.o")
+done
+emar rcs "$prefix/lib/libz.a" "${zlib_objects[@]}"
+cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
+stage_finished zlib
+fi
+
+cmake_build freetype freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_build sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF
@@ -174,7 +190,7 @@ stage_finished openssl
 fi
 
 # The header-only libraries from their Debian packages.
-for d in nlohmann fmt CLI; do
+for d in nlohmann fmt CLI stb; do
   [[ -d "/usr/include/$d" ]] || {
     echo "web deps: /usr/include/$d is missing (its Debian -dev package is not installed)" >&2
     exit 1

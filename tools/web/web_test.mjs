@@ -226,6 +226,9 @@ async function main() {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => {
+      if (m.type() === 'error' || process.env.KAVRO_WEB_CONSOLE) console.error(`web test: page: ${m.text()}`);
+    });
     const cdp = await context.newCDPSession(page);
     await page.goto(base);
     const first = await waitForGame(page, 'the first level on screen');
