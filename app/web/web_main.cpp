@@ -109,8 +109,19 @@ EMSCRIPTEN_KEEPALIVE void kavro_web_notice(const char* text) {
 
 }  // extern "C"
 
-int main() {
-  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+namespace {
+
+// Says on the page why the game cannot start.
+void ReportStartFailure(const std::string& error) {
+  engine::Log::Error("[WebMain] the game cannot start: {}", error);
+  EM_ASM(
+      {
+        if (Module['kavroFailed']) Module['kavroFailed'](UTF8ToString($0));
+      },
+      error.c_str());
+}
+
+int StartGame() {
   kavro_app::GameOptions options;
   options.level = QueryInt("level", 0, 100000);
   if (QueryValue("measure")) {
@@ -129,14 +140,25 @@ int main() {
   g_game = std::make_unique<kavro_web::WebGame>(options);
   std::string error;
   if (!g_game->Start(error)) {
-    engine::Log::Error("[WebMain] the game cannot start: {}", error);
-    EM_ASM(
-        {
-          if (Module['kavroFailed']) Module['kavroFailed'](UTF8ToString($0));
-        },
-        error.c_str());
+    ReportStartFailure(error);
     return 1;
   }
   emscripten_set_main_loop_arg(GameFrame, nullptr, 0, 0);
   return 0;
+}
+
+}  // namespace
+
+int main() {
+  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+  // A fault while the game is set up (a missing asset, a store that cannot open) would otherwise
+  // reach the page as a bare number.
+  try {
+    return StartGame();
+  } catch (const std::exception& e) {
+    g_game.reset();
+    g_measure.reset();
+    ReportStartFailure(e.what());
+    return 1;
+  }
 }

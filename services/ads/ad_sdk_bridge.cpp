@@ -125,6 +125,7 @@ void AdSdkBridge::OnDestroy() {
 }
 
 void AdSdkBridge::Update() {
+  if (network_) network_->Poll();
   BehaviourSync::Update();
   if (closePendingSince_ >= 0 &&
       engine::Time::unscaledTime() - closePendingSince_ >= kLateRewardSeconds)

@@ -10,9 +10,9 @@ namespace Kavro {
 
 using engine::Log;
 
-LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config)
+LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config, bool loaderThread)
     : config_(config), random_(0x9E3779B97F4A7C15ull ^ config.seed) {
-  worker_ = std::thread([this] { Run(); });
+  if (loaderThread) worker_ = std::thread([this] { Run(); });
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -21,7 +21,7 @@ LocalAdNetwork::~LocalAdNetwork() {
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 double LocalAdNetwork::Now() const {
@@ -128,54 +128,72 @@ LocalAdNetwork::Outcome LocalAdNetwork::Decide() {
 void LocalAdNetwork::Run() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    if (loads_.empty()) {
+    double wait = 0;
+    if (ServeFirstDue(lock, wait)) continue;
+    if (wait < 0)
       wake_.wait(lock);
-      continue;
-    }
-    // The load due first; a paused application loads nothing until it is back.
-    auto first = std::min_element(loads_.begin(), loads_.end(), [](const Load& a, const Load& b) {
-      return a.dueSeconds < b.dueSeconds;
-    });
-    const double wait = first->dueSeconds - Now();
-    if (wait > 0 || paused_) {
-      wake_.wait_for(lock, std::chrono::duration<double>(paused_ ? 0.1 : wait));
-      continue;
-    }
-    const AdUnit unit = first->unit;
-    loads_.erase(first);
-    const Outcome outcome = Decide();
-    bool tellAvailability = false;
-    if (unit == AdUnit::Interstitial) {
-      interstitialLoading_ = false;
-      interstitialReady_ = outcome == Outcome::Filled;
-    } else {
-      rewardedLoading_ = false;
-      rewardedReady_ = outcome == Outcome::Filled;
-      const int now = rewardedReady_ ? 1 : 0;
-      tellAvailability = now != rewardedToldAvailable_;
-      rewardedToldAvailable_ = now;
-      // A video that did not load is asked for again later, as SDKs do.
-      if (!rewardedReady_) {
-        loads_.push_back({AdUnit::RewardedVideo, Now() + config_.retrySeconds});
-        rewardedLoading_ = true;
-      }
-    }
-    std::shared_ptr<AdNetworkListener> listener = listener_;
-    lock.unlock();
-    if (listener) {
-      const AdNetworkError error = outcome == Outcome::Failed ? AdNetworkError{2, "network error"}
-                                                              : AdNetworkError{1, "no fill"};
-      if (unit == AdUnit::Interstitial) {
-        if (outcome == Outcome::Filled)
-          listener->OnInterstitialReady();
-        else
-          listener->OnInterstitialLoadFailed(error);
-      } else if (tellAvailability) {
-        listener->OnRewardedAvailabilityChanged(outcome == Outcome::Filled);
-      }
-    }
-    lock.lock();
+    else
+      wake_.wait_for(lock, std::chrono::duration<double>(wait));
   }
+}
+
+void LocalAdNetwork::Poll() {
+  if (worker_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  double wait = 0;
+  while (!stopping_ && ServeFirstDue(lock, wait)) {
+  }
+}
+
+bool LocalAdNetwork::ServeFirstDue(std::unique_lock<std::mutex>& lock, double& waitSeconds) {
+  if (loads_.empty()) {
+    waitSeconds = -1;
+    return false;
+  }
+  // The load due first; a paused application loads nothing until it is back.
+  auto first = std::min_element(loads_.begin(), loads_.end(), [](const Load& a, const Load& b) {
+    return a.dueSeconds < b.dueSeconds;
+  });
+  const double wait = first->dueSeconds - Now();
+  if (wait > 0 || paused_) {
+    waitSeconds = paused_ ? 0.1 : wait;
+    return false;
+  }
+  const AdUnit unit = first->unit;
+  loads_.erase(first);
+  const Outcome outcome = Decide();
+  bool tellAvailability = false;
+  if (unit == AdUnit::Interstitial) {
+    interstitialLoading_ = false;
+    interstitialReady_ = outcome == Outcome::Filled;
+  } else {
+    rewardedLoading_ = false;
+    rewardedReady_ = outcome == Outcome::Filled;
+    const int now = rewardedReady_ ? 1 : 0;
+    tellAvailability = now != rewardedToldAvailable_;
+    rewardedToldAvailable_ = now;
+    // A video that did not load is asked for again later, as SDKs do.
+    if (!rewardedReady_) {
+      loads_.push_back({AdUnit::RewardedVideo, Now() + config_.retrySeconds});
+      rewardedLoading_ = true;
+    }
+  }
+  std::shared_ptr<AdNetworkListener> listener = listener_;
+  lock.unlock();
+  if (listener) {
+    const AdNetworkError error = outcome == Outcome::Failed ? AdNetworkError{2, "network error"}
+                                                            : AdNetworkError{1, "no fill"};
+    if (unit == AdUnit::Interstitial) {
+      if (outcome == Outcome::Filled)
+        listener->OnInterstitialReady();
+      else
+        listener->OnInterstitialLoadFailed(error);
+    } else if (tellAvailability) {
+      listener->OnRewardedAvailabilityChanged(outcome == Outcome::Filled);
+    }
+  }
+  lock.lock();
+  return true;
 }
 
 void LocalAdNetwork::ShowInterstitial(const std::string& placement) {

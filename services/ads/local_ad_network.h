@@ -9,7 +9,9 @@
 // nothing is ready, or one the configured share of broken shows picks, reports a show failure.
 //
 // Threads: every public function may be called from any thread; the listener is called outside
-// the network's lock. The destructor stops the loader thread and waits for it.
+// the network's lock. The destructor stops the loader thread and waits for it. A build without
+// threads has no loader thread: the main thread calls Poll every frame and the loads due are
+// served there, with the same latency and outcomes.
 #pragma once
 
 #include <condition_variable>
@@ -21,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/threads.h"
 #include "services/ads/ad_network_config.h"
 #include "services/ads/ad_network_listener.h"
 
@@ -34,7 +37,8 @@ class LocalAdNetwork {
   // false when it cannot be shown.
   using Presenter = std::function<bool(AdUnit unit, float seconds)>;
 
-  explicit LocalAdNetwork(AdNetworkConfig config);
+  // `loaderThread` false: no thread; the loads are served by Poll.
+  explicit LocalAdNetwork(AdNetworkConfig config, bool loaderThread = engine::kThreadsAvailable);
   ~LocalAdNetwork();
   LocalAdNetwork(const LocalAdNetwork&) = delete;
   LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
@@ -56,6 +60,8 @@ class LocalAdNetwork {
   void ShowRewardedVideo(const std::string& placement);
   // The application went to the background or came back.
   void OnApplicationPause(bool paused);
+  // Serves the loads that are due, where there is no loader thread; nothing otherwise.
+  void Poll();
 
   // What the view reports, on the main thread.
   void ViewStarted(AdUnit unit);
@@ -78,6 +84,9 @@ class LocalAdNetwork {
   enum class Outcome { Filled, NoFill, Failed };
 
   void Run();
+  // Serves the load due first if it is due (true), else says how long until it is; `lock` holds
+  // the network's mutex and is held again on return.
+  bool ServeFirstDue(std::unique_lock<std::mutex>& lock, double& waitSeconds);
   void Enqueue(AdUnit unit, double delaySeconds);
   Outcome Decide();
   double Now() const;

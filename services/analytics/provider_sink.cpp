@@ -16,8 +16,11 @@ constexpr size_t kBatch = 64;
 
 }  // namespace
 
-ProviderSink::ProviderSink(std::filesystem::path file) : file_(std::move(file)) {
-  writer_ = std::thread([this] { Run(); });
+ProviderSink::ProviderSink(std::filesystem::path file, bool writerThread) : file_(std::move(file)) {
+  if (writerThread)
+    writer_ = std::thread([this] { Run(); });
+  else
+    Open();
 }
 
 ProviderSink::~ProviderSink() {
@@ -26,10 +29,15 @@ ProviderSink::~ProviderSink() {
     stopping_ = true;
   }
   wake_.notify_all();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
+  Close();
 }
 
 void ProviderSink::Write(SinkRecord record) {
+  if (!writer_.joinable()) {
+    Commit(record);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(record));
@@ -44,23 +52,51 @@ void ProviderSink::Flush() {
   written_.wait(lock, [&] { return handledTotal_ >= target || !writer_.joinable(); });
 }
 
-void ProviderSink::Run() {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* insert = nullptr;
+bool ProviderSink::Open() {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  if (sqlite3_open(file_.string().c_str(), &db) != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db,
+  if (sqlite3_open(file_.string().c_str(), &db_) != SQLITE_OK ||
+      sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_,
                          "INSERT INTO sent (time_ms, kind, name, params) VALUES (?1, ?2, ?3, ?4)",
-                         -1, &insert, nullptr) != SQLITE_OK) {
+                         -1, &insert_, nullptr) != SQLITE_OK) {
     engine::Log::Error("[ProviderSink] {} cannot be written ({}); its records are dropped",
-                       file_.string(), db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_finalize(insert);
-    insert = nullptr;
+                       file_.string(), db_ ? sqlite3_errmsg(db_) : "out of memory");
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
+    return false;
   }
+  return true;
+}
+
+void ProviderSink::Commit(const SinkRecord& r) {
+  if (!insert_) return;
+  // One transaction per record: what is committed is always whole.
+  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_bind_int64(insert_, 1, r.timeMs);
+  sqlite3_bind_text(insert_, 2, r.kind.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert_, 3, r.name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert_, 4, r.params.c_str(), -1, SQLITE_TRANSIENT);
+  const int step = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  if (step != SQLITE_DONE || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    engine::Log::Warning("[ProviderSink] {}: record '{}' not stored: {}", file_.string(), r.name,
+                         sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void ProviderSink::Close() {
+  sqlite3_finalize(insert_);
+  insert_ = nullptr;
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void ProviderSink::Run() {
+  Open();
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -71,30 +107,11 @@ void ProviderSink::Run() {
       queue_.pop_front();
     }
     lock.unlock();
-    for (const SinkRecord& r : batch) {
-      if (!insert) continue;
-      // One transaction per record: what is committed is always whole.
-      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      sqlite3_bind_int64(insert, 1, r.timeMs);
-      sqlite3_bind_text(insert, 2, r.kind.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(insert, 3, r.name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(insert, 4, r.params.c_str(), -1, SQLITE_TRANSIENT);
-      const int step = sqlite3_step(insert);
-      sqlite3_reset(insert);
-      if (step != SQLITE_DONE ||
-          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        engine::Log::Warning("[ProviderSink] {}: record '{}' not stored: {}", file_.string(),
-                             r.name, sqlite3_errmsg(db));
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      }
-    }
+    for (const SinkRecord& r : batch) Commit(r);
     lock.lock();
     handledTotal_ += static_cast<int64_t>(batch.size());
     written_.notify_all();
   }
-  lock.unlock();
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
 }
 
 std::vector<SinkRecord> ProviderSink::ReadAll(const std::filesystem::path& file) {

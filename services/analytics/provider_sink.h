@@ -5,7 +5,8 @@
 //
 // Records: kind ("event", "user_property" or "startup"), name, parameters as JSON text and the
 // wall time in milliseconds since 1970 (UTC). The destructor writes what is queued and stops the
-// thread. A file that cannot be opened is logged once and its records are dropped.
+// thread. A file that cannot be opened is logged once and its records are dropped. A build without
+// threads commits each record as it is written, on the caller's thread.
 #pragma once
 
 #include <condition_variable>
@@ -16,6 +17,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/threads.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Kavro {
 
@@ -28,7 +34,8 @@ struct SinkRecord {
 
 class ProviderSink {
  public:
-  explicit ProviderSink(std::filesystem::path file);
+  // `writerThread` false: each record is committed by Write, on the caller's thread.
+  explicit ProviderSink(std::filesystem::path file, bool writerThread = engine::kThreadsAvailable);
   ~ProviderSink();
   ProviderSink(const ProviderSink&) = delete;
   ProviderSink& operator=(const ProviderSink&) = delete;
@@ -44,6 +51,10 @@ class ProviderSink {
 
  private:
   void Run();
+  // Opens the file and prepares the insert; false (logged) when it cannot be written.
+  bool Open();
+  void Commit(const SinkRecord& record);
+  void Close();
 
   const std::filesystem::path file_;
   mutable std::mutex mutex_;
@@ -52,6 +63,8 @@ class ProviderSink {
   // Records queued and records handled (committed, or dropped by a sink that cannot write).
   int64_t queuedTotal_ = 0, handledTotal_ = 0;
   bool stopping_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
   std::thread writer_;
 };
 

@@ -24,9 +24,18 @@ AdView* OpenView() {
   return nullptr;
 }
 
-class AdEventsTest : public ServicesTest {};
+// Each case runs with the network's loader thread and without it (loads served by the frame).
+class AdEventsTest : public ServicesTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  AdEventsTest() { loaderThread_ = GetParam(); }
+};
 
-TEST_F(AdEventsTest, EveryEventOfTheNetworkReachesAnalytics) {
+INSTANTIATE_TEST_SUITE_P(LoaderThread, AdEventsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "OwnThread" : "PolledByTheFrame";
+                         });
+
+TEST_P(AdEventsTest, EveryEventOfTheNetworkReachesAnalytics) {
   std::set<std::string> seen;
   {
     AdFacade* ads = MakeAds();
@@ -93,7 +102,7 @@ TEST_F(AdEventsTest, EveryEventOfTheNetworkReachesAnalytics) {
   }
 }
 
-TEST_F(AdEventsTest, ReportNamesFollowTheKindAndActionTables) {
+TEST_P(AdEventsTest, ReportNamesFollowTheKindAndActionTables) {
   using Kavro::ActionAd;
   using Kavro::TypeAd;
   EXPECT_EQ(AdFacade::AdEventName(TypeAd::Interstitial, ActionAd::PLAY_OK), "ad_interstitial");
@@ -113,7 +122,7 @@ TEST_F(AdEventsTest, ReportNamesFollowTheKindAndActionTables) {
 
 // The bridge hears the rewarded video's events in the orders networks really send them; the
 // caller must hear one result, true exactly when a reward event came.
-TEST_F(AdEventsTest, RewardOnlyOnTheRewardEventAndExactlyOnceInAnyOrder) {
+TEST_P(AdEventsTest, RewardOnlyOnTheRewardEventAndExactlyOnceInAnyOrder) {
   enum Ev { Opened, Started, Ended, Rewarded, Closed, Broke, Wait };
   struct Case {
     const char* what;
@@ -174,7 +183,7 @@ TEST_F(AdEventsTest, RewardOnlyOnTheRewardEventAndExactlyOnceInAnyOrder) {
   }
 }
 
-TEST_F(AdEventsTest, TheViewStandsTheGameStillAndSkippingForfeitsTheReward) {
+TEST_P(AdEventsTest, TheViewStandsTheGameStillAndSkippingForfeitsTheReward) {
   AdFacade* ads = MakeAds("rewarded=5");
   ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoReady(); }));
   std::vector<bool> results;
@@ -192,7 +201,7 @@ TEST_F(AdEventsTest, TheViewStandsTheGameStillAndSkippingForfeitsTheReward) {
   EXPECT_EQ(results, std::vector<bool>{false});
 }
 
-TEST_F(AdEventsTest, BeforeTheFacadeIsInitialisedNothingIsReadyAndNoCallbackRuns) {
+TEST_P(AdEventsTest, BeforeTheFacadeIsInitialisedNothingIsReadyAndNoCallbackRuns) {
   // No network: the facade has no wrappers.
   AdFacade* ads = AdFacade::SingletonAndCreate(true, true);
   ASSERT_NE(ads, nullptr);
@@ -204,7 +213,7 @@ TEST_F(AdEventsTest, BeforeTheFacadeIsInitialisedNothingIsReadyAndNoCallbackRuns
   EXPECT_EQ(calls, 0);
 }
 
-TEST_F(AdEventsTest, ShowingWhileNothingIsReadyFailsWithTheWrapperMessageFirst) {
+TEST_P(AdEventsTest, ShowingWhileNothingIsReadyFailsWithTheWrapperMessageFirst) {
   AdFacade* ads = MakeAds("fill=0");
   std::vector<std::string> heard;
   EXPECT_FALSE(ads->ShowInterstitialAd(

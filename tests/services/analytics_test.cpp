@@ -153,35 +153,40 @@ TEST_F(AnalyticsTest, AnUnreadableFirstStartStartsRetentionAgain) {
             "yesterday-ish");
 }
 
+// With a writer thread, everything flushed before the kill is stored; without one (the browser
+// build), every record written.
 TEST(ProviderSinkTest, CommittedRecordsSurviveAKillAndEachIsWhole) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("kavro_sink_kill_" + std::to_string(::getpid()) + ".sqlite");
-  std::filesystem::remove(file);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    {
-      ProviderSink sink(file);
-      for (int i = 0; i < 200; ++i)
-        sink.Write({"event", "e" + std::to_string(i), R"({"n":)" + std::to_string(i) + "}", i});
-      sink.Flush();
-      // More on their way when the process dies.
-      for (int i = 200; i < 2000; ++i)
-        sink.Write({"event", "e" + std::to_string(i), R"({"n":)" + std::to_string(i) + "}", i});
-      kill(getpid(), SIGKILL);
+  for (const bool writerThread : {true, false}) {
+    SCOPED_TRACE(writerThread ? "writer thread" : "no writer thread");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kavro_sink_kill_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      {
+        ProviderSink sink(file, writerThread);
+        for (int i = 0; i < 200; ++i)
+          sink.Write({"event", "e" + std::to_string(i), R"({"n":)" + std::to_string(i) + "}", i});
+        sink.Flush();
+        // More on their way when the process dies.
+        for (int i = 200; i < 2000; ++i)
+          sink.Write({"event", "e" + std::to_string(i), R"({"n":)" + std::to_string(i) + "}", i});
+        kill(getpid(), SIGKILL);
+      }
+      _exit(0);
     }
-    _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto stored = ProviderSink::ReadAll(file);
+    ASSERT_GE(stored.size(), writerThread ? 200u : 2000u);
+    for (size_t i = 0; i < stored.size(); ++i) {
+      EXPECT_EQ(stored[i].name, "e" + std::to_string(i)) << "in order, none missing";
+      EXPECT_EQ(nlohmann::json::parse(stored[i].params)["n"], static_cast<int>(i));
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  const auto stored = ProviderSink::ReadAll(file);
-  ASSERT_GE(stored.size(), 200u) << "everything flushed before the kill is there";
-  for (size_t i = 0; i < stored.size(); ++i) {
-    EXPECT_EQ(stored[i].name, "e" + std::to_string(i)) << "in order, none missing";
-    EXPECT_EQ(nlohmann::json::parse(stored[i].params)["n"], static_cast<int>(i));
-  }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ class ServicesTest : public ::testing::Test {
       EXPECT_TRUE(config.ApplyOverride(overrides));
     }
     config.appKey = "0123abcd";
-    network_ = std::make_unique<Kavro::LocalAdNetwork>(config);
+    network_ = std::make_unique<Kavro::LocalAdNetwork>(config, loaderThread_);
     eng_->Provide<Kavro::LocalAdNetwork>(network_.get());
     return Kavro::AdFacade::SingletonAndCreate(true, true);
   }
@@ -104,6 +104,9 @@ class ServicesTest : public ::testing::Test {
   }
 
   RecordingAnalytics analytics;
+  // False: the network has no thread of its own and the bridge serves its loads every frame, as
+  // in the browser build.
+  bool loaderThread_ = true;
   Kavro::SetClock clock_;
   std::filesystem::path dir_;
   std::unique_ptr<Kavro::LocalAdNetwork> network_;
