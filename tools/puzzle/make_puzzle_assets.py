@@ -97,6 +97,18 @@ def basket():
         parts.append({"name": "Wall" + ("L" if side < 0 else "R"), "tag": "wall", "layer": "basket_ball",
                       "position": [side * (half + t / 2), vertex + 1.7, 0], "scale": [t, 2.9, 1],
                       "components": [{"type": "BoxCollider2D", "size": [1, 1]}] + mesh("Cube", "Basket")})
+        # A lip on each wall's top flares out to the pit's edge, so a ball that comes down the
+        # side of its shaft lands on a slope into the cup instead of balancing on the wall.
+        wall_top = vertex + 1.7 + 2.9 / 2
+        lip_dx, lip_dy = 1.1, 0.9
+        lip_len = math.hypot(lip_dx, lip_dy)
+        inner = half + t / 2 - 0.05
+        parts.append({"name": "Lip" + ("L" if side < 0 else "R"), "tag": "wall", "layer": "basket_ball",
+                      "position": [side * (inner + lip_dx / 2), wall_top + lip_dy / 2 - 0.1, 0],
+                      "rotation": [0, 0, side * math.degrees(math.atan2(lip_dy, lip_dx))],
+                      "scale": [lip_len, 0.22, 1],
+                      "components": [{"type": "BoxCollider2D", "size": [1, 1], "friction": 0.2}] +
+                      mesh("Cube", "Basket")})
     parts.append({"name": "Rim", "layer": "basket_ball", "position": [0, vertex + 0.05, 0.3],
                   "scale": [0.5, 0.5, 0.5], "components": mesh("Sphere", "Basket")})
     return template("basket/Basket", {"layer": "basket_ball",

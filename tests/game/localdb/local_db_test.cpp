@@ -301,8 +301,8 @@ TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
   }
   engine::LogCapture log;
   const LocalDB db = Launch();
-  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 7"));
-  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "7");
+  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 8"));
+  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "8");
   EXPECT_EQ(QueryText(working(), "SELECT stars FROM level_stats WHERE level_id = 1"), "3");
   EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'player_note'"), "kept");
   EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'easter_egg_reward'"),
@@ -367,6 +367,8 @@ TEST_F(LocalDBTest, PuzzleAnswersComeFromThePackagedLevelsAndProgressIsStored) {
 TEST_F(LocalDBTest, AStageUnlocksWhenItsScoreIsReached) {
   Launch();
   ExecOn(working(),
+         // Stage 1 and a later stage 9 only, so 9 is the stage after 1.
+         "DELETE FROM levels WHERE stage_id > 1; DELETE FROM stages WHERE id > 1;"
          "UPDATE stages SET required_score_to_unlock = 1 WHERE id = 1;"
          "INSERT INTO stages VALUES (9, 'Later', '2019-01-01 00:00:00', 0, 0, '', 2);"
          "INSERT INTO levels (id, stage_id, sort_order, last_change, leveldata) VALUES "
