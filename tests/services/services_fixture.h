@@ -92,10 +92,12 @@ class ServicesTest : public ::testing::Test {
   }
 
   void Step(int frames = 1) { eng_->RunFrames(frames, 1.0f / 60.0f); }
-  // Runs frames until `done` holds (the network's thread answers in real time); false on timeout.
+  // Runs frames until `done` holds; false on timeout. A load on the network's thread answers in
+  // real time, so on a loaded machine the frames go on for up to 20 s of wall time as well.
   template <class F>
   bool StepUntil(F done, int frames = 600) {
-    for (int i = 0; i < frames; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < frames || std::chrono::steady_clock::now() < deadline; ++i) {
       if (done()) return true;
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
