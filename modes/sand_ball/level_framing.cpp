@@ -70,6 +70,10 @@ bool LevelFraming::MeasureContent() {
 void LevelFraming::LateUpdate() {
   auto* cam = GetComponent<engine::Camera>();
   if (!cam || (!content_ && !MeasureContent())) return;
+  if (std::fabs(cam->aspect() - kSceneAspect) < 0.005f) {
+    pose_.reset();
+    return;
+  }
   const auto& eng = engine::Engine::Get();
   const int w = std::max(1, eng.screenWidth()), h = std::max(1, eng.screenHeight());
   const HudBands bands = HudBands::InScene();

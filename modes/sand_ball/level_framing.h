@@ -22,6 +22,9 @@ namespace Kavro {
 class LevelFraming : public engine::Component {
   KAVRO_COMPONENT(LevelFraming)
  public:
+  // The shape the scenes are framed for by their builder; the level check's trials and the
+  // reference digs play against that view, so a screen of this shape keeps the scene's camera.
+  static constexpr float kSceneAspect = 9.0f / 16.0f;
   // World units kept clear on either side of the soil and between its top and the HUD.
   static constexpr float kSideMargin = 1.5f;
   static constexpr float kTopGap = 1.0f;
@@ -49,7 +52,8 @@ class LevelFraming : public engine::Component {
 
   void LateUpdate() override;
 
-  // The camera's framed height; none before the level was first framed.
+  // The camera's framed height; none before the level was first framed or on a screen of the
+  // scenes' own shape.
   std::optional<float> framedHeight() const;
 
  private:

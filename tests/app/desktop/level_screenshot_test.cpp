@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/sdl/png_files.h"
-#include "modes/sand_ball/level_framing.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
 namespace {
@@ -170,9 +169,8 @@ TEST_F(LevelScreenshot, BothFramesAreWrittenAtThePortraitSize) {
 TEST_F(LevelScreenshot, TheSoilFillsItsSquareAcrossTheWidth) {
   ASSERT_TRUE(before_->ok);
   const Shot& s = *before_;
-  // 40 world units of soil in a view as wide as the soil and its margins, centred.
-  const double view = 40.0 + 2 * Kavro::LevelFraming::kSideMargin;
-  EXPECT_NEAR(static_cast<double>(s.sand.w()) / s.w, 40.0 / view, 0.04);
+  // 40 world units of soil in a 48-unit-wide view: about five sixths of the width, centred.
+  EXPECT_NEAR(static_cast<double>(s.sand.w()) / s.w, 40.0 / 48.0, 0.04);
   EXPECT_NEAR(s.sand.cx(), s.w / 2.0, s.w * 0.02);
   // A square soil map looks square.
   EXPECT_NEAR(static_cast<double>(s.sand.y1 - s.sand.y0 + 1) / s.sand.w(), 1.0, 0.06);
