@@ -44,6 +44,7 @@
 #include "modes/sand_ball/find_path.h"
 #include "modes/sand_ball/gate.h"
 #include "modes/sand_ball/gradient_sprite.h"
+#include "modes/sand_ball/level_framing.h"
 #include "modes/sand_ball/path_grid.h"
 #include "modes/sand_ball/portal.h"
 #include "modes/sand_ball/run_helpers.h"
@@ -138,6 +139,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
 
   // Camera and effects.
   types.Register<CameraFollow>("MYCAMFOLLOW");
+  types.Register<LevelFraming>("LevelFraming");
   types.Register<GradientSprite>("GradientSprite");
   types.Register<StarParty>("StarParty");
   types.Register<StarParticle>("StarParticle");

@@ -124,7 +124,10 @@ void GameManager::Start() {
         canvasResource);
   }
 
-  sandTextureNumber = eng.random().Range(engine::kFirstSandTexture, engine::kLastSandTexture + 1);
+  // The level's own sand, the same at every restart, hint and launch. The draw stays, unused, so
+  // the rest of the level's random sequence (skins, colours) is the one its recorded digs met.
+  (void)eng.random().Range(engine::kFirstSandTexture, engine::kLastSandTexture + 1);
+  sandTextureNumber = SandTextureForLevel(eng.activeScene().build_index);
   if (auto* assets = engine::RenderAssets::Current())
     sandTexture = assets->LoadTexture(engine::SandTextureName(sandTextureNumber));
 
@@ -470,6 +473,11 @@ void GameManager::ShowFlash(Vec3 pos, float size) {
 void GameManager::BroadcastToLevel(const char* message, const engine::MessageArg& arg) {
   if (obstaclesParent) obstaclesParent->BroadcastMessage(message, arg);
   if (ballsParent) ballsParent->BroadcastMessage(message, arg);
+}
+
+int GameManager::SandTextureForLevel(int buildIndex) {
+  constexpr int count = engine::kLastSandTexture - engine::kFirstSandTexture + 1;
+  return engine::kFirstSandTexture + ((buildIndex - 1) % count + count) % count;
 }
 
 }  // namespace Kavro

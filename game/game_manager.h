@@ -94,7 +94,7 @@ class GameManager : public engine::Component, public OutcomeListener {
   bool physicsPaused = false;
   int playTaps = 0;
   std::shared_ptr<engine::Texture2D> sandTexture;
-  int sandTextureNumber = 0;  // which of "SandColor/2".."SandColor/7" this run drew
+  int sandTextureNumber = 0;  // which of "SandColor/2".."SandColor/7" this level shows
   std::optional<ThemePack> themePack;
   std::string server_url;
   float startShowInterstitialTime = 0;
@@ -239,6 +239,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   void CutLevelHoles();
   // The radius of the circle collider on a basket (0, logged, when it has none).
   static float BasketRadius(const engine::GameObject& basket);
+  // The sand texture level `buildIndex` always shows: the textures in turn, level 1 the first.
+  static int SandTextureForLevel(int buildIndex);
   static void IgnoreBallBasketCollisions();
   // Lets a soil cell or an arc wall release what it holds before its object is destroyed.
   static void CleanUpLevelObject(engine::GameObject& obj);

@@ -49,9 +49,23 @@ void Count(const GameObject& o, float catchTop, BallSurvey& survey) {
   }
 }
 
+bool HasFallingBody(const GameObject& o) {
+  const auto* body = o.GetComponent<engine::Rigidbody2D>();
+  return body && body->bodyType() == engine::RigidbodyType2D::Dynamic;
+}
+
+// The balls a bag still holds: its hidden children with a body of their own.
+int BallsInside(const BallBag& bag) {
+  int n = 0;
+  for (const auto& child : bag.gameObject().children())
+    if (child->alive() && !child->activeSelf() && HasFallingBody(*child)) n += 1;
+  return n;
+}
+
 }  // namespace
 
-BallSurvey BallSurvey::Take(float catchTop, float floor) {
+BallSurvey BallSurvey::Take(float catchTop, float floor,
+                            const std::unordered_set<uint64_t>& caught) {
   auto& eng = engine::Engine::Get();
   BallSurvey survey;
   for (std::string_view tag : {"SANDBALL", "NORMALBALL", "LARGEBALL"}) {
@@ -63,7 +77,9 @@ BallSurvey BallSurvey::Take(float catchTop, float floor) {
         continue;
       }
       // A plain ball still counts: a sand ball that reaches it later turns it.
-      if (tag != "LARGEBALL") Count(*ball, catchTop, survey);
+      if (tag == "LARGEBALL") continue;
+      Count(*ball, catchTop, survey);
+      if (HasFallingBody(*ball) && !caught.contains(ball->id())) survey.left += 1;
     }
   }
   for (BallBag* bag : eng.FindObjectsOfType<BallBag>()) {
@@ -74,6 +90,7 @@ BallSurvey BallSurvey::Take(float catchTop, float floor) {
       continue;
     }
     Count(bag->gameObject(), catchTop, survey);
+    survey.left += BallsInside(*bag);
   }
   return survey;
 }

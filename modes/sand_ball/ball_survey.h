@@ -8,7 +8,14 @@
 // no dig removes, cannot reach the truck by itself. Balls of any kind that fell far below the level
 // are removed: nothing brings them back, and a ball falling for ever would keep the camera and the
 // survey busy.
+//
+// It also counts the balls left: every sand or plain ball still in the world and not yet caught,
+// and the balls still inside unburst bags. However the level goes on, no more balls than that can
+// reach the truck.
 #pragma once
+
+#include <cstdint>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 
@@ -23,13 +30,15 @@ struct BallSurvey {
   int moving = 0;         // balls and falling bags in motion
   int waitingOnSoil = 0;  // resting above the catch area against soil
   int removed = 0;        // balls taken out of the world by this survey
+  int left = 0;           // balls that could still be caught, at most
 
   // A ball is still on its way, or a dig can set one going.
   bool canStillReach() const { return moving > 0 || waitingOnSoil > 0; }
 
   // Surveys the active scene. `catchTop` is the top of the truck's catch area; balls below
-  // `floor` are destroyed (counted in `removed`, never in the other counts).
-  static BallSurvey Take(float catchTop, float floor);
+  // `floor` are destroyed (counted in `removed`, never in the other counts). The balls in
+  // `caught` (object ids) were caught already and are not left.
+  static BallSurvey Take(float catchTop, float floor, const std::unordered_set<uint64_t>& caught);
 };
 
 }  // namespace Kavro

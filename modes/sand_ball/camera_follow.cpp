@@ -1,6 +1,7 @@
 #include "modes/sand_ball/camera_follow.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_assets.h"
 #include "game/level/level_context.h"
+#include "modes/sand_ball/level_framing.h"
 
 namespace Kavro {
 
@@ -23,8 +25,9 @@ void CameraFollow::Fields(engine::FieldIO& io) {
 void CameraFollow::Awake() {
   instance = this;
   timer = 0;
-  // The level's own framing: the whole width of the soil with its top edge below the HUD.
+  // The scene's own camera height, for a camera without a framing of its own.
   highest_ = transform().position().y;
+  if (!GetComponent<LevelFraming>()) gameObject().AddComponent<LevelFraming>();
 }
 
 void CameraFollow::OnDestroy() {
@@ -67,6 +70,18 @@ void CameraFollow::LateUpdate() {
 
   const Vec3 p = transform().position();
   const float t = engine::Clamp01(engine::Time::deltaTime() * kSpeed);
+  // A framed level shows whole from the soil's top to the truck: following would only hide soil
+  // under the HUD, so the view holds at (or comes back to) the framed height.
+  const auto* framing = GetComponent<LevelFraming>();
+  const std::optional<float> framed = framing ? framing->framedHeight() : std::nullopt;
+  if (framed) {
+    const Vec3 goal{p.x, *framed, p.z};
+    if (target->name() != "TRUCK" || Vec3::Distance(p, goal) > 1.0f)
+      transform().SetPosition(Vec3::Lerp(p, goal, t));
+    else
+      SetEnabled(false);
+    return;
+  }
   if (target->name() != "TRUCK") {
     // Trailing a ball never lifts the view above the level's framing: the balls start near the
     // soil's top, and 10 units above them would fill the top of the screen with sky.

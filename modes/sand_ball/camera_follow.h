@@ -2,7 +2,9 @@
 // camera until play starts (the game manager enables it); it then trails 10 units above the
 // level context's camera target (the lowest sand ball), moving only vertically and never above
 // the height the level placed it at, and once the look target is the truck (named "TRUCK") it
-// settles at height 17 and disables itself.
+// settles at height 17 and disables itself. A level the camera frames (LevelFraming, which the
+// follow adds to its camera) shows whole: there the view holds at the framed height, coming back
+// to it if it was moved, and the follow disables itself once the truck is the target.
 //
 // Each time it is enabled it adds the "Star_B" sparkle under the camera 3 s later.
 // Scene fields: "gameover" (no following while set), "ui_CameraTrm" (the interface camera; else
@@ -41,7 +43,7 @@ class CameraFollow : public CameraFollowLink {
  private:
   void AddSparkle();
 
-  float highest_ = 0;  // the level's framing height, the highest a trailed ball takes the view
+  float highest_ = 0;  // the scene's camera height, the highest a trailed ball takes the view
 };
 
 }  // namespace Kavro

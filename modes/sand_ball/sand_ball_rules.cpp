@@ -100,10 +100,11 @@ void SandBallRules::WatchForFailure(float dt) {
   if (surveyClock_ >= kSurveyEvery) {
     const float waited = surveyClock_;
     surveyClock_ = 0;
-    const BallSurvey survey =
-        BallSurvey::Take(truck_->CatchTop(), truck_->transform().position().y - kOutOfWorldDepth);
+    const BallSurvey survey = BallSurvey::Take(
+        truck_->CatchTop(), truck_->transform().position().y - kOutOfWorldDepth, counted_);
     hopelessTime_ = survey.canStillReach() ? 0 : hopelessTime_ + waited;
     waitingOnPlayer_ = survey.waitingOnSoil > 0;
+    ballsLeft_ = survey.left;
   }
 
   // Nothing to decide before the goal is fixed, once it is met or once the level is lost.
@@ -120,7 +121,10 @@ void SandBallRules::WatchForFailure(float dt) {
     stallTime_ = 0;
   }
 
-  if (stallTime_ > kFailAfter)
+  // Fewer balls left in the world than the goal still needs: no dig can change that.
+  if (ballsLeft_ >= 0 && ballsLeft_ < stillNeeded_)
+    Fail(OutcomeReason::noBallCanReach);
+  else if (stallTime_ > kFailAfter)
     Fail(OutcomeReason::stalled);
   else if (hopelessTime_ > kHopelessAfter)
     Fail(OutcomeReason::noBallCanReach);

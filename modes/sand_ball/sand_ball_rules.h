@@ -13,7 +13,9 @@
 //                   one; before that it also waits while the player touches the screen or a
 //                   sand ball rests on soil above the truck (a dig can still set it going).
 //   noBallCanReach  for 2 s no sand ball moved and none rested on soil above the truck: every
-//                   ball is gone, stuck below the truck or on pieces no dig removes (BallSurvey).
+//                   ball is gone, stuck below the truck or on pieces no dig removes (BallSurvey);
+//                   or, at once, fewer balls are left in the world (sand, plain and in bags, the
+//                   caught ones aside) than the goal still needs.
 // The survey also takes balls that fell far below the truck out of the world.
 //
 // Each ball is delivered once, however often it enters the catch area before it is removed.
@@ -88,6 +90,7 @@ class SandBallRules : public ModeRules {
   float hopelessTime_ = 0;  // time no sand ball could still reach the truck
   float surveyClock_ = 0;
   bool waitingOnPlayer_ = false;          // the last survey found a sand ball resting on soil
+  int ballsLeft_ = -1;                    // what the last survey found left; -1 before it
   std::unordered_set<uint64_t> counted_;  // the balls already delivered, by object id
 };
 

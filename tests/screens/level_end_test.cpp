@@ -377,9 +377,21 @@ TEST_F(LevelEndTest, AfterTheLastLevelNextShowsTheEndOfLevelsScreenAndPaysOnce) 
   auto* title = hud.allLevelsComplete()->transform().Find("Panel/Title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->gameObject().GetComponent<engine::Text>()->text, "All levels complete!");
+  // Styled as the other level-end panels: their panel picture, text colour and button pictures.
+  const auto picture = [](const engine::Transform* t) -> std::string {
+    const auto* image = t ? t->gameObject().GetComponent<engine::Image>() : nullptr;
+    return image && image->sprite ? image->sprite->name : "";
+  };
+  const engine::Transform* failed = hud.losePanel->transform().Find("Panel");
+  ASSERT_NE(failed, nullptr);
+  EXPECT_FALSE(picture(failed).empty());
+  EXPECT_EQ(picture(hud.allLevelsComplete()->transform().Find("Panel")), picture(failed));
+  const auto* failedTitle = failed->Find("Title")->gameObject().GetComponent<engine::Text>();
+  EXPECT_EQ(title->gameObject().GetComponent<engine::Text>()->color, failedTitle->color);
 
   auto* first = hud.allLevelsComplete()->transform().Find("FirstLevel");
   ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(picture(first).empty()) << "the button is a plain box";
   first->gameObject().GetComponent<engine::Button>()->Click();
   eng_->RunFrames(1);
   EXPECT_EQ(eng_->activeScene().build_index, 1);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "game/level/level_range.h"
 #include "game/soil/poly.h"
 #include "modes/sand_ball/camera_follow.h"
+#include "modes/sand_ball/level_framing.h"
 #include "modes/sand_ball/truck.h"
 #include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
@@ -490,8 +492,10 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
         EXPECT_FALSE(lorry.Overlaps(r)) << "the button covers the truck";
       }
 
+      const auto* framing = cam->GetComponent<Kavro::LevelFraming>();
+      const auto framed = framing ? framing->framedHeight() : std::nullopt;
       engine::Vec3 view = cam->transform().position();
-      view.y = Kavro::CameraFollow::kTruckHeight;
+      view.y = framed ? *framed : Kavro::CameraFollow::kTruckHeight;
       cam->transform().SetPosition(view);
       const ScreenBox parked = TruckOnScreen(*truck, *cam);
       EXPECT_GT(parked.y0, 0.0f) << "the camera at the truck does not show it";
@@ -502,6 +506,83 @@ TEST_F(PlayScreen, NoHudButtonCoversThePlayFieldOrTheTruck) {
       }
       session_.reset();
     }
+}
+
+// At the phone's tall shape and the tablet's (9:16 keeps the scenes' own framing), for a short
+// level and two tall ones: the soil shows whole, its top below
+// the goal bar (the HUD's lowest row, which a drag begun on stays with), and the truck sits at the
+// bottom of the screen, not above a third of it left empty. The view stays so while the camera
+// follow trails a falling ball and once it has come to the truck.
+TEST_F(PlayScreen, EachScreenShapeFramesTheLevelBetweenTheGoalBarAndTheBottom) {
+  struct Shape {
+    const char* label;
+    int w, h;
+  };
+  for (const int level : {1, 35, 92})
+    for (const Shape& s : {Shape{"540x1170", 540, 1170}, Shape{"720x960", 720, 960}}) {
+      SCOPED_TRACE(std::string(s.label) + " level " + std::to_string(level));
+      Start(level, s.w, s.h);
+      engine::GameObject* goal = Hud("TopBar/Goal");
+      ASSERT_TRUE(goal && goal->activeInHierarchy()) << "the goal bar is not shown";
+      engine::Camera* cam = engine::Camera::main();
+      ASSERT_NE(cam, nullptr);
+      const Kavro::Truck* truck = Kavro::Truck::InScene();
+      ASSERT_NE(truck, nullptr);
+      const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        session_->ui().Layout();
+        const engine::Rect bar = goal->GetComponent<engine::RectTransform>()->screenRect();
+        const ScreenBox soil = SoilOnScreen(eng(), *cam);
+        ASSERT_FALSE(soil.empty());
+        EXPECT_LE(soil.y1, bar.y) << "the soil's top is under the goal bar";
+        EXPECT_GE(soil.x0, 0.0f) << "the soil runs off the left edge";
+        EXPECT_LE(soil.x1, static_cast<float>(s.w)) << "the soil runs off the right edge";
+        const ScreenBox lorry = TruckOnScreen(*truck, *cam);
+        ASSERT_FALSE(lorry.empty());
+        EXPECT_GE(lorry.y0, 0.0f) << "the truck runs off the bottom";
+        EXPECT_LT(lorry.y0, 0.1f * static_cast<float>(s.h))
+            << "the screen is empty below the truck";
+      };
+      check("as play starts");
+      engine::GameObject* ball = nullptr;
+      for (auto* rb : eng().FindObjectsOfType<engine::Rigidbody2D>())
+        if (rb->bodyType() == engine::RigidbodyType2D::Dynamic &&
+            rb->gameObject().activeInHierarchy())
+          ball = &rb->gameObject();
+      ASSERT_NE(ball, nullptr);
+      auto* context = Kavro::LevelContext::Current();
+      ASSERT_NE(context, nullptr);
+      // A sand ball falling past the truck's height sets the camera's target.
+      ball->transform().SetPosition({ball->transform().position().x, -5, 0});
+      context->SetCameraTarget(ball, ball->transform().position());
+      eng().RunFrames(120);
+      check("while the camera trails a ball");
+      context->SetCameraTarget(&truck->gameObject(), truck->transform().position());
+      eng().RunFrames(120);
+      check("once the camera has come to the truck");
+      session_.reset();
+    }
+}
+
+// A level keeps its sand through restarts in the same run and a new launch; the next level shows
+// another.
+TEST_F(PlayScreen, EachLevelKeepsItsSandThroughRestartsAndLaunches) {
+  const auto sand = [&] {
+    const Kavro::GameManager* gm = Kavro::GameManager::Current();
+    return gm ? gm->sandTextureNumber : -1;
+  };
+  Start(6, 540, 960);
+  const int first = sand();
+  ASSERT_GE(first, 2);
+  for (int restart = 0; restart < 4; ++restart) {
+    eng().LoadSceneNow(6);
+    eng().RunFrames(3);
+    EXPECT_EQ(sand(), first) << "restart " << restart;
+  }
+  Load(6, 540, 960);
+  EXPECT_EQ(sand(), first) << "a new launch";
+  Load(7, 540, 960);
+  EXPECT_NE(sand(), first) << "the next level";
 }
 
 // Every level as the player first sees it and as play starts, each level loaded once:

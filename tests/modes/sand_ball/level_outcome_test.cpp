@@ -29,6 +29,7 @@ class LevelOutcomeTest : public RunTest {
 
 TEST_F(LevelOutcomeTest, WonLevelRaisesWonWithItsReasonOnceAndTheHudShowsTheCompletePanel) {
   BuildLevel();
+  AddRestingBall();  // balls enough for the goal are left: the level stays open
   StartPlay();
   Seconds(0.6f);
   Arrive();

@@ -157,15 +157,23 @@ class RunTest : public ::testing::Test {
     return group;
   }
 
-  // A ledge of `layer` 6 wide with a sand ball resting on it: above the truck and on soil, a ball
-  // a dig could still set going, so the level waits for the player; elsewhere a stuck ball.
-  engine::GameObject* AddRestingBall(engine::Vec3 at = {60, 30, 0}, const char* layer = "soil") {
+  // A ledge of `layer` with `count` sand balls resting on it side by side, as many as any goal
+  // here asks for by default: above the truck and on soil, balls a dig could still set going, so
+  // the level waits for the player; elsewhere stuck balls. Returns the first ball.
+  engine::GameObject* AddRestingBall(engine::Vec3 at = {60, 30, 0}, const char* layer = "soil",
+                                     int count = 20) {
     auto* ledge = eng_->CreateObject("Ledge");
     ledge->SetLayer(engine::Layers::NameToLayer(layer));
     ledge->transform().SetPosition(at);
     ledge->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
-    ledge->AddComponent<engine::BoxCollider2D>()->SetSize({6, 1});
-    return Spawn("SandBall", at + engine::Vec3{0, 1.0f, 0});
+    ledge->AddComponent<engine::BoxCollider2D>()->SetSize({static_cast<float>(count) + 5, 1});
+    engine::GameObject* first = nullptr;
+    for (int k = 0; k < count; ++k) {
+      const float x = (static_cast<float>(k) - static_cast<float>(count - 1) / 2) * 1.0f;
+      engine::GameObject* ball = Spawn("SandBall", at + engine::Vec3{x, 1.0f, 0});
+      if (!first) first = ball;
+    }
+    return first;
   }
 
   // Every behaviour starts, then the player taps to play. No shop skin is switched on, so the

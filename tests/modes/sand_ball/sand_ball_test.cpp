@@ -112,7 +112,9 @@ TEST_F(SandBallTest, CameraLooksAtTheLowestSandBall) {
   (void)higher;
   for (auto* b : {first, higher, lower})
     b->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
-  // Checked again every second: a ball that falls lowest takes over.
+  // Checked again every second: a ball that falls lowest takes over. Balls enough for the goal
+  // wait higher up, so the level stays open.
+  AddRestingBall();
   first->GetComponent<engine::Rigidbody2D>()->SetPosition({-50, 10});
   Seconds(1.1f);
   EXPECT_EQ(context_.cameraTarget().object.get(), first);

@@ -120,9 +120,10 @@ TEST_F(TruckTest, BonusBallsShowTheLevelAwardTimesTheVehicleReward) {
   EXPECT_EQ(truck_->coinLabel->text, std::to_string(Kavro::LevelAward::Coins(3, 1.5f)));
 }
 
-// A level always ends: with a ball the player can still free the level waits for the player
+// A level always ends: with balls the player can still free the level waits for the player
 // until two balls arrived (then the 10 s clock from the last arrival applies as it always did);
-// with no ball that can still reach the truck it is lost within a few seconds.
+// with no ball that can still reach the truck it is lost within a few seconds, and with fewer
+// balls left in the world than the goal still needs, at once.
 TEST_F(TruckTest, FailureWatchEndsEveryLevelThatCannotBeWonAndWaitsForThePlayerOtherwise) {
   using Kavro::OutcomeReason;
   enum class Balls { fallOutOfTheWorld, restOnSoilAbove, restOnStoneAbove, restBelowTheTruck };
@@ -133,6 +134,7 @@ TEST_F(TruckTest, FailureWatchEndsEveryLevelThatCannotBeWonAndWaitsForThePlayerO
     float runFor;
     OutcomeReason ends;  // none: still running at the end
     float endsBefore;    // the lost outcome is raised by then
+    int resting = 20;    // balls on the ledge
   };
   const Case cases[] = {
       {"every ball leaves the world",
@@ -165,6 +167,20 @@ TEST_F(TruckTest, FailureWatchEndsEveryLevelThatCannotBeWonAndWaitsForThePlayerO
        40,
        OutcomeReason::none,
        0},
+      {"a ball waits on soil, too few for the goal: lost once the others left the world",
+       Balls::restOnSoilAbove,
+       {0.5f},
+       30,
+       OutcomeReason::noBallCanReach,
+       4,
+       1},
+      {"balls wait on soil, enough for the goal but for the ones caught",
+       Balls::restOnSoilAbove,
+       {0.5f},
+       30,
+       OutcomeReason::none,
+       0,
+       14},
       {"a ball waits on soil, one arrival",
        Balls::restOnSoilAbove,
        {0.5f},
@@ -197,7 +213,7 @@ TEST_F(TruckTest, FailureWatchEndsEveryLevelThatCannotBeWonAndWaitsForThePlayerO
       case Balls::fallOutOfTheWorld:
         break;
       case Balls::restOnSoilAbove:
-        AddRestingBall({60, 30, 0}, "soil");
+        AddRestingBall({60, 30, 0}, "soil", c.resting);
         break;
       case Balls::restOnStoneAbove:
         AddRestingBall({60, 30, 0}, "obstacle");
@@ -281,6 +297,7 @@ TEST_F(TruckTest, ABallCountsOnceHoweverOftenItEntersTheCatchArea) {
 
 TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   BuildLevel();
+  AddRestingBall();  // balls enough for the goal are left: the level stays open
   auto* confetti = eng().CreateObject("Confetti Cannon Ribbon - Diamonds", &cam_->transform());
   auto* effect = confetti->AddComponent<engine::ParticleSystem>();
   effect->playOnAwake = false;
