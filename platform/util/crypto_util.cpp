@@ -1,11 +1,13 @@
 #include "platform/util/crypto_util.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 
 #include "engine/core/log.h"
+#include "platform/util/md5_digest.h"
 
 namespace pqutil::common {
 
@@ -13,8 +15,18 @@ using engine::Log;
 
 namespace {
 
-// EVP_EncodeBlock takes an int count and writes 4 characters for every 3 bytes.
+// The encoded length is returned as an int: 4 characters for every 3 bytes.
 constexpr size_t kLargestBase64Input = static_cast<size_t>(INT_MAX) / 4 * 3;
+
+constexpr char kBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+uint32_t Base64Value(char ch) {
+  if (ch >= 'A' && ch <= 'Z') return static_cast<uint32_t>(ch - 'A');
+  if (ch >= 'a' && ch <= 'z') return static_cast<uint32_t>(ch - 'a' + 26);
+  if (ch >= '0' && ch <= '9') return static_cast<uint32_t>(ch - '0' + 52);
+  return ch == '+' ? 62u : 63u;
+}
 
 bool IsBase64Char(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
@@ -40,33 +52,17 @@ void CryptoUtil::Hash::makeHash(const std::vector<uint8_t>& digest, int length) 
   for (uint8_t b : hash) hashText += fmt::format("{:02X}", b);
 }
 
-void CryptoUtil::MD5::EngineFree::operator()(evp_md_ctx_st* engine) const {
-  EVP_MD_CTX_free(engine);
-}
-
 CryptoUtil::MD5::MD5() = default;
 CryptoUtil::MD5::~MD5() = default;
 
 void CryptoUtil::MD5::initialize() {
   digest.clear();
-  engine_.reset(EVP_MD_CTX_new());
-  if (!engine_) Log::Error("[CryptoUtil] MD5: could not create the digest engine");
 }
 
 void CryptoUtil::MD5::update(const std::vector<uint8_t>& buffer) {
-  if (!engine_) engine_.reset(EVP_MD_CTX_new());
-  digest.clear();
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int outLength = 0;
-  // Each update starts the engine afresh: the digest is of this buffer alone.
-  bool ok = engine_ && EVP_DigestInit_ex(engine_.get(), EVP_md5(), nullptr) == 1 &&
-            EVP_DigestUpdate(engine_.get(), buffer.data(), buffer.size()) == 1 &&
-            EVP_DigestFinal_ex(engine_.get(), out, &outLength) == 1;
-  if (!ok) {
-    Log::Error("[CryptoUtil] MD5: digest of {} bytes failed", buffer.size());
-    return;
-  }
-  digest.assign(out, out + outLength);
+  // Each update hashes this buffer alone.
+  const std::array<uint8_t, 16> out = Md5Digest(buffer.data(), buffer.size());
+  digest.assign(out.begin(), out.end());
 }
 
 void CryptoUtil::MD5::update(std::string_view text, Encoding encoding) {
@@ -88,13 +84,18 @@ int CryptoUtil::BASE64::encrypt(const std::vector<uint8_t>& buffer, std::string&
     Log::Error("[CryptoUtil] BASE64: {} bytes are too many to encode", buffer.size());
     return 0;
   }
-  // Room for the terminating zero EVP_EncodeBlock writes.
-  std::string out((buffer.size() + 2) / 3 * 4 + 1, '\0');
-  int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), buffer.data(),
-                               static_cast<int>(buffer.size()));
-  out.resize(static_cast<size_t>(length));
+  std::string out;
+  out.reserve((buffer.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < buffer.size(); at += 3) {
+    const size_t n = std::min<size_t>(3, buffer.size() - at);
+    uint32_t group = static_cast<uint32_t>(buffer[at]) << 16;
+    if (n > 1) group |= static_cast<uint32_t>(buffer[at + 1]) << 8;
+    if (n > 2) group |= buffer[at + 2];
+    for (size_t i = 0; i < 4; ++i)
+      out += i <= n ? kBase64Alphabet[(group >> (18 - 6 * i)) & 63] : '=';
+  }
   data = std::move(out);
-  return length;
+  return static_cast<int>(data.size());
 }
 
 int CryptoUtil::BASE64::decrypt(std::string_view buffer, std::vector<uint8_t>& data) {
@@ -104,8 +105,7 @@ int CryptoUtil::BASE64::decrypt(std::string_view buffer, std::vector<uint8_t>& d
   for (char ch : buffer)
     if (!IsSpace(ch)) text += ch;
 
-  // EVP_DecodeBlock accepts '=' anywhere and counts padding as data, so the shape is checked
-  // here and the padding taken off afterwards.
+  // Whole groups of four, '=' only as the last one or two characters.
   size_t padding = 0;
   while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
   bool valid = text.size() % 4 == 0 && text.size() / 4 * 3 <= static_cast<size_t>(INT_MAX);
@@ -117,14 +117,15 @@ int CryptoUtil::BASE64::decrypt(std::string_view buffer, std::vector<uint8_t>& d
   }
   if (text.empty()) return 0;
 
-  std::vector<uint8_t> out(text.size() / 4 * 3);
-  int length = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                               static_cast<int>(text.size()));
-  if (length < 0) {
-    Log::Warning("[CryptoUtil] BASE64: decrypt of {} characters failed", buffer.size());
-    return -1;
+  std::vector<uint8_t> out;
+  out.reserve(text.size() / 4 * 3);
+  for (size_t at = 0; at < text.size(); at += 4) {
+    uint32_t group = 0;
+    for (size_t i = 0; i < 4; ++i)
+      group = group << 6 | (text[at + i] == '=' ? 0u : Base64Value(text[at + i]));
+    for (size_t i = 0; i < 3; ++i) out.push_back(static_cast<uint8_t>(group >> (16 - 8 * i)));
   }
-  out.resize(static_cast<size_t>(length) - padding);
+  out.resize(out.size() - padding);
   data = std::move(out);
   return static_cast<int>(data.size());
 }

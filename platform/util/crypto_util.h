@@ -1,4 +1,4 @@
-// CryptoUtil: the MD5 and Base64 wrappers of the utility library, on OpenSSL's libcrypto.
+// CryptoUtil: the MD5 and Base64 wrappers of the utility library (our own MD5, md5_digest.h).
 //
 // Users: the device profile hashes the device identifier into its 32-character id with MD5;
 // Base64 is there for payloads that must travel as text. Neither is used to protect anything:
@@ -20,8 +20,6 @@
 #include <vector>
 
 #include "platform/util/text_encoding.h"
-
-struct evp_md_ctx_st;
 
 namespace pqutil::common {
 
@@ -48,9 +46,9 @@ class CryptoUtil {
     MD5(const MD5&) = delete;
     MD5& operator=(const MD5&) = delete;
 
-    // Clears `digest` and makes a fresh MD5 engine.
+    // Clears `digest`.
     void initialize();
-    // digest = MD5 of `buffer` alone. Without initialize() first, the engine is made here.
+    // digest = MD5 of `buffer` alone.
     void update(const std::vector<uint8_t>& buffer);
     // digest = MD5 of the text's bytes in `encoding`.
     void update(std::string_view text, Encoding encoding);
@@ -58,12 +56,6 @@ class CryptoUtil {
     void finalize();
 
     std::vector<uint8_t> digest;
-
-   private:
-    struct EngineFree {
-      void operator()(evp_md_ctx_st* engine) const;
-    };
-    std::unique_ptr<evp_md_ctx_st, EngineFree> engine_;
   };
 
   class BASE64 {

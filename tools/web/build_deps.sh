@@ -19,9 +19,8 @@ jobs="${2:-2}"
 export NODE_PATH=/usr/share/nodejs
 
 # Source package names; SDL2_ttf needs FreeType, the game's music decoder libogg and libvorbis,
-# its fingerprint helper OpenSSL's libcrypto, its PNG files (stb, header-only) zlib.
-sources=(libsdl2 box2d libpolyclipping sqlite3 freetype libsdl2-ttf libsdl2-image libsdl2-mixer
-  libogg libvorbis openssl zlib)
+# its PNG files (stb, header-only) zlib.
+sources=(libsdl2 box2d libpolyclipping sqlite3 freetype libsdl2-ttf libogg libvorbis zlib)
 
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" \
@@ -141,19 +140,6 @@ cmake_build freetype freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_build sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF
-# PNG through the stb_image copy inside SDL2_image's source; no other format is loaded.
-image_formats=()
-for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
-  image_formats+=("-DSDL2IMAGE_$f=OFF")
-done
-cmake_build sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF "${image_formats[@]}"
-# The game mixes its own sound: SDL2_mixer only opens the device, so it decodes no format.
-cmake_build sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= \
-  -DSDL2MIXER_WAVE=OFF
-
 # SQLite's source tree makes its single-file amalgamation with tools built for this machine.
 sqlite_flags=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
   -DSQLITE_DEFAULT_LOCKING_MODE=1)
@@ -168,25 +154,6 @@ emcc $flags "${sqlite_flags[@]}" -c "$out/build/sqlite/sqlite3.c" -o "$out/build
 emar rcs "$prefix/lib/libsqlite3.a" "$out/build/sqlite/sqlite3.o"
 cp "$out/build/sqlite/sqlite3.h" "$out/build/sqlite/sqlite3ext.h" "$prefix/include/"
 stage_finished sqlite
-fi
-
-# libcrypto alone, without assembly, threads or sockets, and without the algorithm families the
-# game never asks for.
-if ! stage_done openssl 1; then
-openssl="$(srcdir openssl)"
-mkdir -p "$out/build/openssl"
-(cd "$out/build/openssl" &&
-  CC=emcc AR=emar RANLIB=emranlib "$openssl/Configure" linux-generic32 no-asm no-threads no-shared \
-    no-dso no-engine no-sock no-afalgeng no-ui-console no-tests no-autoload-config \
-    no-secure-memory no-comp no-ct no-ocsp no-srp no-cms no-ts no-dtls no-ssl3 \
-    no-idea no-camellia no-aria no-seed no-sm2 no-sm3 no-sm4 no-whirlpool no-rc2 no-rc4 no-mdc2 \
-    no-cast no-bf no-des no-md4 no-rmd160 no-blake2 no-siphash no-scrypt \
-    --prefix="$prefix" --libdir=lib $flags >/dev/null 2>&1 &&
-  make -j "$jobs" build_generated >/dev/null 2>&1 && make -j "$jobs" libcrypto.a >/dev/null 2>&1)
-cp "$out/build/openssl/libcrypto.a" "$prefix/lib/"
-mkdir -p "$prefix/include/openssl"
-cp "$openssl"/include/openssl/*.h "$out/build/openssl/include/openssl/"*.h "$prefix/include/openssl/"
-stage_finished openssl
 fi
 
 # The header-only libraries from their Debian packages.
@@ -214,11 +181,10 @@ header_only nlohmann_json nlohmann_json::nlohmann_json
 header_only fmt fmt::fmt FMT_HEADER_ONLY=1
 header_only CLI11 CLI11::CLI11
 
-# SDL2_ttf, SDL2_image and SDL2_mixer install no pkg-config files for this platform; the game's
-# build finds them through pkg-config, as on the desktop.
+# SDL2_ttf installs no pkg-config file for this platform; the game's build finds it through
+# pkg-config, as on the desktop.
 upstream_version() { grep -o "$1_[0-9.]*[0-9]" <<<"$versions" | head -1 | cut -d_ -f2; }
-for lib in "SDL2_ttf:$(upstream_version libsdl2-ttf)" "SDL2_image:$(upstream_version libsdl2-image)" \
-  "SDL2_mixer:$(upstream_version libsdl2-mixer)"; do
+for lib in "SDL2_ttf:$(upstream_version libsdl2-ttf)"; do
   cat >"$prefix/lib/pkgconfig/${lib%%:*}.pc" <<EOF
 prefix=$prefix
 Name: ${lib%%:*}

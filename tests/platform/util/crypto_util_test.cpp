@@ -90,6 +90,18 @@ TEST(CryptoUtilTest, Md5KnownVectors) {
       {"\xC3\xA9", Encoding::UTF8, "66DDCD97CFDEABB2F6FB8A999B4BC76F"},
       {"\xC3\xA9", Encoding::Unicode, "ED71E8FFD3D8C47C1A2E22C53CD384AA"},
       {"\xE6\x97\xA5\xE6\x9C\xAC", Encoding::UTF8, "4DBED2E657457884E67137D3514119B3"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", Encoding::ASCII,
+       "D174AB98D277D9F5A5611C2C9F419D9F"},
+      {"1234567890123456789012345678901234567890"
+       "1234567890123456789012345678901234567890",
+       Encoding::ASCII, "57EDF4A22BE3C955AC49DA2E2107B67A"},
+      // Around the block and length-field boundaries: the padding takes one block or two.
+      {std::string(55, 'a'), Encoding::ASCII, "EF1772B6DFF9A122358552954AD0DF65"},
+      {std::string(56, 'a'), Encoding::ASCII, "3B0C8AC703F828B04C6C197006D17218"},
+      {std::string(63, 'a'), Encoding::ASCII, "B06521F39153D618550606BE297466D5"},
+      {std::string(64, 'a'), Encoding::ASCII, "014842D480B571495A4A0363793F7367"},
+      {std::string(65, 'a'), Encoding::ASCII, "C743A45E0D2E6A95CB859ADAE0248435"},
+      {std::string(1000, 'a'), Encoding::ASCII, "CABE45DCC9AE5B66BA86600CCA6B8BA8"},
   };
   for (const Case& c : cases) {
     CryptoUtil::MD5 md5;
