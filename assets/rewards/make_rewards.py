@@ -8,14 +8,12 @@ label the wheel's segments. Run from anywhere:
     python3 assets/rewards/make_rewards.py            # writes every file
     python3 assets/rewards/make_rewards.py --check    # writes nothing; exit 1 naming each stale file
 """
-import argparse
-import json
 import os
 import sys
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ASSETS, "shop"))
-from make_shop import dump, stale_reason, ui, text, INK, MUTED_INK, WHITE, CHECK_GREEN  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(ASSETS), "tools", "asset_data"))
+from ui_kit import dump, ui, text, main, INK, MUTED_INK, WHITE, CHECK_GREEN  # noqa: E402
 
 COIN = "ui/coin_gold"
 # The seven days: unit, amount or shop position, picture, coins paid instead of an item owned.
@@ -269,27 +267,5 @@ def reward_files():
             "templates/Daily Rewards Portrait.json": dump(reward_centre())}
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--check", action="store_true",
-                    help="compare with the committed files, write nothing")
-    args = ap.parse_args()
-    stale = []
-    for rel, body in reward_files().items():
-        path = os.path.join(ASSETS, rel)
-        reason = stale_reason(path, body)
-        if reason is None:
-            continue
-        stale.append(f"{path}: {reason}")
-        if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(body)
-    if args.check and stale:
-        print("out of date:", *stale, sep="\n  ")
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__.splitlines()[0], ASSETS, reward_files))
