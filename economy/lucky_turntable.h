@@ -14,9 +14,9 @@
 // child 1 the item with its picture as child 0 and its name as child 1). The odds of every
 // segment are written into `oddsText` from the same table the draw uses.
 //
-// The draws come from the wheel's own source, seeded from the engine's and the wall clock's
-// second when the page starts, so a launch's first spin cannot be foreseen; the buttons reach
-// the page through their scene messages.
+// The draws come from the wheel's own source (WheelPurse::FreshDraws) seeded when the page
+// starts; the buttons reach the page through their scene messages. A spin an earlier game left
+// open is finished by WheelPurse::FinishOpenSpin.
 //
 // A refused spin (no key, too few coins, a save that is failing, a spin already running) changes
 // nothing and says why in `statusText`; the log keeps the game's lines ("抽奖机会不足",
@@ -83,10 +83,6 @@ class LuckyTurntable : public engine::Component {
   float GetCurClockwiseAngle() const;
   // The wheel's angle about the view axis, degrees in [0, 360).
   float angle() const { return angle_; }
-
-  // A spin left open by a game that ended mid-spin: drawn (with rare items picked as the page
-  // would) if it was not, then paid out. Nothing when no spin is open.
-  static WheelSpinLedger::Payout ResumeOpenSpin();
 
  private:
   void Refuse(const std::string& why);
