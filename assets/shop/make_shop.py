@@ -99,7 +99,7 @@ def ball_entry(n, ball):
     colour = ball[6][0][:3]
     art = ui("Picture", [picture("world/balls/BallWhite", list(colour) + [1])], pos=(-180, 0),
              size=(130, 130))
-    return entry("BallCommodity", n, f"ShopBall/BallContent/Ball{n}", ball[2], art)
+    return entry("BallCommodity", n, f"ShopBall/Scroll/BallContent/Ball{n}", ball[2], art)
 
 
 def car_entry(n, vehicle):
@@ -107,6 +107,21 @@ def car_entry(n, vehicle):
     tint = [(c + 1) / 2 for c in vehicle[5]] + [1]
     art = ui("Picture", [picture("world/truck/truck", tint)], pos=(-320, 50), size=(230, 110))
     return entry("CarCommodity", n, f"ShopMain/CarContent/Car{n}", vehicle[2], art)
+
+
+def scroll_list(path, content, entries, spacing):
+    """A list taller than its panel: a viewport under the title that clips the entries and
+    scrolls them with a drag (one that begins on an entry too; a drag never buys)."""
+    pad = 10
+    height = len(entries) * 160 + (len(entries) - 1) * spacing + 2 * pad
+    column = ui(content, [{"type": "VerticalLayoutGroup", "spacing": spacing,
+                           "padding": [0, 0, pad, pad]}], entries, size=(600, height))
+    column["components"][0].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                    "pivot": [0.5, 1]})
+    return ui("Scroll", [{"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
+                         {"type": "ScrollRect", "content": f"{path}/Scroll/{content}",
+                          "vertical": True, "horizontal": False}],
+              [column], pos=(0, -60), size=(820, 1320))
 
 
 def panel(name, title, title_width, content=None):
@@ -150,15 +165,14 @@ def shop_panels():
         "name": "ShopPanels", "layer": 5,
         "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-            {"type": "ShopShelf", "ballContent": "ShopBall/BallContent",
+            {"type": "ShopShelf", "ballContent": "ShopBall/Scroll/BallContent",
              "carContent": "ShopMain/CarContent", "panels": ["ShopMain", "ShopBall", "ShopRare"]}],
         "children": [
             panel("ShopMain", "Vehicles", 600,
                   ui("CarContent", [{"type": "VerticalLayoutGroup", "spacing": 20}], car_entries,
                      size=(600, 1200))),
             panel("ShopBall", "Balls", 600,
-                  ui("BallContent", [{"type": "VerticalLayoutGroup", "spacing": 10}], ball_entries,
-                     size=(600, 1400))),
+                  scroll_list("ShopBall", "BallContent", ball_entries, 10)),
             rare_panel(),
         ]}}
 
