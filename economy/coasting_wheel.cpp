@@ -114,7 +114,7 @@ void CoastingWheel::StartSpin() {
 
 void CoastingWheel::Update() {
   if (!Turning()) return;
-  rdm_Time = std::max(0.0f, rdm_Time - engine::Time::deltaTime());
+  rdm_Time = std::max(0.0f, rdm_Time - engine::Time::unscaledDeltaTime());
   SetAngle(from_ - speed * (length_ * length_ - rdm_Time * rdm_Time) / 2);
   if (!Turning()) Rest();
 }

@@ -139,7 +139,6 @@ void LuckyTurntable::OnStartClick() {
   paidOut_ = false;
   payout_ = {};
   if (statusText) statusText->text = "";
-  Invoke("OnStopClick", kDrawDelay, [this] { OnStopClick(); });
   SetCurState(State::Start);
   _time = 0;
 }
@@ -174,8 +173,15 @@ void LuckyTurntable::OnRandomClick() {
 
 void LuckyTurntable::Update() {
   if (state_ == State::None) return;
-  const float dt = engine::Time::deltaTime();
+  // Interface time: the wheel also turns (and its spin ends) while a panel under the rewards
+  // window, the shop say, holds the game's time still.
+  const float dt = engine::Time::unscaledDeltaTime();
   _time += dt;
+  if (state_ == State::Start && _time >= kDrawDelay) OnStopClick();
+  if (payIn_ > 0) {
+    payIn_ -= dt;
+    if (payIn_ <= 0) SetAddCoin();
+  }
   if (state_ == State::Start || state_ == State::Prepared) {
     _factor = std::min(_time / AcceleateTime, 1.0f);
     SetAngle(angle_ - dt * _factor * static_cast<float>(velocity));
@@ -185,7 +191,7 @@ void LuckyTurntable::Update() {
     if (std::fabs(_tmpAngle - _endAngle) <= 1.0f) {
       SetAddCoin();
       SetCurState(State::None);
-      CancelInvoke("SetAddCoin");
+      payIn_ = 0;
       ShowResult(payout_);
       if (auto done = std::move(onFinish_)) {
         onFinish_ = nullptr;
@@ -197,7 +203,7 @@ void LuckyTurntable::Update() {
   if (state_ == State::Prepared && _time > _minTime) {
     state_ = State::End;
     _tmpAngle = GetCurClockwiseAngle();
-    Invoke("SetAddCoin", kPayDelay, [this] { SetAddCoin(); });
+    payIn_ = kPayDelay;
   }
 }
 
@@ -215,7 +221,7 @@ void LuckyTurntable::SetAddCoin() {
 }
 
 void LuckyTurntable::FinishNow() {
-  CancelInvoke();
+  payIn_ = 0;
   if (WheelSpinLedger::Read().state == WheelSpinLedger::kPaid) OnStopClick();
   SetAddCoin();
   SetAngle(_endAngle);

@@ -1,6 +1,7 @@
 // LuckyTurntable: the lucky wheel's page (data name "LuckyTurntable"). Eight segments; a spin
 // costs one wheel key (btnStartFree) or the list's spin price in coins (btnStartMoney, 1000).
-// Timeline of a spin: 0 s paid and accelerating (full speed `velocity` after AcceleateTime);
+// Timeline of a spin (on interface time, which runs while the game's time stands still behind a
+// panel): 0 s paid and accelerating (full speed `velocity` after AcceleateTime);
 // 2 s the prize is drawn (OnStopClick) and the rest angle chosen inside its segment; the first
 // frame after _minTime the wheel eases toward that angle; 2 s later the prize is paid (SetAddCoin:
 // the coins count up on the balance with the coin sound); at rest the result shows and the
@@ -96,6 +97,7 @@ class LuckyTurntable : public engine::Component {
   float angle_ = 0;
   engine::Random draws_;
   bool paidOut_ = false;
+  float payIn_ = 0;  // seconds until the prize is paid, once slowing down; 0: not due
   WheelSpinLedger::Payout payout_;
   std::function<void()> onFinish_;
 };

@@ -82,7 +82,7 @@ void PrizeRoll::StartTurnWheel() {
 
 void PrizeRoll::Update() {
   if (!Turning()) return;
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::Time::unscaledDeltaTime();
   allTime += dt;
   if (state_ == RollState::SpeedUp) {
     factor = std::min(allTime / accelerateTime, 1.0f);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "app/type_factory.h"
 #include "economy/coasting_wheel.h"
 #include "economy/key_purse.h"
+#include "economy/lucky_turntable.h"
 #include "economy/prize_roll.h"
 #include "economy/reward_list.h"
 #include "economy/wheel_prizes.h"
@@ -25,6 +27,7 @@
 #include "economy/wheel_spin_ledger.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_file.h"
+#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_types.h"
 #include "screens/coin_purse.h"
@@ -290,6 +293,45 @@ TEST_F(CoinWheelsTest, AnOpenSpinFinishesFromItsOwnWheelsTable) {
     EXPECT_TRUE((kind == WheelSpinLedger::kRoll ? rollCoins : coastingCoins).count(payout.coins))
         << payout.coins;
     EXPECT_FALSE(WheelPurse::FinishOpenSpin().paid) << "paid once";
+  }
+}
+
+// The shop opened over the level stops the game's time, and the Rare tab opens the wheels over
+// the shop: every wheel still turns, comes to rest and pays (else its window could never close).
+TEST_F(CoinWheelsTest, EveryWheelFinishesWhileTheGamesTimeStandsStill) {
+  for (int wheel = 0; wheel < 3; ++wheel) {
+    SCOPED_TRACE("wheel " + std::to_string(wheel));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt(CoinPurse::kCoinKey, 0);
+    Keys(1, 0);
+    std::function<bool()> turning;
+    if (wheel == 0) {
+      MakeEngine(9);
+      auto* page = eng_->CreateObject("Wheel");
+      auto* lucky = page->AddComponent<Kavro::LuckyTurntable>();
+      lucky->node = eng_->CreateObject("Face", &page->transform());
+      eng_->RunFrames(1);
+      engine::Time::SetTimeScale(0);
+      lucky->GetKeyRdmTime();
+      turning = [lucky] { return lucky->CurState() != Kavro::LuckyTurntable::State::None; };
+    } else if (wheel == 1) {
+      CoastingWheel* coasting = MakeCoasting(9);
+      engine::Time::SetTimeScale(0);
+      coasting->GetKeyRdmTime();
+      turning = [coasting] { return coasting->Turning(); };
+    } else {
+      PrizeRoll* roll = MakeRoll(9);
+      engine::Time::SetTimeScale(0);
+      roll->StartTurnWheel();
+      turning = [roll] { return roll->Turning(); };
+    }
+    ASSERT_TRUE(turning());
+    for (int frame = 0; frame < 60 * 20 && turning(); ++frame) eng_->RunFrames(1, 1.0f / 60);
+    EXPECT_FALSE(turning()) << "still turning after 20 s";
+    const WheelSpinLedger::Spin spin = WheelSpinLedger::Read();
+    EXPECT_EQ(spin.state, WheelSpinLedger::kNone);
+    EXPECT_EQ(CoinPurse::Balance(), spin.coins);
+    EXPECT_EQ(Kavro::KeyPurse::FreeKeys(), 0);
   }
 }
 
