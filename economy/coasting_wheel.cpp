@@ -60,31 +60,21 @@ void CoastingWheel::Refuse(const std::string& why) {
   if (statusText) statusText->text = why;
 }
 
-bool CoastingWheel::MaySpin() {
-  std::string why = Turning() ? "The wheel is still turning." : WheelPurse::NotReady();
-  if (why.empty() && RewardLists::Current()->coastingSpinCoins <= 0)
-    why = "This wheel is not offered (see the log).";
-  if (why.empty()) return true;
-  Refuse(why);
-  return false;
-}
-
 void CoastingWheel::GetKeyRdmTime() {
-  if (!MaySpin()) return;
-  if (std::string why; !WheelPurse::PayWithKey(WheelSpinLedger::kCoasting, why)) {
-    Refuse(why + " Spin for coins instead.");
-    return;
-  }
-  StartSpin();
+  Spin(0);
 }
 
 void CoastingWheel::GetMoneyRdmTime() {
-  if (!MaySpin()) return;
-  const int price = RewardLists::Current()->coastingSpinCoins;
-  if (std::string why; !WheelPurse::PayWithCoins(WheelSpinLedger::kCoasting, price, why)) {
-    Refuse(why);
-    return;
-  }
+  const RewardLists* lists = RewardLists::Current();
+  Spin(lists ? lists->coastingSpinCoins : 0);
+}
+
+void CoastingWheel::Spin(int coins) {
+  const RewardLists* lists = RewardLists::Current();
+  std::string why = lists && lists->coastingSpinCoins <= 0
+                        ? "This wheel is not offered (see the log)."
+                        : WheelPurse::OpenSpin(WheelSpinLedger::kCoasting, Turning(), coins);
+  if (!why.empty()) return Refuse(why);
   StartSpin();
 }
 

@@ -54,7 +54,8 @@ class CoastingWheel : public engine::Component {
   float angle() const { return angle_; }
 
  private:
-  bool MaySpin();
+  // A spin for `coins`, or for a key when 0.
+  void Spin(int coins);
   void StartSpin();
   void Rest();
   void SetAngle(float z);

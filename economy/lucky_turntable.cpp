@@ -108,29 +108,19 @@ void LuckyTurntable::Refuse(const std::string& why) {
   if (statusText) statusText->text = why;
 }
 
-bool LuckyTurntable::MaySpin() {
-  std::string why = state_ != State::None ? "The wheel is still turning." : WheelPurse::NotReady();
-  if (why.empty()) return true;
-  Refuse(why);
-  return false;
-}
-
 void LuckyTurntable::GetKeyRdmTime() {
-  if (!MaySpin()) return;
-  if (std::string why; !WheelPurse::PayWithKey(WheelSpinLedger::kLucky, why)) {
-    Refuse(why + " Spin for coins instead.");
-    return;
-  }
-  OnStartClick();
+  Spin(0);
 }
 
 void LuckyTurntable::GetMoneyRdmTime() {
-  if (!MaySpin()) return;
-  const int price = RewardLists::Current()->spinCoins;
-  if (std::string why; !WheelPurse::PayWithCoins(WheelSpinLedger::kLucky, price, why)) {
-    Refuse(why);
-    return;
-  }
+  const RewardLists* lists = RewardLists::Current();
+  Spin(lists ? lists->spinCoins : 0);
+}
+
+void LuckyTurntable::Spin(int coins) {
+  const std::string why =
+      WheelPurse::OpenSpin(WheelSpinLedger::kLucky, state_ != State::None, coins);
+  if (!why.empty()) return Refuse(why);
   OnStartClick();
 }
 

@@ -92,7 +92,8 @@ class LuckyTurntable : public engine::Component {
   void ShowResult(const WheelSpinLedger::Payout& payout);
   // The spin finished at once: the page went away mid-spin.
   void FinishNow();
-  bool MaySpin();
+  // A spin for `coins`, or for a key when 0.
+  void Spin(int coins);
   State state_ = State::None;
   float angle_ = 0;
   engine::Random draws_;

@@ -58,11 +58,11 @@ void PrizeRoll::SetAngle(float z) {
 
 void PrizeRoll::StartTurnWheel() {
   if (Turning()) return;
-  std::string why = WheelPurse::NotReady();
   const RewardLists* lists = RewardLists::Current();
-  if (why.empty() && lists->rollSegments.empty()) why = "This wheel is not offered (see the log).";
-  const bool paid = why.empty() && WheelPurse::PayWithKey(WheelSpinLedger::kRoll, why);
-  if (!paid) {
+  const std::string why = lists && lists->rollSegments.empty()
+                              ? "This wheel is not offered (see the log)."
+                              : WheelPurse::OpenSpin(WheelSpinLedger::kRoll, false, 0);
+  if (!why.empty()) {
     if (resultTxt) resultTxt->text = why;
     return;
   }

@@ -27,6 +27,17 @@ std::string WheelPurse::NotReady() {
   return {};
 }
 
+std::string WheelPurse::OpenSpin(WheelSpinLedger::Kind kind, bool turning, int coins) {
+  std::string why = turning ? "The wheel is still turning." : NotReady();
+  if (!why.empty()) return why;
+  if (coins > 0) {
+    PayWithCoins(kind, coins, why);
+  } else if (!PayWithKey(kind, why) && kind != WheelSpinLedger::kRoll) {
+    why += " Spin for coins instead.";
+  }
+  return why;
+}
+
 bool WheelPurse::PayWithKey(WheelSpinLedger::Kind kind, std::string& why) {
   const auto now = GameServices::Current().clock->Wall();
   const bool paid = WheelSpinLedger::Pay(kind, [now] {

@@ -21,6 +21,9 @@ class WheelPurse {
   // Why no spin may start now, or "" when one may: the prize tables are missing, or the save is
   // failing (a spin must be stored before it turns).
   static std::string NotReady();
+  // Opens a spin of wheel `kind` for `coins`, or for one key when `coins` is 0: "" when it is
+  // paid for, else why not (the wheel is `turning`, NotReady, or the payment refused).
+  static std::string OpenSpin(WheelSpinLedger::Kind kind, bool turning, int coins);
   // Opens a spin of `kind` for one key (a free key first). False, with `why` set, when there is
   // none or a spin is already open.
   static bool PayWithKey(WheelSpinLedger::Kind kind, std::string& why);
