@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_types.h"
 #include "screens/coin_purse.h"
-#include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/economy/wheel_test_support.h"
 
 namespace coin_wheels_test {
 namespace {
@@ -108,11 +107,7 @@ class CoinWheelsTest : public ::testing::Test {
   }
   const RewardLists& Lists() const { return *RewardLists::Current(); }
   std::map<std::string, std::string> Saved() const {
-    std::map<std::string, std::string> out;
-    for (const std::string& row : prefs_test::RawQuery(
-             dir_ / "prefs.sqlite", "SELECT key || '=' || kind || ':' || quote(value) FROM prefs"))
-      out[row.substr(0, row.find('='))] = row.substr(row.find('=') + 1);
-    return out;
+    return wheel_test_support::SavedRows(dir_ / "prefs.sqlite");
   }
   void Keys(int free, int ads) {
     PlayerPrefs::SetInt(Kavro::KeyPurse::kFreeKey, free);
@@ -126,14 +121,7 @@ class CoinWheelsTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// The shares shown, one "500 coins  15%" line per segment.
-std::vector<double> ShownShares(const std::string& odds) {
-  std::vector<double> out;
-  std::istringstream lines(odds);
-  for (std::string line; std::getline(lines, line);)
-    out.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
-  return out;
-}
+using wheel_test_support::ShownShares;
 
 // Coin spins with exactly the price, on many seeds and frame rates: the spin lasts 3 to 4 s,
 // the wheel rests inside the drawn segment's rest range, and the balance ends at the prize.
