@@ -39,6 +39,7 @@ std::vector<engine::PrefKeyRule> PreferenceRules() {
       PrefKeyRule::Int(Kavro::TimedReward::kIndexKey, 0, 1000),
       PrefKeyRule::Text(Kavro::TimedReward::kReadyKey, 32),
       PrefKeyRule::Int(Kavro::WheelSpinLedger::kStateKey, 0, Kavro::WheelSpinLedger::kDrawn),
+      PrefKeyRule::Int(Kavro::WheelSpinLedger::kKindKey, 0, Kavro::WheelSpinLedger::kRoll),
       PrefKeyRule::Int(Kavro::WheelSpinLedger::kSegmentKey, 0, 7),
       PrefKeyRule::Int(Kavro::WheelSpinLedger::kCoinsKey, 0, Kavro::CoinPurse::kMaxBalance),
       PrefKeyRule::Int(Kavro::WheelSpinLedger::kItemKey, -1,

@@ -3,11 +3,13 @@
 #include "app/demo/demo_behaviours.h"
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
+#include "economy/coasting_wheel.h"
 #include "economy/daily_reward_view.h"
 #include "economy/key_timer.h"
 #include "economy/level_resume_service.h"
 #include "economy/lucky_turntable.h"
 #include "economy/menu_ad_page.h"
+#include "economy/prize_roll.h"
 #include "economy/rare_prize_list.h"
 #include "economy/reward_centre.h"
 #include "economy/reward_window.h"
@@ -186,6 +188,8 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<DailyRewardView>("DailyRewardView");
   types.Register<TimedRewardView>("TimedRewardView");
   types.Register<LuckyTurntable>("LuckyTurntable");
+  types.Register<CoastingWheel>("TurntableRdm");
+  types.Register<PrizeRoll>("NewLuckyRoll");
   types.Register<RarePrizeList>("RarePrizeList");
   types.Register<ShopShelf>("ShopShelf");
   types.Register<SDKDemo>("SDKDemo");

@@ -2,25 +2,18 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "economy/ball_commodity.h"
 #include "economy/car_commodity.h"
-#include "economy/key_purse.h"
-#include "economy/key_timer.h"
 #include "economy/reward_grant.h"
 #include "economy/shop_shelf.h"
 #include "economy/wheel_prizes.h"
-#include "engine/core/engine.h"
+#include "economy/wheel_purse.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/prefs/player_prefs.h"
-#include "game/ports/clock.h"
-#include "game/ports/game_services.h"
 #include "platform/core/application_manager.h"
-#include "screens/coin_purse.h"
 
 namespace Kavro {
 
@@ -45,42 +38,6 @@ void ShowRare(engine::GameObject* display, const engine::Image* shown, bool any,
       label->text = name;
 }
 
-std::string PrizeName(const WheelSegment& s) {
-  switch (s.prize) {
-    case WheelSegment::Prize::vehicle:
-      return "Rare vehicle";
-    case WheelSegment::Prize::ball:
-      return "Rare ball";
-    case WheelSegment::Prize::coins:
-      break;
-  }
-  return s.coins > 0 ? fmt::format("{} coins", s.coins) : "Nothing";
-}
-
-int RareItem(const std::vector<engine::Ref<CarCommodity>>& list, int at) {
-  return at >= 0 && at < static_cast<int>(list.size()) && list[at] ? list[at]->myCount : -1;
-}
-int RareItem(const std::vector<engine::Ref<BallCommodity>>& list, int at) {
-  return at >= 0 && at < static_cast<int>(list.size()) && list[at] ? list[at]->myCount : -1;
-}
-
-template <class List>
-int PickOnShow(const List& list, engine::Random& rnd) {
-  if (list.empty()) return -1;
-  return rnd.Range(0, static_cast<int>(list.size()));
-}
-
-// The draws of a wheel: the engine's source, which every launch seeds alike so that digs
-// replay, mixed with the wall clock's second, so that no launch's first spin can be foreseen.
-engine::Random FreshDraws() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           GameServices::Current().clock->Wall().time_since_epoch())
-                           .count();
-  const auto mixed = static_cast<uint32_t>(engine::Engine::Get().random().Range(0, 1 << 30)) ^
-                     static_cast<uint32_t>(seconds) ^ static_cast<uint32_t>(seconds >> 32);
-  return engine::Random(mixed);
-}
-
 }  // namespace
 
 void LuckyTurntable::Fields(engine::FieldIO& io) {
@@ -94,7 +51,7 @@ void LuckyTurntable::Fields(engine::FieldIO& io) {
 
 void LuckyTurntable::Start() {
   SetCurState(State::None);
-  draws_ = FreshDraws();
+  draws_ = WheelPurse::FreshDraws();
   c = b = -1;
   ResetTheObjCar();
   ResetTheObjBall();
@@ -151,50 +108,19 @@ void LuckyTurntable::Refuse(const std::string& why) {
   if (statusText) statusText->text = why;
 }
 
-bool LuckyTurntable::MaySpin() {
-  if (state_ != State::None) {
-    Refuse("The wheel is still turning.");
-    return false;
-  }
-  if (!RewardLists::Current()) {
-    Refuse("The wheel cannot be played: its prize table is missing (see the log).");
-    return false;
-  }
-  if (const auto status = engine::PlayerPrefs::Status(); !status.all_stored) {
-    Refuse("Progress cannot be saved right now, so the wheel waits: " + status.reason);
-    return false;
-  }
-  return true;
-}
-
 void LuckyTurntable::GetKeyRdmTime() {
-  if (!MaySpin()) return;
-  const auto now = GameServices::Current().clock->Wall();
-  const bool paid = WheelSpinLedger::Pay([now] {
-    if (KeyTimer* timer = KeyTimer::Instance.get()) return timer->SpendForSpin();
-    return KeyPurse::SpendOne(now) != KeyPurse::Spent::none;
-  });
-  if (!paid) {
-    std::string why = "No keys left.";
-    if (const auto at = KeyPurse::RefillAt(); at && *at > now) {
-      const auto left = std::chrono::duration_cast<std::chrono::minutes>(*at - now).count();
-      why += fmt::format(" Free keys come back in {:02}:{:02}.", left / 60, left % 60);
-    }
-    Refuse(why + " Spin for coins instead.");
-    return;
-  }
-  OnStartClick();
+  Spin(0);
 }
 
 void LuckyTurntable::GetMoneyRdmTime() {
-  if (!MaySpin()) return;
-  const int price = RewardLists::Current()->spinCoins;
-  const int balance = CoinPurse::Balance();
-  if (balance < price || !WheelSpinLedger::Pay([price] { return CoinPurse::Debit(price); })) {
-    engine::Log::Info("抽奖金币不够");
-    Refuse(fmt::format("A spin costs {} coins; you have {}.", price, balance));
-    return;
-  }
+  const RewardLists* lists = RewardLists::Current();
+  Spin(lists ? lists->spinCoins : 0);
+}
+
+void LuckyTurntable::Spin(int coins) {
+  const std::string why =
+      WheelPurse::OpenSpin(WheelSpinLedger::kLucky, state_ != State::None, coins);
+  if (!why.empty()) return Refuse(why);
   OnStartClick();
 }
 
@@ -203,7 +129,6 @@ void LuckyTurntable::OnStartClick() {
   paidOut_ = false;
   payout_ = {};
   if (statusText) statusText->text = "";
-  Invoke("OnStopClick", kDrawDelay, [this] { OnStopClick(); });
   SetCurState(State::Start);
   _time = 0;
 }
@@ -219,9 +144,9 @@ void LuckyTurntable::OnStopClick() {
   const float r = rnd.Range(0.0f, 100.0f);
   const int segment = WheelPrizes::SegmentFor(lists->segments, r);
   const ShopShelf* shelf = ShopShelf::Instance.get();
-  const int car = shelf ? RareItem(shelf->myAllCarRare, c) : -1;
-  const int ball = shelf ? RareItem(shelf->myAllBallRare, b) : -1;
-  const WheelSpinLedger::Spin prize = WheelSpinLedger::PrizeOf(*lists, segment, car, ball);
+  const int car = shelf ? WheelPurse::ItemAt(shelf->myAllCarRare, c) : -1;
+  const int ball = shelf ? WheelPurse::ItemAt(shelf->myAllBallRare, b) : -1;
+  const WheelSpinLedger::Spin prize = WheelSpinLedger::PrizeOf(lists->segments, segment, car, ball);
   const WheelSegment& seg = lists->segments[static_cast<size_t>(segment)];
   const float u = rnd.Range(seg.restFrom, seg.restTo);
   SetEndAngle(360.0f - u);
@@ -238,8 +163,15 @@ void LuckyTurntable::OnRandomClick() {
 
 void LuckyTurntable::Update() {
   if (state_ == State::None) return;
-  const float dt = engine::Time::deltaTime();
+  // Interface time: the wheel also turns (and its spin ends) while a panel under the rewards
+  // window, the shop say, holds the game's time still.
+  const float dt = engine::Time::unscaledDeltaTime();
   _time += dt;
+  if (state_ == State::Start && _time >= kDrawDelay) OnStopClick();
+  if (payIn_ > 0) {
+    payIn_ -= dt;
+    if (payIn_ <= 0) SetAddCoin();
+  }
   if (state_ == State::Start || state_ == State::Prepared) {
     _factor = std::min(_time / AcceleateTime, 1.0f);
     SetAngle(angle_ - dt * _factor * static_cast<float>(velocity));
@@ -249,7 +181,7 @@ void LuckyTurntable::Update() {
     if (std::fabs(_tmpAngle - _endAngle) <= 1.0f) {
       SetAddCoin();
       SetCurState(State::None);
-      CancelInvoke("SetAddCoin");
+      payIn_ = 0;
       ShowResult(payout_);
       if (auto done = std::move(onFinish_)) {
         onFinish_ = nullptr;
@@ -261,7 +193,7 @@ void LuckyTurntable::Update() {
   if (state_ == State::Prepared && _time > _minTime) {
     state_ = State::End;
     _tmpAngle = GetCurClockwiseAngle();
-    Invoke("SetAddCoin", kPayDelay, [this] { SetAddCoin(); });
+    payIn_ = kPayDelay;
   }
 }
 
@@ -279,7 +211,7 @@ void LuckyTurntable::SetAddCoin() {
 }
 
 void LuckyTurntable::FinishNow() {
-  CancelInvoke();
+  payIn_ = 0;
   if (WheelSpinLedger::Read().state == WheelSpinLedger::kPaid) OnStopClick();
   SetAddCoin();
   SetAngle(_endAngle);
@@ -300,23 +232,14 @@ void LuckyTurntable::ShowResult(const WheelSpinLedger::Payout& payout) {
 void LuckyTurntable::ShowOdds() {
   const RewardLists* lists = RewardLists::Current();
   if (!oddsText || !lists) return;
-  std::string text;
-  for (const WheelSegment& s : lists->segments) {
-    std::string name = PrizeName(s);
-    const ShopShelf* shelf = ShopShelf::Instance.get();
-    const bool none_left =
-        (s.prize == WheelSegment::Prize::vehicle && (!shelf || shelf->myAllCarRare.empty())) ||
-        (s.prize == WheelSegment::Prize::ball && (!shelf || shelf->myAllBallRare.empty()));
-    if (none_left) name = fmt::format("{} coins", s.coins);
-    text += fmt::format("{}  {:g}%\n", name, s.share);
-  }
-  if (!text.empty()) text.pop_back();
-  oddsText->text = text;
+  const ShopShelf* shelf = ShopShelf::Instance.get();
+  oddsText->text = WheelPrizes::OddsText(lists->segments, shelf && !shelf->myAllCarRare.empty(),
+                                         shelf && !shelf->myAllBallRare.empty());
 }
 
 void LuckyTurntable::ResetTheObjCar() {
   ShopShelf* shelf = ShopShelf::Instance.get();
-  c = shelf ? PickOnShow(shelf->myAllCarRare, draws_) : -1;
+  c = shelf ? WheelPurse::PickOnShow(shelf->myAllCarRare, draws_) : -1;
   CarCommodity* entry = c >= 0 ? shelf->myAllCarRare[static_cast<size_t>(c)].get() : nullptr;
   ShowRare(bigCarRare.get(),
            entry ? RewardGrant::Picture(RewardGrant::Item::vehicle, entry->myCount) : nullptr,
@@ -325,30 +248,11 @@ void LuckyTurntable::ResetTheObjCar() {
 
 void LuckyTurntable::ResetTheObjBall() {
   ShopShelf* shelf = ShopShelf::Instance.get();
-  b = shelf ? PickOnShow(shelf->myAllBallRare, draws_) : -1;
+  b = shelf ? WheelPurse::PickOnShow(shelf->myAllBallRare, draws_) : -1;
   BallCommodity* entry = b >= 0 ? shelf->myAllBallRare[static_cast<size_t>(b)].get() : nullptr;
   ShowRare(bigBallRare.get(),
            entry ? RewardGrant::Picture(RewardGrant::Item::ball, entry->myCount) : nullptr,
            entry != nullptr, entry ? entry->skinName : std::string());
-}
-
-WheelSpinLedger::Payout LuckyTurntable::ResumeOpenSpin() {
-  const RewardLists* lists = RewardLists::Current();
-  const WheelSpinLedger::Spin open = WheelSpinLedger::Read();
-  if (!lists || open.state == WheelSpinLedger::kNone) return {};
-  if (open.state == WheelSpinLedger::kPaid) {
-    engine::Random rnd = FreshDraws();
-    const int segment = WheelPrizes::SegmentFor(lists->segments, rnd.Range(0.0f, 100.0f));
-    const ShopShelf* shelf = ShopShelf::Instance.get();
-    const int car =
-        shelf ? RareItem(shelf->myAllCarRare, PickOnShow(shelf->myAllCarRare, rnd)) : -1;
-    const int ball =
-        shelf ? RareItem(shelf->myAllBallRare, PickOnShow(shelf->myAllBallRare, rnd)) : -1;
-    const WheelSpinLedger::Spin prize = WheelSpinLedger::PrizeOf(*lists, segment, car, ball);
-    WheelSpinLedger::Draw(prize.segment, prize.coins, prize.item);
-  }
-  engine::Log::Info("[LuckyTurntable] finishing the spin an earlier game left open");
-  return WheelSpinLedger::Settle(*lists);
 }
 
 }  // namespace Kavro

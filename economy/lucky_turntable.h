@@ -1,6 +1,7 @@
 // LuckyTurntable: the lucky wheel's page (data name "LuckyTurntable"). Eight segments; a spin
 // costs one wheel key (btnStartFree) or the list's spin price in coins (btnStartMoney, 1000).
-// Timeline of a spin: 0 s paid and accelerating (full speed `velocity` after AcceleateTime);
+// Timeline of a spin (on interface time, which runs while the game's time stands still behind a
+// panel): 0 s paid and accelerating (full speed `velocity` after AcceleateTime);
 // 2 s the prize is drawn (OnStopClick) and the rest angle chosen inside its segment; the first
 // frame after _minTime the wheel eases toward that angle; 2 s later the prize is paid (SetAddCoin:
 // the coins count up on the balance with the coin sound); at rest the result shows and the
@@ -14,9 +15,9 @@
 // child 1 the item with its picture as child 0 and its name as child 1). The odds of every
 // segment are written into `oddsText` from the same table the draw uses.
 //
-// The draws come from the wheel's own source, seeded from the engine's and the wall clock's
-// second when the page starts, so a launch's first spin cannot be foreseen; the buttons reach
-// the page through their scene messages.
+// The draws come from the wheel's own source (WheelPurse::FreshDraws) seeded when the page
+// starts; the buttons reach the page through their scene messages. A spin an earlier game left
+// open is finished by WheelPurse::FinishOpenSpin.
 //
 // A refused spin (no key, too few coins, a save that is failing, a spin already running) changes
 // nothing and says why in `statusText`; the log keeps the game's lines ("抽奖机会不足",
@@ -84,10 +85,6 @@ class LuckyTurntable : public engine::Component {
   // The wheel's angle about the view axis, degrees in [0, 360).
   float angle() const { return angle_; }
 
-  // A spin left open by a game that ended mid-spin: drawn (with rare items picked as the page
-  // would) if it was not, then paid out. Nothing when no spin is open.
-  static WheelSpinLedger::Payout ResumeOpenSpin();
-
  private:
   void Refuse(const std::string& why);
   void SetAngle(float z);
@@ -95,11 +92,13 @@ class LuckyTurntable : public engine::Component {
   void ShowResult(const WheelSpinLedger::Payout& payout);
   // The spin finished at once: the page went away mid-spin.
   void FinishNow();
-  bool MaySpin();
+  // A spin for `coins`, or for a key when 0.
+  void Spin(int coins);
   State state_ = State::None;
   float angle_ = 0;
   engine::Random draws_;
   bool paidOut_ = false;
+  float payIn_ = 0;  // seconds until the prize is paid, once slowing down; 0: not due
   WheelSpinLedger::Payout payout_;
   std::function<void()> onFinish_;
 };

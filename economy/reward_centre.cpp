@@ -6,6 +6,7 @@
 #include "economy/lucky_turntable.h"
 #include "economy/reward_window.h"
 #include "economy/timed_reward_view.h"
+#include "economy/wheel_purse.h"
 #include "screens/message_box.h"
 #include "screens/play_hud.h"
 
@@ -32,7 +33,7 @@ void RewardCentre::Update() {
 }
 
 void RewardCentre::Start() {
-  const WheelSpinLedger::Payout resumed = LuckyTurntable::ResumeOpenSpin();
+  const WheelSpinLedger::Payout resumed = WheelPurse::FinishOpenSpin();
   if (resumed.paid) {
     const std::string what = resumed.item        ? fmt::format("New {}", resumed.itemName)
                              : resumed.coins > 0 ? fmt::format("{} Coins", resumed.coins)

@@ -119,6 +119,27 @@ WheelSegment ReadSegment(const Json& j, const std::string& file, const std::stri
   return s;
 }
 
+WheelSegment ReadRollSegment(const Json& j, const std::string& file, const std::string& where) {
+  RewardReader r(j, file, where);
+  WheelSegment s;
+  r.Need("slot");
+  s.slot = r.Int("slot", 0, {1, RewardLists::kRollSegments});
+  s.coins = r.Int("coins", 0, kCoins);
+  s.share = r.Float("share", {0.0f, 100.0f});
+  s.line = r.Text("line", false);
+  // The face has turned 60 x slot degrees clockwise when the segment is under the pointer.
+  s.restFrom = s.restTo =
+      static_cast<float>(RewardLists::kRollSegments - s.slot) * RewardLists::kRollDegrees;
+  return s;
+}
+
+void RequireShares(const RewardReader& r, const char* key, const std::vector<WheelSegment>& list) {
+  double total = 0;
+  for (const WheelSegment& s : list) total += s.share;
+  if (std::fabs(total - 100.0) > 1e-3)
+    r.Fail(key, fmt::format("the shares add up to {}, not 100", total));
+}
+
 }  // namespace
 
 RewardLists RewardLists::Parse(const Json& json, const std::string& file) {
@@ -142,14 +163,30 @@ RewardLists RewardLists::Parse(const Json& json, const std::string& file) {
   RewardReader wheel(top.Need("wheel"), file, "wheel");
   out.spinCoins = wheel.Int("spinCoins", 1000, {1, kMaxCoins});
   const Json& segments = wheel.List("segments", kSegments, kSegments);
-  double total = 0;
-  for (size_t i = 0; i < segments.size(); ++i) {
+  for (size_t i = 0; i < segments.size(); ++i)
     out.segments.push_back(
         ReadSegment(segments[i], file, wheel.Where("segments", i), static_cast<int>(i)));
-    total += out.segments.back().share;
+  RequireShares(wheel, "segments", out.segments);
+
+  if (const Json* coasting = top.Find("coastingWheel")) {
+    RewardReader c(*coasting, file, "coastingWheel");
+    c.Need("spinCoins");
+    out.coastingSpinCoins = c.Int("spinCoins", 0, {1, kMaxCoins});
   }
-  if (std::fabs(total - 100.0) > 1e-3)
-    wheel.Fail("segments", fmt::format("the shares add up to {}, not 100", total));
+  if (const Json* roll = top.Find("roll")) {
+    RewardReader r(*roll, file, "roll");
+    const Json& list = r.List("segments", kRollSegments, kRollSegments);
+    bool taken[kRollSegments + 1] = {};
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string where = r.Where("segments", i);
+      out.rollSegments.push_back(ReadRollSegment(list[i], file, where));
+      bool& slot = taken[out.rollSegments.back().slot];
+      if (slot)
+        throw LoadError(fmt::format("{}: {}.slot: another segment sits there", file, where));
+      slot = true;
+    }
+    RequireShares(r, "segments", out.rollSegments);
+  }
   return out;
 }
 

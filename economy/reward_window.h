@@ -1,12 +1,14 @@
 // RewardWindow: the rewards window of the reward centre (the first child of the "Daily Rewards
-// Portrait" resource, which the HUD's gift button shows). Three pages behind three tabs (the
-// daily calendar, the timed gift, the lucky wheel) and a result card that shows what a claim or
-// a spin gave. While the wheel turns the window stays on its page: a tab or the close button
-// says so instead.
+// Portrait" resource, which the HUD's gift button shows). Pages behind three tabs (the daily
+// calendar, the timed gift, the wheels) and a result card that shows what a claim gave. The
+// wheels tab holds three wheel pages (the lucky wheel, the coasting wheel, the coin roll), which
+// the arrows on each page step through. While a wheel turns the window stays on its page: a tab,
+// an arrow or the close button says so instead.
 //
-// Scene fields: "pages" (daily, timed, wheel), "tabs" (their buttons' images, tinted to show the
-// page open), "result", "resultText", "resultPicture", "wheel". Button messages: "ShowDaily",
-// "ShowTimed", "ShowWheel", "Close", "CloseResult".
+// Scene fields: "pages" (daily, timed, lucky wheel, coasting wheel, roll), "tabs" (their buttons'
+// images, tinted to show the page open), "result", "resultText", "resultPicture", "wheel",
+// "coastingWheel", "rollWheel". Button messages: "ShowDaily", "ShowTimed", "ShowWheel",
+// "NextWheel", "PreviousWheel", "Close", "CloseResult".
 #pragma once
 
 #include <string>
@@ -18,12 +20,15 @@
 
 namespace Kavro {
 
+class CoastingWheel;
 class LuckyTurntable;
+class PrizeRoll;
 
 class RewardWindow : public engine::Component {
   KAVRO_COMPONENT(RewardWindow)
  public:
-  enum Page { kDaily = 0, kTimed = 1, kWheel = 2 };
+  enum Page { kDaily = 0, kTimed = 1, kWheel = 2, kCoasting = 3, kRoll = 4 };
+  static constexpr int kWheelPages = 3;
 
   std::vector<engine::Ref<engine::GameObject>> pages;
   std::vector<engine::Ref<engine::Image>> tabs;
@@ -31,6 +36,8 @@ class RewardWindow : public engine::Component {
   engine::Ref<engine::Text> resultText;
   engine::Ref<engine::Image> resultPicture;
   engine::Ref<LuckyTurntable> wheel;
+  engine::Ref<CoastingWheel> coastingWheel;
+  engine::Ref<PrizeRoll> rollWheel;
 
   void Fields(engine::FieldIO& io) override;
   void OnEnable() override;
@@ -39,6 +46,8 @@ class RewardWindow : public engine::Component {
   // Opens the window on `page`.
   void Open(int page);
   void ShowPage(int page);
+  // The next (`step` 1) or previous (-1) wheel page, from a wheel page.
+  void StepWheel(int step);
   void Close();
   // The result card, over the page: `text` and the picture named `sprite` (none: no picture).
   void ShowResult(const std::string& text, const std::string& sprite);

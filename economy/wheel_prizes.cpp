@@ -1,5 +1,7 @@
 #include "economy/wheel_prizes.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,28 @@ float WheelPrizes::ClockwiseAngle(float z) {
 float WheelPrizes::Ease(float at, float target, float dt) {
   const float t = std::clamp(2.0f * dt, 0.0f, 1.0f);
   return at + (target - at) * t;
+}
+
+int WheelPrizes::RollSlotAt(float angle) {
+  float a = std::fmod(angle + RewardLists::kRollDegrees / 2, 360.0f);
+  if (a < 0) a += 360.0f;
+  const int sector =
+      std::min(RewardLists::kRollSegments - 1, static_cast<int>(a / RewardLists::kRollDegrees));
+  const int slot = (RewardLists::kRollSegments - sector) % RewardLists::kRollSegments;
+  return slot == 0 ? RewardLists::kRollSegments : slot;
+}
+
+std::string WheelPrizes::OddsText(const std::vector<WheelSegment>& segments, bool rareVehicles,
+                                  bool rareBalls) {
+  std::string text;
+  for (const WheelSegment& s : segments) {
+    std::string name = s.coins > 0 ? fmt::format("{} coins", s.coins) : "Nothing";
+    if (s.prize == WheelSegment::Prize::vehicle && rareVehicles) name = "Rare vehicle";
+    if (s.prize == WheelSegment::Prize::ball && rareBalls) name = "Rare ball";
+    text += fmt::format("{}  {:g}%\n", name, s.share);
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
 }
 
 }  // namespace Kavro

@@ -10,6 +10,7 @@
 // lies in (-360, 0]), and the slow-down eases toward it, stopping within 1 degree.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "economy/reward_list.h"
@@ -28,6 +29,12 @@ class WheelPrizes {
   static float ClockwiseAngle(float z);
   // One frame of the slow-down: `at` eased toward `target` by 2 x dt (at most all the way).
   static float Ease(float at, float target, float dt);
+  // The roll's slot (1..6) under the pointer for a face angle (any value, degrees).
+  static int RollSlotAt(float angle);
+  // The odds as the wheel's page shows them, one "500 coins  15%" line per segment in table
+  // order; a rare segment reads as its coins when no rare item of its kind is on offer.
+  static std::string OddsText(const std::vector<WheelSegment>& segments, bool rareVehicles,
+                              bool rareBalls);
 };
 
 }  // namespace Kavro

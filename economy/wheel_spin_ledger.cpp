@@ -13,18 +13,24 @@ using engine::PlayerPrefs;
 WheelSpinLedger::Spin WheelSpinLedger::Read() {
   Spin s;
   s.state = PlayerPrefs::GetInt(kStateKey, kNone);
+  s.kind = PlayerPrefs::GetInt(kKindKey, kLucky);
   s.segment = PlayerPrefs::GetInt(kSegmentKey, 0);
   s.coins = PlayerPrefs::GetInt(kCoinsKey, 0);
   s.item = PlayerPrefs::GetInt(kItemKey, -1);
   return s;
 }
 
-bool WheelSpinLedger::Pay(const std::function<bool()>& pay) {
+bool WheelSpinLedger::Pay(Kind kind, const std::function<bool()>& pay) {
   if (Read().state != kNone) return false;
   PlayerPrefs::Batch spin;
   if (!pay()) return false;
+  PlayerPrefs::SetInt(kKindKey, kind);
   PlayerPrefs::SetInt(kStateKey, kPaid);
   return true;
+}
+
+const std::vector<WheelSegment>& WheelSpinLedger::Segments(const RewardLists& lists, int kind) {
+  return kind == kRoll ? lists.rollSegments : lists.segments;
 }
 
 void WheelSpinLedger::Draw(int segment, int coins, int item) {
@@ -35,12 +41,12 @@ void WheelSpinLedger::Draw(int segment, int coins, int item) {
   PlayerPrefs::SetInt(kStateKey, kDrawn);
 }
 
-WheelSpinLedger::Spin WheelSpinLedger::PrizeOf(const RewardLists& lists, int segment, int carOnShow,
-                                               int ballOnShow) {
+WheelSpinLedger::Spin WheelSpinLedger::PrizeOf(const std::vector<WheelSegment>& segments,
+                                               int segment, int carOnShow, int ballOnShow) {
   Spin s;
   s.state = kDrawn;
-  s.segment = std::clamp(segment, 0, static_cast<int>(lists.segments.size()) - 1);
-  const WheelSegment& seg = lists.segments[static_cast<size_t>(s.segment)];
+  s.segment = std::clamp(segment, 0, static_cast<int>(segments.size()) - 1);
+  const WheelSegment& seg = segments[static_cast<size_t>(s.segment)];
   s.coins = seg.coins;
   const int item = seg.prize == WheelSegment::Prize::vehicle ? carOnShow
                    : seg.prize == WheelSegment::Prize::ball  ? ballOnShow
@@ -55,9 +61,10 @@ WheelSpinLedger::Spin WheelSpinLedger::PrizeOf(const RewardLists& lists, int seg
 WheelSpinLedger::Payout WheelSpinLedger::Settle(const RewardLists& lists) {
   const Spin s = Read();
   Payout out;
-  if (s.state != kDrawn || lists.segments.empty()) return out;
-  const int segment = std::clamp(s.segment, 0, static_cast<int>(lists.segments.size()) - 1);
-  const WheelSegment& seg = lists.segments[static_cast<size_t>(segment)];
+  const std::vector<WheelSegment>& segments = Segments(lists, s.kind);
+  if (s.state != kDrawn || segments.empty()) return out;
+  const int segment = std::clamp(s.segment, 0, static_cast<int>(segments.size()) - 1);
+  const WheelSegment& seg = segments[static_cast<size_t>(segment)];
   out.kind = seg.prize;
   PlayerPrefs::Batch payout;
   int coins = std::max(0, s.coins);
@@ -72,8 +79,9 @@ WheelSpinLedger::Payout WheelSpinLedger::Settle(const RewardLists& lists) {
   if (coins > 0 && RewardGrant::Credit(coins)) out.coins = coins;
   PlayerPrefs::SetInt(kStateKey, kNone);
   out.paid = true;
-  engine::Log::Info("[LuckyTurntable] spin settled: segment {}, {} coins{}", segment, out.coins,
-                    out.item ? ", " + out.itemName : std::string());
+  static constexpr const char* kNames[] = {"LuckyTurntable", "TurntableRdm", "NewLuckyRoll"};
+  engine::Log::Info("[{}] spin settled: segment {}, {} coins{}", kNames[std::clamp(s.kind, 0, 2)],
+                    segment, out.coins, out.item ? ", " + out.itemName : std::string());
   return out;
 }
 

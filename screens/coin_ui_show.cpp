@@ -26,7 +26,7 @@ void CoinUIShow::Awake() {
 
 void CoinUIShow::UpdateUI() {
   const int64_t balance = CoinPurse::Balance();
-  if (shown_ >= 0 && balance > shown_) {
+  if (shown_ >= 0 && balance != shown_) {
     countFrom_ = shown_;
     countTo_ = balance;
     counted_ = 0;

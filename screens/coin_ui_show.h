@@ -1,8 +1,9 @@
 // CoinUIShow: the coin and gem counters of the play canvas and its shop, and the win panel's coin
 // figures. The counts live in the preference store ("CoinNuber", "GemNuber"); every operation that
-// changes them calls UpdateUI afterwards, which re-reads the store. A balance that rose counts up
-// to the new figure over kCountSeconds, so the player sees the credit arrive; one that fell is
-// shown at once. SharedText holds a text
+// changes them calls UpdateUI afterwards, which re-reads the store. A changed balance counts from
+// the figure on show to the new one over kCountSeconds, up for a credit and down for a purchase,
+// so the player sees the coins arrive or go; it always ends on the stored figure, and a change
+// during a count starts the next count from where the labels are. SharedText holds a text
 // for other code to write into; Spinner spins its object at a fixed rate.
 #pragma once
 
@@ -35,7 +36,7 @@ class CoinUIShow : public engine::Component {
 
   void UpdateUI();
   void Update() override;
-  // The coin figure the labels show now (counting up, it lags the stored balance).
+  // The coin figure the labels show now (while counting, it lags the stored balance).
   int64_t shownCoins() const { return shown_; }
   // Highlights shop tab `nub` (0..2) and clears the two others; other values change nothing.
   void SetMyShop(int nub);

@@ -1,21 +1,19 @@
 #!/usr/bin/env python3
 """Writes the reward data from the tables below: rewards/reward_lists.json (the daily calendar,
-the timed gifts and the lucky wheel's prize table) and the reward centre the HUD loads,
-templates/Daily Rewards Portrait.json (the rewards window with its three pages and result card,
-and the keys and timed-gift buttons on the HUD). tools/art/make_art.py reads the wheel table to
-label the wheel's segments. Run from anywhere:
+the timed gifts and the three wheels' prize tables) and the reward centre the HUD loads,
+templates/Daily Rewards Portrait.json (the rewards window with its pages and result card, and
+the keys and timed-gift buttons on the HUD). tools/art/make_art.py reads the wheel and roll
+tables to label the faces' segments. Run from anywhere:
 
     python3 assets/rewards/make_rewards.py            # writes every file
     python3 assets/rewards/make_rewards.py --check    # writes nothing; exit 1 naming each stale file
 """
-import argparse
-import json
 import os
 import sys
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ASSETS, "shop"))
-from make_shop import dump, stale_reason, ui, text, INK, MUTED_INK, WHITE, CHECK_GREEN  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(ASSETS), "tools", "asset_data"))
+from ui_kit import dump, ui, text, main, INK, MUTED_INK, WHITE, CHECK_GREEN  # noqa: E402
 
 COIN = "ui/coin_gold"
 # The seven days: unit, amount or shop position, picture, coins paid instead of an item owned.
@@ -53,6 +51,19 @@ WHEEL = [
     ("coins", 20000, 0.5, 275, 310),
     ("coins", 1000, 17.5, 320, 353),
 ]
+# The coasting wheel pays from the lucky wheel's segments (rare ones pay their coins, and its face
+# says so), for a key or this many coins.
+COASTING_SPIN_COINS = 10000
+# The coin roll, for a key: face slot (it rests under the pointer after turning 60 x slot degrees
+# clockwise), share in percent, coins, the line its log keeps.
+ROLL = [
+    (6, 2, 10000, "恭喜你获得10000金币"),
+    (3, 2, 7000, "恭喜你获得7000金币"),
+    (2, 7, 3800, "恭喜你获得3800金币"),
+    (4, 20, 2600, "恭喜你获得2600金币"),
+    (5, 30, 1200, "恭喜你获得1200金币"),
+    (1, 39, 500, "恭喜你获得500金币"),
+]
 
 DIM = [0.08, 0.05, 0.12, 0.6]
 GOLD_GLOW = [1.0, 0.84, 0.28, 1]
@@ -72,7 +83,10 @@ def reward_lists():
             "timed": {"intervalMinutes": TIMED_MINUTES, "rewards": [record(*t) for t in TIMED]},
             "wheel": {"spinCoins": SPIN_COINS, "segments": [
                 {"prize": p, "coins": c, "share": s, "restFrom": lo, "restTo": hi}
-                for p, c, s, lo, hi in WHEEL]}}
+                for p, c, s, lo, hi in WHEEL]},
+            "coastingWheel": {"spinCoins": COASTING_SPIN_COINS},
+            "roll": {"segments": [{"slot": slot, "share": s, "coins": c, "line": line}
+                                  for slot, s, c, line in ROLL]}}
 
 
 def image(sprite=None, colour=WHITE, raycast=False, aspect=False):
@@ -157,6 +171,34 @@ def rare_display(name, placeholder):
     ], pos=(0, 0), size=(240, 300))
 
 
+def wheel_face(sprite, components=()):
+    """The turning face with its hub and pointer, and the arrows to the other wheels."""
+    def arrow(name, method, icon, x):
+        return ui(name, [image("ui/button_secondary", raycast=True),
+                         {"type": "Button", "onClick": [{"target": "Window", "method": method}]}],
+                  [ui("Icon", [image(icon, aspect=True)], size=(70, 70))], pos=(x, 290),
+                  size=(100, 130))
+    return [
+        ui("Face", [image(sprite)] + list(components), pos=(0, 290), size=(660, 660)),
+        ui("Hub", [image("ui/wheel_hub")], pos=(0, 290), size=(130, 130)),
+        ui("Pointer", [image("ui/wheel_pointer", aspect=True)], pos=(0, 600), size=(100, 120)),
+        arrow("PreviousWheel", "PreviousWheel", "ui/icons/arrow_left@2x", -425),
+        arrow("NextWheel", "NextWheel", "ui/icons/arrow_right@2x", 425),
+    ]
+
+
+def odds(heading, width=420):
+    return ui("Odds", [image("ui/panel_inset")], [
+        ui("Heading", [label(heading, 34)], pos=(0, 140), size=(width - 20, 44)),
+        ui("Text", [label("", 25, MUTED_INK)], pos=(0, -22), size=(width - 20, 270)),
+    ], pos=(0, -200), size=(width, 340))
+
+
+def key_button(base, method, x):
+    return button("SpinKey", base, method, "ui/button_primary", "1 KEY", (x, -560), (420, 130),
+                  icon="ui/key_gold", font=48)
+
+
 def wheel_page():
     base = "Window/Panel/Wheel"
     car, ball = rare_display("BigCarRare", "No rare vehicle left"), rare_display(
@@ -167,20 +209,42 @@ def wheel_page():
                          "btnStartFree": f"{base}/SpinKey", "btnStartMoney": f"{base}/SpinCoins",
                          "bigCarRare": f"{base}/BigCarRare", "bigBallRare": f"{base}/BigBallRare",
                          "statusText": f"{base}/Status", "oddsText": f"{base}/Odds/Text"}], [
-        ui("Face", [image("ui/wheel")], pos=(0, 290), size=(660, 660)),
-        ui("Hub", [image("ui/wheel_hub")], pos=(0, 290), size=(130, 130)),
-        ui("Pointer", [image("ui/wheel_pointer", aspect=True)], pos=(0, 600), size=(100, 120)),
-        ui("Odds", [image("ui/panel_inset")], [
-            ui("Heading", [label("Odds", 34)], pos=(0, 140), size=(400, 44)),
-            ui("Text", [label("", 25, MUTED_INK)], pos=(0, -22), size=(400, 270)),
-        ], pos=(0, -200), size=(420, 340)),
+        *wheel_face("ui/wheel"),
+        odds("Lucky wheel odds"),
         car, ball,
         ui("Status", [label("", 38)], pos=(0, -415), size=(940, 80)),
-        button("SpinKey", base, "GetKeyRdmTime", "ui/button_primary", "1 KEY", (-225, -560),
-               (420, 130), icon="ui/key_gold", font=48),
+        key_button(base, "GetKeyRdmTime", -225),
         button("SpinCoins", base, "GetMoneyRdmTime", "ui/button_secondary", str(SPIN_COINS),
                (225, -560), (420, 130), icon=COIN, font=48),
     ], size=(0, 0), stretch=True)
+
+
+def coasting_page():
+    """The coasting wheel turns its own face, so the buttons speak to the face."""
+    base, face = "Window/Panel/Coasting", "Window/Panel/Coasting/Face"
+    wheel = {"type": "TurntableRdm", "btnStartFree": f"{base}/SpinKey",
+             "btnStartMoney": f"{base}/SpinCoins", "statusText": f"{base}/Status",
+             "oddsText": f"{base}/Odds/Text"}
+    return ui("Coasting", [], [
+        *wheel_face("ui/coasting_wheel", [wheel]),
+        odds("Coasting wheel odds", 600),
+        ui("Status", [label("", 38)], pos=(0, -415), size=(940, 80)),
+        key_button(face, "GetKeyRdmTime", -225),
+        button("SpinCoins", face, "GetMoneyRdmTime", "ui/button_secondary",
+               str(COASTING_SPIN_COINS), (225, -560), (420, 130), icon=COIN, font=48),
+    ], active=False, size=(0, 0), stretch=True)
+
+
+def roll_page():
+    base = "Window/Panel/Roll"
+    return ui("Roll", [{"type": "NewLuckyRoll", "RollPanel": f"{base}/Face",
+                        "btnStart": f"{base}/SpinKey", "resultTxt": f"{base}/Status",
+                        "oddsText": f"{base}/Odds/Text"}], [
+        *wheel_face("ui/roll_wheel"),
+        odds("Coin roll odds", 600),
+        ui("Status", [label("", 38)], pos=(0, -415), size=(940, 80)),
+        key_button(base, "StartTurnWheel", 0),
+    ], active=False, size=(0, 0), stretch=True)
 
 
 def tab(name, method, caption, x):
@@ -211,16 +275,19 @@ def window():
                      {"type": "Button", "onClick": [{"target": "Window", "method": "Close"}]}],
            [ui("Icon", [image("ui/icons/close@2x", aspect=True)], size=(70, 70))],
            pos=(445, 805), size=(110, 110)),
-        daily_page(), timed_page(), wheel_page(),
+        daily_page(), timed_page(), wheel_page(), coasting_page(), roll_page(),
     ], size=(980, 1640))
     tabs = [f"Window/Panel/{t}" for t in ("TabDaily", "TabTimed", "TabWheel")]
     return ui("Window", [image(None, DIM, raycast=True),
                          {"type": "RewardWindow",
-                          "pages": ["Window/Panel/Daily", "Window/Panel/Timed", "Window/Panel/Wheel"],
+                          "pages": ["Window/Panel/Daily", "Window/Panel/Timed", "Window/Panel/Wheel",
+                                    "Window/Panel/Coasting", "Window/Panel/Roll"],
                           "tabs": tabs, "result": "Window/Result",
                           "resultText": "Window/Result/Card/Text",
                           "resultPicture": "Window/Result/Card/Picture",
-                          "wheel": "Window/Panel/Wheel"}],
+                          "wheel": "Window/Panel/Wheel",
+                          "coastingWheel": "Window/Panel/Coasting/Face",
+                          "rollWheel": "Window/Panel/Roll"}],
               [panel, result_card()], active=False, size=(0, 0), stretch=True)
 
 
@@ -269,27 +336,5 @@ def reward_files():
             "templates/Daily Rewards Portrait.json": dump(reward_centre())}
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--check", action="store_true",
-                    help="compare with the committed files, write nothing")
-    args = ap.parse_args()
-    stale = []
-    for rel, body in reward_files().items():
-        path = os.path.join(ASSETS, rel)
-        reason = stale_reason(path, body)
-        if reason is None:
-            continue
-        stale.append(f"{path}: {reason}")
-        if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(body)
-    if args.check and stale:
-        print("out of date:", *stale, sep="\n  ")
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__.splitlines()[0], ASSETS, reward_files))

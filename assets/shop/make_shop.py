@@ -6,12 +6,12 @@ shop panels (templates/ShopPanels.json). Run from anywhere:
     python3 assets/shop/make_shop.py            # writes every file
     python3 assets/shop/make_shop.py --check    # writes nothing; exit 1 naming each stale file
 """
-import argparse
-import json
 import os
 import sys
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(ASSETS), "tools", "asset_data"))
+from ui_kit import dump, ui, text, main, INK, MUTED_INK, WHITE, CHECK_GREEN  # noqa: E402
 # Prices follow the level awards: a won level pays some 20 to 60 coins with the first vehicle, so
 # the cheap skins come within a few levels and the dearest vehicle near the end of the levels.
 # name, price, videos, unlock level, rare, random turn, colours (r, g, b, gloss)
@@ -48,39 +48,9 @@ VEHICLES = [
 ]
 
 
-# The panel art's colours: ink of titles and prices, the muted ink of the reward line, the check.
-INK = [0.231, 0.184, 0.29, 1]
-MUTED_INK = [0.45, 0.38, 0.5, 1]
-WHITE = [1, 1, 1, 1]
-CHECK_GREEN = [0.38, 0.79, 0.23, 1]
-
-
-def dump(data, compact=False):
-    if compact:
-        return json.dumps(data, separators=(",", ":"), ensure_ascii=False) + "\n"
-    return json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-
-
 def material(rgb, gloss):
     return {"format": "kavro-material", "version": 1, "shader": "Standard",
             "colors": {"_Color": [rgb[0], rgb[1], rgb[2], 1]}, "floats": {"_Glossiness": gloss}}
-
-
-def ui(name, components=(), children=(), active=True, pos=(0, 0), size=(100, 100), stretch=False):
-    """A UI object; stretch anchors it to its parent's corners, so a zero size fills the parent."""
-    rect = {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if stretch:
-        rect.update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
-    o = {"name": name, "layer": 5, "components": [rect] + list(components)}
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def text(s, size, colour=INK):
-    return {"type": "Text", "text": s, "fontSize": size, "color": list(colour), "bold": True}
 
 
 def picture(sprite, colour):
@@ -129,7 +99,7 @@ def ball_entry(n, ball):
     colour = ball[6][0][:3]
     art = ui("Picture", [picture("world/balls/BallWhite", list(colour) + [1])], pos=(-180, 0),
              size=(130, 130))
-    return entry("BallCommodity", n, f"ShopBall/BallContent/Ball{n}", ball[2], art)
+    return entry("BallCommodity", n, f"ShopBall/Scroll/BallContent/Ball{n}", ball[2], art)
 
 
 def car_entry(n, vehicle):
@@ -137,6 +107,21 @@ def car_entry(n, vehicle):
     tint = [(c + 1) / 2 for c in vehicle[5]] + [1]
     art = ui("Picture", [picture("world/truck/truck", tint)], pos=(-320, 50), size=(230, 110))
     return entry("CarCommodity", n, f"ShopMain/CarContent/Car{n}", vehicle[2], art)
+
+
+def scroll_list(path, content, entries, spacing):
+    """A list taller than its panel: a viewport under the title that clips the entries and
+    scrolls them with a drag (one that begins on an entry too; a drag never buys)."""
+    pad = 10
+    height = len(entries) * 160 + (len(entries) - 1) * spacing + 2 * pad
+    column = ui(content, [{"type": "VerticalLayoutGroup", "spacing": spacing,
+                           "padding": [0, 0, pad, pad]}], entries, size=(600, height))
+    column["components"][0].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                    "pivot": [0.5, 1]})
+    return ui("Scroll", [{"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
+                         {"type": "ScrollRect", "content": f"{path}/Scroll/{content}",
+                          "vertical": True, "horizontal": False}],
+              [column], pos=(0, -60), size=(820, 1320))
 
 
 def panel(name, title, title_width, content=None):
@@ -180,15 +165,14 @@ def shop_panels():
         "name": "ShopPanels", "layer": 5,
         "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-            {"type": "ShopShelf", "ballContent": "ShopBall/BallContent",
+            {"type": "ShopShelf", "ballContent": "ShopBall/Scroll/BallContent",
              "carContent": "ShopMain/CarContent", "panels": ["ShopMain", "ShopBall", "ShopRare"]}],
         "children": [
             panel("ShopMain", "Vehicles", 600,
                   ui("CarContent", [{"type": "VerticalLayoutGroup", "spacing": 20}], car_entries,
                      size=(600, 1200))),
             panel("ShopBall", "Balls", 600,
-                  ui("BallContent", [{"type": "VerticalLayoutGroup", "spacing": 10}], ball_entries,
-                     size=(600, 1400))),
+                  scroll_list("ShopBall", "BallContent", ball_entries, 10)),
             rare_panel(),
         ]}}
 
@@ -237,47 +221,5 @@ def shop_files():
     return files
 
 
-def stale_reason(path, text):
-    """Why the file at path is not what the script writes, or None when it is."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    except OSError:
-        return "missing"
-    if old == text:
-        return None
-    try:
-        old_data = json.loads(old)
-    except ValueError as e:
-        return f"not JSON: {e}"
-    new_data = json.loads(text)
-    # == alone ignores key order and takes 1 for 1.0; the dumps keep both.
-    if old_data != new_data or json.dumps(old_data) != json.dumps(new_data):
-        return "data differs"
-    return "same data, other layout"
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--check", action="store_true",
-                    help="compare with the committed files, write nothing")
-    args = ap.parse_args()
-    stale = []
-    for rel, text in shop_files().items():
-        path = os.path.join(ASSETS, rel)
-        reason = stale_reason(path, text)
-        if reason is None:
-            continue
-        stale.append(f"{path}: {reason}")
-        if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if args.check and stale:
-        print("out of date:", *stale, sep="\n  ")
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__.splitlines()[0], ASSETS, shop_files))

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/ui_types.h"
 #include "screens/coin_purse.h"
-#include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/economy/wheel_test_support.h"
 
 namespace {
 
@@ -117,25 +116,14 @@ class WheelTest : public ::testing::Test {
   }
 
   std::map<std::string, std::string> Saved() const {
-    std::map<std::string, std::string> out;
-    for (const std::string& row : prefs_test::RawQuery(
-             dir_ / "prefs.sqlite", "SELECT key || '=' || kind || ':' || quote(value) FROM prefs"))
-      out[row.substr(0, row.find('='))] = row.substr(row.find('=') + 1);
-    return out;
+    return wheel_test_support::SavedRows(dir_ / "prefs.sqlite");
   }
 
   std::unique_ptr<engine::Engine> eng_;
   std::filesystem::path dir_;
 };
 
-// The shares the page shows, as the player reads them: "500 coins  15%" per line.
-std::vector<double> ShownShares(const std::string& odds) {
-  std::vector<double> out;
-  std::istringstream lines(odds);
-  for (std::string line; std::getline(lines, line);)
-    out.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
-  return out;
-}
+using wheel_test_support::ShownShares;
 
 TEST_F(WheelTest, ThePageShowsTheOddsTheDrawUses) {
   LuckyTurntable* wheel = MakeWheel(1);

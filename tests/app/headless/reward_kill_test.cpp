@@ -175,6 +175,72 @@ TEST_F(RewardKillTest, KillsDuringASpinNeverLoseNorMakeACoinOrAKey) {
   EXPECT_GE(outcomes.size(), 3u) << "the kills all landed at one stage of the spin";
 }
 
+// The coasting wheel (for coins and for a key) and the coin roll (for a key), reached with the
+// arrows beside the lucky wheel, killed anywhere in their spins: as with the lucky wheel, a spin
+// is either not paid at all or paid once with its drawn prize credited once.
+TEST_F(RewardKillTest, KillsDuringTheOtherWheelsSpinsNeverLoseNorMakeACoinOrAKey) {
+  constexpr int kStartCoins = 12000;
+  const std::string panel = std::string(kCentre) + "Window/Panel/";
+  struct Wheel {
+    const char* name;
+    std::vector<std::string> clicks;
+    int price;  // coins; 0 for a key
+  } wheels[] = {
+      {"coasting for coins",
+       {kGiftButton, panel + "TabWheel", panel + "Wheel/NextWheel", panel + "Coasting/SpinCoins"},
+       10000},
+      {"coasting for a key",
+       {kGiftButton, panel + "TabWheel", panel + "Wheel/NextWheel", panel + "Coasting/SpinKey"},
+       0},
+      {"roll for a key",
+       {kGiftButton, panel + "TabWheel", panel + "Wheel/PreviousWheel", panel + "Roll/SpinKey"},
+       0},
+  };
+  std::mt19937 rng(5150);
+  std::set<std::string> outcomes;
+  for (const Wheel& wheel : wheels) {
+    SCOPED_TRACE(wheel.name);
+    const fs::path script = Script(std::string(wheel.name) + ".json", wheel.clicks);
+    FreshSave(kStartCoins);
+    const auto run = Until(Args(600, script), "");
+    {
+      // The reference run paid its spin: the clicks reach the wheel.
+      const auto ints = Ints(save());
+      EXPECT_EQ(Get(ints, "wheel_State", -1), 0);
+      EXPECT_EQ(Get(ints, "wheel_Kind"), wheel.name[0] == 'c' ? 1 : 2);
+    }
+    for (int trial = 0; trial < 6; ++trial) {
+      SCOPED_TRACE("trial " + std::to_string(trial));
+      FreshSave(kStartCoins);
+      const auto delay =
+          std::chrono::microseconds(std::uniform_int_distribution<long long>(0, run.count())(rng));
+      GameProcess game(Args(600, script));
+      if (game.WaitForLine("scene 'Level01' loaded")) GameProcess::Spin(delay);
+      game.Kill();
+      const auto killed = Ints(save());
+      Relaunch();
+      const auto ints = Ints(save());
+      EXPECT_EQ(prefs_test::IntegrityCheck(save()), "ok");
+      EXPECT_EQ(Get(ints, "wheel_State"), 0) << "the open spin was finished";
+      const long long coins = Get(ints, "CoinNuber"), keys = Get(ints, "key_Count");
+      if (ints.count("wheel_State") == 0) {
+        EXPECT_EQ(coins, kStartCoins);
+        EXPECT_EQ(keys, 3);
+        outcomes.insert("not paid");
+        continue;
+      }
+      EXPECT_EQ(keys, wheel.price ? 3 : 2);
+      EXPECT_EQ(coins, kStartCoins - wheel.price + Get(ints, "wheel_Coins"));
+      outcomes.insert(Get(killed, "wheel_State") == 1   ? "killed before the draw"
+                      : Get(killed, "wheel_State") == 2 ? "killed before the payout"
+                                                        : "killed after the payout");
+      Relaunch();
+      EXPECT_EQ(Ints(save()), ints) << "a third launch pays nothing more";
+    }
+  }
+  EXPECT_GE(outcomes.size(), 2u) << "the kills all landed at one stage of the spins";
+}
+
 // The daily claim and the timed gift, killed around the claim; claiming again after the relaunch
 // on the same day gives nothing more.
 TEST_F(RewardKillTest, KillsDuringAClaimStoreTheClaimAndItsRewardTogether) {

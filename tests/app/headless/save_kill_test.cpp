@@ -144,7 +144,7 @@ TEST_F(SaveKillTest, KillsDuringPurchasesNeverLoseOrMakeACoin) {
     events.push_back(
         {{"frame", frame += 3},
          {"do", "click"},
-         {"path", std::string(kShop) + "ShopBall/BallContent/Ball" + std::to_string(n)}});
+         {"path", std::string(kShop) + "ShopBall/Scroll/BallContent/Ball" + std::to_string(n)}});
   const fs::path script = WriteScript("buy.json", events);
 
   std::mt19937 rng(20240522);
