@@ -3,9 +3,11 @@ alone, then with the ideas before it. Each row names the idea and the chambers o
 the starting pocket to the truck; compose() lays the route out on the soil.
 
 Layout rules that keep every level a puzzle (tools/level_check checks the result): the soil has
-three columns, the truck stands under one of them, and the pocket and every chamber sit in the
-other two, changing column at each step. A straight dig down any column therefore carries the
-balls past the truck; only a dig that crosses from column to column gets them there. A split
+three columns, the truck stands under one of them, and every chamber sits in the other two,
+changing column at each step; the pocket sits over one of those two, or on a planned level over
+the truck itself, where the planks below or a goal that needs every crowd and bag make the
+straight way down lose. A straight dig down any column therefore
+carries the balls past the truck; only a dig that crosses from column to column gets them there. A split
 level (split()) puts its pocket over the truck instead: the pocket alone is far short of the goal,
 which needs the crowds on both sides, and no straight dig reaches them both.
 
