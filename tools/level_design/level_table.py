@@ -204,9 +204,6 @@ PLANNED = {
                  "ways through two floors of planks"},
     64: {"pocket": 1, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
     65: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
-    66: {"truck": 0, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
-         "idea": "plan the order: a bag, a crowd, a gate; the gate is the only way through the "
-                 "planks, and the goal needs the bag and the crowd"},
     67: {"pocket": 1, "truck": 2, "share": 0.5, "rows": 4, "drop": 16,
          "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
                  "ways through two floors of planks"},
@@ -222,9 +219,6 @@ PLANNED = {
     72: {"pocket": 1, "truck": 2, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
          "idea": "plan the order: a gate, a bomb, a bag; the gate and the blast are the only ways "
                  "through two floors of planks, and the goal needs the bag"},
-    73: {"pocket": 1, "truck": 0, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
-         "idea": "plan the order: a gate, a bag, a crowd; the gate is the only way through the "
-                 "planks, and the goal needs the bag and the crowd"},
     74: {"pocket": 2, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
          "idea": "plan the order: a bag, a crowd, a portal, a turn; the portal is the only way "
                  "through the planks, and the goal needs the bag and the crowd"},
