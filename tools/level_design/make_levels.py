@@ -74,10 +74,14 @@ def idea_list(levels):
            "the middle or the right of the soil, the pocket over any column, the truck's own too,",
            "and a straight shaft over the truck keeps balls from flying past its sides. The goal",
            "share of each such level needs every crowd and bag and leaves its reference dig a",
-           "margin of at least 4 balls. Every level past 10 is held; levels 1-10 teach the ideas",
-           "and are held to the straight vertical digs only.", "",
-           "| Level | Idea | Held | Overview |", "|---:|---|---|---|"]
+           "margin of at least 4 balls. Levels 1-10 teach the ideas and are held to the straight",
+           "vertical digs only.", ""]
     held = set(json.load(open(RULES)).get("planned", []))
+    unheld = [str(lv.number) for lv in levels if lv.number > 10 and lv.number not in held]
+    if unheld:
+        out += [f"Not held yet past level 10: {', '.join(unheld)}; the check's test run plays on",
+                "them only the families every level is held to (`--held-only`).", ""]
+    out += ["| Level | Idea | Held | Overview |", "|---:|---|---|---|"]
     for lv in levels:
         name = f"Level{lv.number:02d}"
         planned = "yes" if lv.number in held else ""
