@@ -3,9 +3,11 @@ alone, then with the ideas before it. Each row names the idea and the chambers o
 the starting pocket to the truck; compose() lays the route out on the soil.
 
 Layout rules that keep every level a puzzle (tools/level_check checks the result): the soil has
-three columns, the truck stands under one of them, and the pocket and every chamber sit in the
-other two, changing column at each step. A straight dig down any column therefore carries the
-balls past the truck; only a dig that crosses from column to column gets them there. A split
+three columns, the truck stands under one of them, and every chamber sits in the other two,
+changing column at each step; the pocket sits over one of those two, or on a planned level over
+the truck itself, where the planks below or a goal that needs every crowd and bag make the
+straight way down lose. A straight dig down any column therefore
+carries the balls past the truck; only a dig that crosses from column to column gets them there. A split
 level (split()) puts its pocket over the truck instead: the pocket alone is far short of the goal,
 which needs the crowds on both sides, and no straight dig reaches them both.
 
@@ -104,9 +106,11 @@ LATER_OPTIONS = {
 }
 
 # Levels laid out so that a plan is needed ("floor": planks across the soil at every gate, bomb
-# and portal, each piece the only way through its floor; the truck in the middle column).
-# tools/level_check/level_rules.json lists the ones that pass the cheap-dig families. Options of a
-# planned level: "rows" added to the soil's height (a taller soil gives the route steeper tunnels
+# and portal, each piece the only way through its floor). tools/level_check/level_rules.json holds
+# them to the cheap-dig families. Options of a planned level: "truck" and "pocket" (the columns,
+# 0 to 2 from the left, of the truck and the starting pocket; the truck stands in the middle and
+# the pocket over one of the route's columns unless they say otherwise, and the pocket may stand
+# over the truck), "rows" added to the soil's height (a taller soil gives the route steeper tunnels
 # between the floors, where balls on a gentle slope would come to rest), "share" (the truck's goal
 # as a share of the balls in play, which sets the reference dig's margin), "shelf" (a plank that
 # many units under the pocket, so the way down starts sideways, not straight onto a piece below),
@@ -115,111 +119,158 @@ LATER_OPTIONS = {
 # many balls each bag holds), "overhang" (as in TABLE) and "idea" (the level's idea as the planks
 # change it).
 PLANNED = {
-    15: {"gaps": True, "rows": 4, "drop": 16,
+    15: {"pocket": 0, "truck": 1, "gaps": True, "rows": 4, "drop": 16,
          "idea": "a narrow shaft leads to the truck; planks under the turn leave one way down"},
-    16: {"gaps": True,
+    16: {"pocket": 2, "truck": 1, "gaps": True,
          "idea": "a sloping cave carries the balls across to the one gap in the planks"},
-    17: {"gaps": True, "rows": 4, "drop": 16,
+    17: {"pocket": 1, "truck": 0, "gaps": True, "rows": 4, "drop": 16,
          "idea": "dig into the top of the cave, out at its foot: planks under the cave and the "
                  "turn are open only there"},
-    19: {"gaps": True, "rows": 4, "drop": 16,
+    19: {"pocket": 2, "truck": 2, "gaps": True, "rows": 4, "drop": 16,
          "idea": "a cave past an obstacle, to the one gap in the planks"},
-    20: {"gaps": True, "rows": 4, "drop": 16,
+    20: {"pocket": 0, "truck": 1, "gaps": True, "rows": 4, "drop": 16,
          "idea": "two caves, each over a floor of planks open only at its foot"},
-    21: {"idea": "a bomb: sand sets it off and the wood below falls; planks across the soil "
+    21: {"pocket": 1, "truck": 2,
+         "idea": "a bomb: sand sets it off and the wood below falls; planks across the soil "
                  "leave its wood the only way down"},
-    22: {"share": 0.5, "shelf": 14, "rows": 2,
+    22: {"pocket": 2, "truck": 0, "share": 0.5, "shelf": 14, "rows": 2,
          "idea": "the pocket hangs on an island over a plank; the blast opens the only way "
                  "through the planks below"},
-    23: {"share": 0.55, "rows": 8, "drop": 16},
-    24: {"share": 0.55, "rows": 8, "drop": 16},
-    25: {"share": 0.5, "shelf": 10,
+    23: {"pocket": 0, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    24: {"pocket": 1, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
+    25: {"pocket": 0, "truck": 2, "share": 0.5, "shelf": 10,
          "idea": "a plank under the pocket: the cave leads round it to the bomb, whose blast "
                  "opens the planks"},
     26: {"share": 0.55, "rows": 8, "drop": 16},
-    27: {"share": 0.5, "drop": 16,
+    27: {"pocket": 1, "truck": 0, "share": 0.5, "drop": 16,
          "idea": "a gate opens only for sand balls; planks across the soil leave it the only way"},
-    28: {"share": 0.55, "rows": 8, "drop": 16},
-    29: {"share": 0.55, "rows": 8, "drop": 16},
+    28: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    29: {"pocket": 0, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
     30: {"share": 0.55, "rows": 8, "drop": 16, "shelf": 10,
          "idea": "a gate at the foot of a cave; a plank under the pocket turns the way down "
                  "into the cave"},
-    31: {"share": 0.55, "rows": 4, "drop": 16,
+    31: {"pocket": 2, "truck": 0, "share": 0.55, "rows": 4, "drop": 16,
          "idea": "a gate, then a bomb: each the only way through a floor of planks"},
-    33: {"share": 0.55, "rows": 4, "drop": 16,
+    32: {"pocket": 0, "truck": 0, "share": 0.55, "rows": 8, "drop": 16,
+         "idea": "two gates, each the only way through a floor of planks"},
+    33: {"pocket": 1, "truck": 1, "share": 0.55, "rows": 4, "drop": 16,
          "idea": "a portal moves sand balls to its exit, under planks that span the soil"},
-    34: {"share": 0.55, "rows": 8, "drop": 16},
-    35: {"share": 0.55, "rows": 8, "drop": 16},
-    36: {"share": 0.55, "rows": 8, "drop": 16},
-    37: {"share": 0.55, "rows": 8, "drop": 16},
-    38: {"share": 0.55, "rows": 8, "drop": 16},
-    39: {"share": 0.45, "rows": 8, "drop": 16},
-    40: {"share": 0.55, "rows": 8, "drop": 16},
-    41: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+    34: {"pocket": 0, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    35: {"pocket": 1, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    36: {"pocket": 1, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    37: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    38: {"pocket": 0, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
+    39: {"pocket": 1, "truck": 2, "share": 0.45, "rows": 8, "drop": 16},
+    40: {"pocket": 2, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    41: {"pocket": 0, "truck": 0, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
          "idea": "a ball bag bursts on its stone; the goal needs its balls"},
-    43: {"share": 1.0, "bag_balls": 10, "rows": 8, "drop": 16,
+    42: {"pocket": 2, "truck": 2, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "lead the bag down to the stone; the goal needs the bag's balls"},
+    43: {"pocket": 0, "truck": 2, "share": 1.0, "bag_balls": 10, "rows": 8, "drop": 16,
          "idea": "a bag after a crowd; the goal needs the crowd and some of the bag"},
-    44: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+    44: {"pocket": 2, "truck": 1, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
          "idea": "a bag past an obstacle; the goal needs the bag"},
-    45: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
-    46: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
-    47: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
-    48: {"share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+    45: {"pocket": 1, "truck": 0, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    46: {"pocket": 2, "truck": 2, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    47: {"pocket": 0, "truck": 1, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16},
+    48: {"pocket": 1, "truck": 2, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
          "idea": "a cave to the bag; the goal needs the bag's balls"},
-    49: {"share": 0.55, "rows": 4, "drop": 16,
+    49: {"pocket": 2, "truck": 0, "share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a crowd, an obstacle, a gate; the gate is the only way through "
                  "the planks"},
-    50: {"share": 0.55, "rows": 8, "drop": 16},
-    51: {"share": 0.55, "rows": 8, "drop": 16},
-    54: {"share": 0.55, "rows": 8, "drop": 16},
-    55: {"share": 0.45, "rows": 8, "drop": 16, "overhang": False,
+    50: {"pocket": 0, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    51: {"pocket": 1, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
+    52: {"pocket": 0, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: an obstacle, a crowd, a bag; the goal needs the crowd and the "
+                 "bag"},
+    54: {"pocket": 2, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
+    55: {"pocket": 1, "truck": 0, "share": 0.45, "rows": 8, "drop": 16, "overhang": False,
          "idea": "plan the order: a cave, an obstacle, a portal; the portal is the only way "
                  "through the planks"},
-    56: {"share": 0.55, "rows": 8, "drop": 16},
-    58: {"share": 0.55, "rows": 8, "drop": 16},
-    60: {"share": 0.55, "rows": 8, "drop": 16},
-    61: {"share": 0.45, "rows": 8, "drop": 16},
-    63: {"share": 0.55, "rows": 4, "drop": 16,
+    56: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    57: {"pocket": 0, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: a crowd, a portal, a bag; the portal is the only way through the "
+                 "planks, and the goal needs the crowd and the bag"},
+    58: {"pocket": 1, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    59: {"pocket": 2, "truck": 0, "share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a crowd, a portal; the blast and the portal are the "
+                 "only ways through two floors of planks"},
+    60: {"pocket": 0, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    61: {"pocket": 1, "truck": 1, "share": 0.45, "rows": 8, "drop": 16},
+    62: {"pocket": 0, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: a crowd, a cave, a bag; the goal needs the crowd and the bag"},
+    63: {"pocket": 2, "truck": 1, "share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a portal, a crowd; the gate and the portal are the only "
                  "ways through two floors of planks"},
-    64: {"share": 0.55, "rows": 8, "drop": 16},
-    65: {"share": 0.55, "rows": 8, "drop": 16},
-    67: {"share": 0.5, "rows": 4, "drop": 16,
+    64: {"pocket": 1, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    65: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    67: {"pocket": 1, "truck": 2, "share": 0.5, "rows": 4, "drop": 16,
          "idea": "plan the order: a cave, a portal, a bomb; the portal and the blast are the only "
                  "ways through two floors of planks"},
-    69: {"share": 0.55, "rows": 8, "drop": 16,
+    68: {"pocket": 2, "truck": 0, "share": 0.7, "rows": 8, "drop": 16,
+         "idea": "plan the order: a crowd, an obstacle, a crowd; the goal needs both crowds"},
+    69: {"pocket": 1, "truck": 0, "share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a bomb, a gate, a crowd; the blast and the gate are the only "
                  "ways through two floors of planks"},
-    70: {"share": 0.55, "rows": 8, "drop": 16,
+    70: {"pocket": 1, "truck": 1, "share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a portal, a cave, a crowd; the portal is the only way through "
                  "the planks"},
-    71: {"share": 0.55, "rows": 8, "drop": 16},
-    75: {"share": 0.55, "rows": 8, "drop": 16},
+    71: {"pocket": 0, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    72: {"pocket": 1, "truck": 2, "share": 1.0, "bag_balls": 24, "rows": 8, "drop": 16,
+         "idea": "plan the order: a gate, a bomb, a bag; the gate and the blast are the only ways "
+                 "through two floors of planks, and the goal needs the bag"},
+    74: {"pocket": 2, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bag, a crowd, a portal, a turn; the portal is the only way "
+                 "through the planks, and the goal needs the bag and the crowd"},
+    75: {"pocket": 0, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
     76: {"share": 0.55, "rows": 8, "drop": 16},
-    78: {"share": 0.55, "rows": 8, "drop": 16},
-    81: {"share": 0.55, "rows": 8, "drop": 16},
-    82: {"share": 0.55, "rows": 8, "drop": 16},
-    84: {"share": 0.55, "rows": 4, "drop": 16,
+    78: {"pocket": 2, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    79: {"pocket": 0, "truck": 0, "share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a crowd, a cave, a portal; the blast and the portal are "
+                 "the only ways through two floors of planks"},
+    80: {"truck": 0, "share": 1.0, "bag_balls": 10, "rows": 8, "drop": 16,
+         "idea": "plan the order: a crowd, a gate, a crowd, a bag; the goal needs both crowds and "
+                 "the bag"},
+    81: {"pocket": 0, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    82: {"pocket": 1, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    83: {"pocket": 2, "truck": 0, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: a crowd, a portal, a gate, a bag; the portal and the gate are "
+                 "the only ways through two floors of planks, and the goal needs the crowd and "
+                 "the bag"},
+    84: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a gate, a crowd, an obstacle, a portal; the gate and the portal "
                  "are the only ways through two floors of planks"},
     85: {"share": 0.55, "rows": 8, "drop": 16},
-    87: {"share": 0.7, "rows": 8, "drop": 16},
+    86: {"pocket": 1, "truck": 2, "share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a portal, a bomb, a crowd, an obstacle; the portal and the blast "
+                 "are the only ways through two floors of planks"},
+    87: {"pocket": 2, "truck": 0, "share": 0.7, "rows": 8, "drop": 16},
     88: {"share": 0.55, "rows": 8, "drop": 16,
          "idea": "plan the order: a bomb, a turn, a crowd; the blast is the only way through the "
                  "planks"},
-    89: {"share": 0.55, "rows": 8, "drop": 16},
-    91: {"share": 0.55, "rows": 8, "drop": 16},
-    92: {"share": 0.7, "rows": 8, "drop": 16},
-    94: {"share": 0.55, "rows": 8, "drop": 16, "overhang": False,
+    89: {"pocket": 1, "truck": 1, "share": 0.55, "rows": 8, "drop": 16},
+    90: {"pocket": 0, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: a crowd, a bag, a portal, a gate; the portal and the gate are "
+                 "the only ways through two floors of planks, and the goal needs the crowd and "
+                 "the bag"},
+    91: {"pocket": 1, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    92: {"pocket": 1, "truck": 0, "share": 0.7, "rows": 8, "drop": 16},
+    93: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16,
+         "idea": "plan the order: a bomb, a portal, a crowd, a cave; the blast and the portal are "
+                 "the only ways through two floors of planks"},
+    94: {"pocket": 1, "truck": 1, "share": 0.55, "rows": 8, "drop": 16, "overhang": False,
          "idea": "plan the order: a crowd, an obstacle, a gate, a portal; the gate and the "
                  "portal are the only ways through two floors of planks"},
-    96: {"share": 0.55, "rows": 8, "drop": 16},
-    97: {"share": 0.55, "rows": 4, "drop": 16,
+    95: {"pocket": 1, "truck": 2, "share": 1.0, "bag_balls": 12, "rows": 8, "drop": 16,
+         "idea": "plan the order: a cave, a crowd, a bag, a gate; the gate is the only way through "
+                 "the planks, and the goal needs the crowd and the bag"},
+    96: {"pocket": 2, "truck": 0, "share": 0.55, "rows": 8, "drop": 16},
+    97: {"pocket": 0, "truck": 0, "share": 0.55, "rows": 4, "drop": 16,
          "idea": "plan the order: a portal, an obstacle, a crowd, a bomb; the portal and the blast "
                  "are the only ways through two floors of planks"},
-    98: {"share": 0.55, "rows": 8, "drop": 16},
-    99: {"share": 0.55, "rows": 8, "drop": 16},
-    100: {"share": 0.55, "rows": 4, "drop": 16,
+    98: {"pocket": 2, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    99: {"pocket": 0, "truck": 2, "share": 0.55, "rows": 8, "drop": 16},
+    100: {"pocket": 1, "truck": 2, "share": 0.55, "rows": 4, "drop": 16,
           "idea": "plan the order: a gate, a crowd, a portal, a bomb; three floors of planks, each "
                   "passed by one piece"},
 }
@@ -247,8 +298,9 @@ def compose(number, idea, route, options):
         truck_col = 2 if rng.random() < 0.5 else 0
     if options.get("floor"):
         # The truck in the middle and the floor's gap over an outer column: no straight line
-        # from the pocket to the truck passes the gap.
-        truck_col = 1
+        # from the pocket to the truck passes the gap. A level may stand its truck under an
+        # outer column instead, where its route keeps the gaps off that line.
+        truck_col = options.get("truck", 1)
     others = [c for c in range(3) if c != truck_col]
     if options.get("floor") and rng.random() < 0.5:
         others.reverse()
@@ -261,8 +313,17 @@ def compose(number, idea, route, options):
     top = 4 * height + 4
     crowds = route.count("crowd")
     start_n = 16 if crowds else 20
-    col = others[0] if not options.get("far") else others[0]
+    col = others[0]
+    # A level may name its pocket's column: one of the route's two, or the truck's own, where
+    # the planks under the pocket turn the way down sideways and the route comes back later.
+    pocket_col = options.get("pocket")
+    if pocket_col is not None and pocket_col != truck_col and pocket_col != col:
+        others.reverse()
+        col = others[0]
     x = round(columns[col] + wobble(), 1) if not straight else truck_x
+    if pocket_col == truck_col:
+        x = round(columns[truck_col] + (x - columns[col]), 1)
+        col = others[1]
     y = top - 6
     lv.pocket(x, y, n=start_n, cols=5)
     if options.get("island"):
@@ -278,7 +339,7 @@ def compose(number, idea, route, options):
     if options.get("shelf"):
         # A plank under the pocket, reaching a little way towards the first chamber: a dig
         # straight down from the pocket meets it.
-        side = 1 if columns[others[1]] > x else -1
+        side = 1 if columns[others[(others.index(col) + 1) % 2]] > x else -1
         lo_x, hi_x = (x - 9, x + 6) if side > 0 else (x - 6, x + 9)
         lv.wall(lo_x, hi_x, y - options["shelf"])
     lv.goal_share = options.get("share")
@@ -426,7 +487,7 @@ def levels(variants=None):
                             "way through its floor")
             options = dict(options, floor=True, share=plan.get("share"), shelf=plan.get("shelf"),
                            gaps=plan.get("gaps"), bag_balls=plan.get("bag_balls"))
-            for key in ("drop", "overhang"):
+            for key in ("drop", "overhang", "truck", "pocket"):
                 if key in plan:
                     options[key] = plan[key]
             if plan.get("rows"):

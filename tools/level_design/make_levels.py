@@ -13,6 +13,7 @@ assets/project.json after "Demo" and their ideas in docs/levels/README.md.
 import argparse
 import json
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,6 +22,7 @@ import level_table  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
+RULES = os.path.join(ROOT, "tools", "level_check", "level_rules.json")
 
 
 def load_recorded(path):
@@ -61,22 +63,28 @@ def idea_list(levels):
            "`level_check --all-trials --polyline-from 1 --chart docs/levels/difficulty.csv` writes.",
            "", "## Difficulty", "",
            "![Share of random polylines that win, per level](difficulty.svg)", "",
-           "Levels marked *planned* are held by the level check to the cheap-dig families (no",
+           "The level check holds the levels marked *held* to the cheap-dig families (no",
            "straight stroke from the pocket wins past level 10, no two-stroke turn past 20, at most",
            "1 in 20 random polylines past 30, no sweep of the whole soil) and lose when their",
            "reference dig keeps out of a piece's chamber; tools/level_check/level_rules.json lists",
            "them. Most of them are laid out with planks of undiggable wood across the whole soil:",
            "at a gate, a bomb or a portal the piece is the only way through its floor, under a turn",
            "or a cave the floor is open only there, and a plank under the pocket turns the way",
-           "down sideways where a piece lies straight below it; the truck waits under the middle",
-           "of the soil and a straight shaft above it keeps balls from flying past its sides. The",
-           "goal share of each such level leaves its reference dig a margin of at least 4 balls.",
-           "The other levels still await that redesign: the check's test run plays only the",
-           "families they are held to (`--held-only`), and a full run reports the rest.", "",
-           "| Level | Idea | Planned | Overview |", "|---:|---|---|---|"]
+           "down sideways where a piece lies straight below it. The truck waits under the left,",
+           "the middle or the right of the soil, the pocket over any column, the truck's own too,",
+           "and a straight shaft over the truck keeps balls from flying past its sides. The goal",
+           "share of each such level needs every crowd and bag and leaves its reference dig a",
+           "margin of at least 4 balls. Levels 1-10 teach the ideas and are held to the straight",
+           "vertical digs only.", ""]
+    held = set(json.load(open(RULES)).get("planned", []))
+    unheld = [str(lv.number) for lv in levels if lv.number > 10 and lv.number not in held]
+    if unheld:
+        out += [f"Not held yet past level 10: {', '.join(unheld)}; the check's test run plays on",
+                "them only the families every level is held to (`--held-only`).", ""]
+    out += ["| Level | Idea | Held | Overview |", "|---:|---|---|---|"]
     for lv in levels:
         name = f"Level{lv.number:02d}"
-        planned = "yes" if lv.number in level_table.PLANNED else ""
+        planned = "yes" if lv.number in held else ""
         out.append(f"| {lv.number} | {lv.idea} | {planned} | [{name}.png]({name}.png) |")
     return "\n".join(out) + "\n"
 
@@ -107,7 +115,9 @@ def main():
     files[os.path.join(ROOT, "docs", "levels", "README.md")] = idea_list(levels)
     project_path = os.path.join(ASSETS, "project.json")
     project = json.load(open(project_path))
-    project["scenes"] = ["Demo"] + names
+    # Scenes of other modes (the puzzle's) keep their places after the levels.
+    others = [s for s in project["scenes"][1:] if not re.fullmatch(r"Level\d+", s)]
+    project["scenes"] = ["Demo"] + names + others
     files[project_path] = json.dumps(project, indent=2) + "\n"
     stale = []
     for path, text in files.items():

@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 render="$root/build/release/tools/level_render/level_render"
 out="$root/docs/levels"
-count=$(python3 -c "import json,sys; print(len(json.load(open(sys.argv[1]))['scenes']) - 1)" \
+count=$(python3 -c "import json,re,sys; print(sum(1 for s in json.load(open(sys.argv[1]))['scenes'] if re.fullmatch(r'Level\d+', s)))" \
   "$root/assets/project.json")
 mkdir -p "$out"
 scratch="$(mktemp -d)"
