@@ -59,6 +59,7 @@ class StagePage : public engine::Component {
                      const std::string& problem);
   // Lock and art for a locked or open stage; `body` is the line under the title.
   void Init(bool isLocked, const std::string& body);
+  std::string body() const { return stageBody ? stageBody->text : ""; }
 
   void Show();
   void Hide();

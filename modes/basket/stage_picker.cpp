@@ -109,6 +109,8 @@ void StagePicker::Unlock(int stageId, int levelId) {
   }
   index = lastIndex = stageId - 1;
   free = false;
+  // The stage is open already; the replay shows it as it was until its lock comes off.
+  if (stageSections[index]) stageSections[index]->Init(true, stageSections[index]->body());
   pos.x = margin - PageX(stageId - 2);
   ApplyScroll();
   for (auto* button : {leftButton.get(), rightButton.get(), closeButton.get()})

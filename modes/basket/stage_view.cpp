@@ -87,9 +87,9 @@ void StageView::BuildPages() {
     }
     object->SetName(fmt::format("Stage{}", stage.id));
     number += 1;
-    const int picture = (stage.theme_index > 0 ? stage.theme_index : stage.id) - 1;
-    page->Setup(stage.id, number, stage.title, fmt::format("{}{}", art, picture % artCount + 1),
-                stage);
+    // Stages take the pictures in turn, in the order they are shown.
+    page->Setup(stage.id, number, stage.title,
+                fmt::format("{}{}", art, (number - 1) % artCount + 1), stage);
     int solved = 0;
     for (const auto& level : levels) {
       const LevelStats stats = d.GetLevelStats(level.id);
