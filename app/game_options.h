@@ -20,6 +20,7 @@ struct GameOptions {
   bool headless = false;
   std::optional<int> level;       // build index to start at; the saved level otherwise
   std::optional<int> puzzle;      // puzzle level id to play (the puzzle scene); wins over level
+  bool home = false;              // open on the home scene (the choice of modes); level wins
   float seconds = 5.0f;           // headless run length, game seconds
   uint32_t seed = 1;              // engine random seed
   std::filesystem::path userdir;  // where progress is kept; empty: the user's data folder

@@ -23,6 +23,7 @@ namespace kavro_app {
 GameSession::GameSession(const GameOptions& options)
     : userdir_(options.userdir.empty() ? engine::PlayerPrefs::DefaultUserDir() : options.userdir),
       puzzle_(options.puzzle),
+      home_(options.home && !options.level),
       services_(Kavro::GameServices::Nulls()) {
   if (options.clock)
     clock_ = std::make_unique<Kavro::SetClock>(*options.clock);
@@ -90,6 +91,15 @@ engine::Result<int> GameSession::LoadFirstLevel(const std::optional<int>& reques
     state_.puzzleLevel = *puzzle_;
     try {
       engine_->LoadSceneNow(std::string(kPuzzleScene));
+      return engine_->activeScene().build_index;
+    } catch (const std::exception& e) {
+      return engine::Error::Text(e.what());
+    }
+  }
+  if (home_ && !requested) {
+    FirstLevel(requested);
+    try {
+      engine_->LoadSceneNow(std::string(kHomeScene));
       return engine_->activeScene().build_index;
     } catch (const std::exception& e) {
       return engine::Error::Text(e.what());

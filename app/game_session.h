@@ -78,13 +78,16 @@ class GameSession {
   // that fails it is logged (the file and the problem) and the nearest level that passes is loaded
   // instead, the earlier one first; the stored progress is left as it is. Scene 0 (the demo) is
   // not a level and is not audited.
-  // With --puzzle the puzzle scene is loaded instead, set to play that basket level.
+  // With --puzzle the puzzle scene is loaded instead, set to play that basket level; with --home
+  // (and no --level) the home scene.
   engine::Result<int> LoadFirstLevel(const std::optional<int>& requested);
   static constexpr const char* kPuzzleScene = "Puzzle";
+  static constexpr const char* kHomeScene = "Home";
 
  private:
   std::filesystem::path userdir_;
   std::optional<int> puzzle_;
+  bool home_ = false;  // open on the home scene when no level is asked for
   std::unique_ptr<Kavro::Clock> clock_;
   Kavro::LoggingUrlOpener urls_;  // the desktop front end installs the system browser's
   Kavro::GameServices services_;

@@ -1,6 +1,8 @@
 #include "app/level_verdicts.h"
 
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -8,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "game/game_manager.h"
 
 namespace kavro_app {
 
@@ -67,8 +70,17 @@ std::string LevelVerdicts::Problem(int build_index) {
   return problem;
 }
 
+bool LevelVerdicts::IsMenu(const engine::SceneCandidate& scene) {
+  // A level scene is named for its level or holds the level director; a menu (the home scene)
+  // has neither, and has no soil, rules or dig to audit.
+  if (std::string_view(scene.name).starts_with("Level")) return false;
+  std::vector<Kavro::GameManager*> managers;
+  for (engine::GameObject* root : scene.roots) root->GetComponentsInChildren(managers, true);
+  return managers.empty();
+}
+
 void LevelVerdicts::CheckLoad(const engine::SceneCandidate& scene) {
-  if (scene.build_index < 1) return;
+  if (scene.build_index < 1 || IsMenu(scene)) return;
   std::string problem;
   if (const Verdict* known = Known(scene.file)) {
     problem = known->problem;

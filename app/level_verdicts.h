@@ -50,8 +50,10 @@ class LevelVerdicts final : public Kavro::LevelGate {
   static std::optional<Stamp> StampOf(const std::string& file);
   const Verdict* Known(const std::string& file) const;
   void Keep(const std::string& file, const std::string& problem);
-  // The engine's scene check: refuses a level scene the audit refuses.
+  // The engine's scene check: refuses a level scene the audit refuses; menus pass.
   void CheckLoad(const engine::SceneCandidate& scene);
+  // Neither named "Level..." nor holding a level director: the home scene and its like.
+  static bool IsMenu(const engine::SceneCandidate& scene);
 
   engine::Engine& engine_;
   std::map<std::string, Verdict> verdicts_;  // by scene file path

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
   cli.add_option("--puzzle", options.puzzle,
                  "Play this basket level of the puzzle (its level id, from 1)")
       ->check(CLI::PositiveNumber);
+  cli.add_flag("--home", options.home,
+               "Open on the home screen (sand-ball levels or puzzle stages) instead of the saved "
+               "level; --level and --puzzle win over it");
   cli.add_option("--seconds", options.seconds, "Headless run length in game seconds")
       ->check(CLI::Validator(kavro_app::RunSecondsProblem, "SECONDS"));
   cli.add_option("--seed", options.seed, "Random seed, for runs that replay exactly");

@@ -12,6 +12,7 @@
 #include "game/ports/ad_service.h"
 #include "game/records/player_data.h"
 #include "game/records/tut_hand.h"
+#include "modes/basket/stage_view.h"
 #include "modes/sand_ball/dig_coach.h"
 #include "screens/coin_purse.h"
 #include "screens/level_award.h"
@@ -55,6 +56,8 @@ std::vector<engine::PrefKeyRule> PreferenceRules() {
       PrefKeyRule::Int(Kavro::PlayerData::kScoreKey, 0, 1'000'000'000),
       PrefKeyRule::Int(Kavro::PlayerData::kSolutionsKey, 0, 1'000'000),
       PrefKeyRule::Int(Kavro::PlayerData::kLevelIdKey, 1, kMostLevels),
+      // The highest puzzle stage the stage strip has shown open (its unlock replayed).
+      PrefKeyRule::Int(Kavro::StageView::kSeenKey, 1, 1000, kDrop),
       // The shop: owned, switched on, videos still to watch, per item number.
       flag("BallState").Numbered(),
       flag("BallStar").Numbered(),

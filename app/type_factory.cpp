@@ -38,8 +38,12 @@
 #include "modes/basket/basket_script.h"
 #include "modes/basket/bomb_script.h"
 #include "modes/basket/bumper_script.h"
+#include "modes/basket/level_cell.h"
 #include "modes/basket/obstacle_script.h"
 #include "modes/basket/puzzle_hud.h"
+#include "modes/basket/stage_page.h"
+#include "modes/basket/stage_picker.h"
+#include "modes/basket/stage_view.h"
 #include "modes/sand_ball/ball_bag.h"
 #include "modes/sand_ball/camera_follow.h"
 #include "modes/sand_ball/dig_coach.h"
@@ -60,6 +64,7 @@
 #include "screens/admin_settings_view.h"
 #include "screens/coin_ui_show.h"
 #include "screens/hint_button.h"
+#include "screens/home_screen.h"
 #include "screens/label_text.h"
 #include "screens/localization_manager.h"
 #include "screens/message_box.h"
@@ -138,6 +143,10 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<IronBallScript>("IronBallScript");
   types.Register<ArcWallScript>("ArcWallScript");
   types.Register<PuzzleHud>("PuzzleHud");
+  types.Register<StageView>("StageView");
+  types.Register<StagePicker>("StagePicker2");
+  types.Register<StagePage>("StageScript");
+  types.Register<LevelCell>("LevelCellScript");
 
   // Camera and effects.
   types.Register<CameraFollow>("MYCAMFOLLOW");
@@ -164,6 +173,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
   types.Register<SharedText>("ShowManage");
   types.Register<Spinner>("SS_move");
   types.Register<MainView>("MainView");
+  types.Register<HomeScreen>("HomeScreen");
   types.Register<AlertView>("AlertView");
   types.Register<ShopView>("ShopView");
   types.Register<PopupView>("PopupView");

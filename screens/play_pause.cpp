@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "screens/home_screen.h"
 
 namespace Kavro {
 
@@ -37,7 +38,8 @@ void PlayPause::Bind(engine::Transform& hud, std::function<void()> restart,
   });
   wire("Pause/Home", [this] {
     Resume();
-    if (level_grid_) level_grid_->SendMessage("ClickSelectButton");
+    // A build without the home scene still has the level grid to go to.
+    if (!HomeScreen::Open() && level_grid_) level_grid_->SendMessage("ClickSelectButton");
   });
 }
 

@@ -1,6 +1,7 @@
 // PlayPause: the pause of the play screen. The top bar's pause button and the back key (Esc on
 // the desktop) open the pause panel ("Pause": resume, restart, home); the top bar's restart button
-// and the panel's restart restart the level; home opens the level grid.
+// and the panel's restart restart the level; home opens the home scene (the choice between the
+// sand-ball levels and the puzzle), or the level grid in a build without one.
 //
 // While the pause panel, the settings, the shop or the level grid is open the game's clock
 // stands (time scale 0): no physics step runs, the balls, the truck and every timer of the level

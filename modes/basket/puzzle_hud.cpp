@@ -114,7 +114,11 @@ void PuzzleHud::ShowLevelComplete() {
                        ? gm->localDB->FindNextLevelIDInStage(gm->playerData->level_id, true)
                        : 0;
   if (nextButton) nextButton->SetActive(next != 0);
-  if (completeTitle) completeTitle->text = next != 0 ? "LEVEL COMPLETE" : "STAGE COMPLETE";
+  const int opened = gm && gm->localDB ? gm->localDB->NextStageWillBeUnlocked() : 0;
+  if (completeTitle)
+    completeTitle->text = opened > 0  ? fmt::format("STAGE {} OPEN!", opened)
+                          : next != 0 ? "LEVEL COMPLETE"
+                                      : "STAGE COMPLETE";
 }
 
 void PuzzleHud::ShowLevelFailed() {
@@ -138,8 +142,10 @@ void PuzzleHud::ReplayTapped() {
 }
 
 void PuzzleHud::BackTapped() {
-  // Back to the stage strip, on the home scene.
-  if (!engine::Engine::Get().LoadScene(std::string(kHomeScene))) engine::Engine::Get().LoadScene(1);
+  // Back to the stage strip; without it, the home scene; without that, the first level.
+  auto& eng = engine::Engine::Get();
+  if (!eng.LoadScene(std::string(kStagesScene)) && !eng.LoadScene(std::string(kHomeScene)))
+    eng.LoadScene(1);
 }
 
 void PuzzleHud::SkipTapped() {

@@ -2,7 +2,8 @@
 // starts play by itself a moment after the scene shows, names the level on its plate (name and
 // difficulty, fading out after a while), offers the hint button (screens/HintButton), restart
 // and home, slides the skip/solution button in from the top after GameGlobals::popSkip seconds,
-// and shows the level-complete view when the last basket is filled (next, replay, back) or the
+// and shows the level-complete view when the last basket is filled (next, replay, back; its title
+// names a stage the win opened, whose unlock the stage strip then replays) or the
 // level-failed view when a ball is lost. A level whose record cannot be played says so on the
 // plate ("Level unavailable") and play goes on with no pieces.
 //
@@ -28,6 +29,8 @@ class PuzzleHud : public PlayCanvas {
   static constexpr float kSkipHidden = 140, kSkipShown = -110;
   static constexpr float kSlideSeconds = 1.0f;
   static constexpr const char* kHomeScene = "Home";
+  // The home scene with its stage strip open, where the back button leads.
+  static constexpr const char* kStagesScene = "Stages";
 
   engine::Ref<engine::Text> plateLabel, plateDifficulty, completeTitle;
   engine::Ref<engine::GameObject> plate, skipButton, completeView, failedView, nextButton;

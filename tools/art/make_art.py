@@ -13,6 +13,7 @@ import world  # noqa: E402
 import effects  # noqa: E402
 import terrain  # noqa: E402
 import rewards  # noqa: E402
+import stages  # noqa: E402
 import contact_sheet  # noqa: E402
 
 
@@ -28,6 +29,7 @@ def main():
     effects.make(w)
     terrain.make(w)
     rewards.make(w)
+    stages.make(w)
     if args.check:
         for rel in w.stale:
             print(f"out of date: assets/{rel}")

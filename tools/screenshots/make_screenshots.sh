@@ -27,13 +27,15 @@ for day in 04 05 06; do
 done
 "$game" --headless --level 3 --frames 30 --clock 2027-01-07T10:00 \
   --script "$here/timed_claim.json" --userdir "$rewards" >/dev/null 2>&1 || true
-shoot() {  # file level (or "saved": resume from the progress above) size frames [options...]
+shoot() {  # file level (or "saved": resume from the progress above; "none": no level) size frames [options...]
   local file="$1" level="$2" size="$3" frames="$4"
   shift 4
   rm -rf "$work/user"
   local start=(--level "$level")
   if [[ "$level" == saved ]]; then
     cp -r "$progress" "$work/user"
+    start=()
+  elif [[ "$level" == none ]]; then
     start=()
   elif [[ "$level" == rewards ]]; then
     cp -r "$rewards" "$work/user"
@@ -60,5 +62,9 @@ for size in 540x960 720x960; do
   shot daily rewards "$size" 30 --clock 2027-01-07T11:30 --script "$here/daily.json"
   shot timed rewards "$size" 30 --clock 2027-01-07T11:30 --script "$here/timed.json"
   shot wheel rewards "$size" 520 --clock 2027-01-07T11:30 --seed 5 --script "$here/wheel.json"
+  shot home none "$size" 30 --home
+  shot stages none "$size" 60 --home --script "$here/stages.json"
+  shot puzzle 3 "$size" 75 --puzzle 1 --script "$here/puzzle_dig.json"
+  shot puzzle_win 3 "$size" 700 --puzzle 1 --script "$here/puzzle_win.json"
 done
 shoot "$root/docs/hint.png" 5 540x960 30 --hint

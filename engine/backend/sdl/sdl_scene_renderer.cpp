@@ -145,6 +145,16 @@ void SdlSceneRenderer::CollectObject(const GameObject& o, SdlTriangleBuilder& ou
     if (child->alive()) CollectObject(*child, out, mask);
 }
 
+bool SdlSceneRenderer::RendererBelow(const GameObject& o) {
+  for (const auto& child : o.children()) {
+    if (!child || !child->alive()) continue;
+    for (const auto& comp : child->components())
+      if (comp && comp->alive() && ComponentAs<Renderer>(comp.get())) return true;
+    if (RendererBelow(*child)) return true;
+  }
+  return false;
+}
+
 void SdlSceneRenderer::CollectComponents(const GameObject& o, SdlTriangleBuilder& out) {
   const Transform& tr = o.transform();
   // Any renderer, drawn or not, enabled or not, means the object has its picture.
@@ -166,7 +176,9 @@ void SdlSceneRenderer::CollectComponents(const GameObject& o, SdlTriangleBuilder
     }
   }
   for (SdlDrawStage stage : {SdlDrawStage::Effect, SdlDrawStage::StandIn}) {
-    if (stage == SdlDrawStage::StandIn && has_renderer) break;
+    // A piece whose picture hangs below it (a ball's body under its spinning and squashing
+    // parents) has its picture too: a stand-in over it would hide it.
+    if (stage == SdlDrawStage::StandIn && (has_renderer || RendererBelow(o))) break;
     for (const auto& [kind, comp] : later) {
       if (kind->stage() != stage) continue;
       out.SetMoving(kind->moves());

@@ -92,6 +92,8 @@ class SdlSceneRenderer {
   void CollectObject(const GameObject& o, SdlTriangleBuilder& out, int culling_mask);
   // Those of one object's components that the camera sees.
   void CollectComponents(const GameObject& o, SdlTriangleBuilder& out);
+  // Whether any object below `o` has a renderer (drawn or not), so `o` needs no stand-in.
+  static bool RendererBelow(const GameObject& o);
   // The atlas asset of `engine` (see disc_atlas.h), or null when it has none to decode.
   static std::shared_ptr<Texture2D> AtlasAsset(Engine& engine);
   // Sets up the frame's view from `camera`, with its effects' shake.

@@ -1,7 +1,8 @@
 // The scene renderer's table of draw kinds: a component class the engine does not know is drawn
 // once a kind is added for it; within an object, effects come after its pictures and stand-ins
-// only where it has no renderer at all. Drawn on the software renderer in a bare engine: an
-// orthographic camera 10 world units tall over a 200 x 200 frame, the origin at its centre.
+// only where neither it nor anything below it has a renderer. Drawn on the software renderer in a
+// bare engine: an orthographic camera 10 world units tall over a 200 x 200 frame, the origin at its
+// centre.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -130,12 +131,14 @@ TEST_F(DrawKindsTest, StandInsAreDrawnOnlyForObjectsWithoutAnyRenderer) {
     const char* what;
     bool renderer, renderer_enabled, trigger;
     bool drawn;
+    bool renderer_below = false;  // on a grandchild, as a ball's body under its spin and squash
   };
   const Case cases[] = {
       {"bare collider", false, false, false, true},
       {"a trigger only senses", false, false, true, false},
       {"beside a sprite renderer", true, true, false, false},
       {"beside a disabled sprite renderer", true, false, false, false},
+      {"over its own picture further down", false, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,6 +147,11 @@ TEST_F(DrawKindsTest, StandInsAreDrawnOnlyForObjectsWithoutAnyRenderer) {
     box->SetSize({2, 2});
     box->SetIsTrigger(c.trigger);
     if (c.renderer) piece->AddComponent<engine::SpriteRenderer>()->SetEnabled(c.renderer_enabled);
+    if (c.renderer_below) {
+      auto* spin = eng_.CreateObject("spin", &piece->transform());
+      auto* body = eng_.CreateObject("body", &spin->transform());
+      body->AddComponent<engine::SpriteRenderer>()->SetEnabled(false);
+    }
     // The box is the grey the game gave it, a little lighter towards its top.
     const uint32_t centre = Centre();
     const int r = static_cast<int>(centre >> 24), g = static_cast<int>((centre >> 16) & 255),
