@@ -274,6 +274,8 @@ class GameManager : public engine::Component, public OutcomeListener {
 
   SoilDigger digger_;
   std::unique_ptr<engine::GameObject> sandyCellTemplate_;
+  // While the level's own holes are cut (CutLevelHoles).
+  bool cuttingLevelHoles_ = false;
   std::shared_ptr<engine::Texture2D> sandyCellTexture_;
   LevelBodies levelBodies_;
   bool resumeOnFirstRecordedStep_ = false;

@@ -98,8 +98,15 @@ void GameManager::InstallDigHooks() {
   h.templateOf = [this](const std::string& name) {
     return name == kSoilCellTemplate ? SoilCellTemplate() : Template(name);
   };
-  h.initSandBurst = [](GameObject& burst, int amount, float radius) {
+  h.initSandBurst = [this](GameObject& burst, int amount, float radius) {
     if (auto* sand = burst.GetComponent<SandBurstLink>()) sand->Init(amount, radius);
+    // The level's own clearings are part of its look, not a dig: they throw no debris, which
+    // would linger behind the balls as the level shows. The burst has drawn its random numbers
+    // all the same, so the level's random sequence stays the one its recorded digs met.
+    if (cuttingLevelHoles_) {
+      burst.SetActive(false);
+      Engine::Get().Destroy(&burst);
+    }
   };
 }
 
