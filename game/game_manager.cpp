@@ -288,6 +288,7 @@ void GameManager::SetupLevel(int level_id, const LevelData* /*levelDataIn*/, int
 }
 
 void GameManager::CutLevelHoles() {
+  cuttingLevelHoles_ = true;
   if (startGroup) CutRoundHoleAt(startGroup->transform().position(), 1.0f);
   if (circradius.size() < basket3mm.size()) circradius.resize(basket3mm.size(), 0.0f);
   for (size_t k = 0; k < basket3mm.size(); ++k) {
@@ -304,6 +305,7 @@ void GameManager::CutLevelHoles() {
     CutBoxHoleAt(boxes[k]->transform().position(),
                  Vec2(static_cast<float>(width[k]), static_cast<float>(height[k])), boxesangle[k]);
   }
+  cuttingLevelHoles_ = false;
 }
 
 void GameManager::CleanupLevel() {

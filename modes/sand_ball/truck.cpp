@@ -29,6 +29,18 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
   return from + d / len * maxDelta;
 }
 
+// The cannon fires from just under the view's bottom edge at its own depth, whatever the screen's
+// shape: a taller screen sees further down, and a cannon in view shows its paper stacked at the
+// muzzle (and stays so on the last frame of a run that ends with the win).
+void AimFromBelowTheView(const engine::Camera& cam, engine::Transform& cannon) {
+  constexpr float kBelowEdge = 1.0f;
+  const Vec3 at = cannon.position();
+  const float depth = cam.WorldToViewportPoint(at).z;
+  if (!(depth > cam.nearClipPlane)) return;
+  const Vec3 edge = cam.ViewportToWorldPoint(Vec3{0.5f, 0.0f, depth});
+  cannon.SetPosition(Vec3{at.x, edge.y - kBelowEdge, at.z});
+}
+
 }  // namespace
 
 void Truck::Fields(engine::FieldIO& io) {
@@ -232,8 +244,10 @@ void Truck::Update() {
         if (rules_) rules_->GoalCarriedOff();
         if (const engine::Camera* cam = engine::Camera::main())
           if (auto* confetti = cam->transform().Find(kConfetti))
-            if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>())
+            if (auto* effect = confetti->gameObject().GetComponent<engine::ParticleSystem>()) {
+              AimFromBelowTheView(*cam, *confetti);
               effect->Play();
+            }
         carriedOff = true;
       }
     }

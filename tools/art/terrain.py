@@ -41,9 +41,8 @@ def wrapped_circles(size, circles):
 
 def soil(base, rng, darkness=1.0):
     base = np.array(base, np.float32) * darkness
-    # Each soil cell wears the texture at its own scale, so neighbouring cells meet at different
-    # points of the tile: broad light and dark patches would show every cell's square. Only fine
-    # grain, which reads the same on both sides of a seam.
+    # The soil's face is laid in world space, one repeat every few units across the whole level:
+    # broad light and dark patches would show that repeat as a pattern. Only fine grain.
     n = fbm(TILE, rng, periods=(16, 32), weights=(0.6, 0.4))
     col = base[None, None, :] * (0.94 + 0.12 * n[..., None])
     out = np.concatenate([col, np.full((TILE, TILE, 1), 255, np.float32)], axis=-1)

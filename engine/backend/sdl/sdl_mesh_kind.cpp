@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/sand_textures.h"
 
 namespace engine {
 
@@ -149,6 +150,7 @@ void DrawSurface(const MeshShape& s, const SdlRendererLook& look, SdlTriangleBui
   const auto& tris = mesh.triangles();
   SdlCachedTexture* ct = out.textures().Upload(look.texture, true);
   const bool textured = s.has_uv && ct;
+  const bool world_uv = textured && SandTextureNumber(look.texture->name()) != 0;
   std::vector<SDL_FPoint> sp(verts.size());
   std::vector<float> dp(verts.size());
   std::vector<Vec3> wp(verts.size());
@@ -170,12 +172,20 @@ void DrawSurface(const MeshShape& s, const SdlRendererLook& look, SdlTriangleBui
     SDL_FPoint p[3], uv[3];
     float d[3];
     SDL_Color col[3];
+    // A sand texture on a face turned to the camera is laid in world space, one repeat every
+    // kSandTextureWorldSize units: neighbouring soil cells then continue one another's grain at
+    // one scale, where each cell's own uv square (its size set by its distance from the origin)
+    // left a seam at every cell edge and blew the grain up into squares far from the origin.
+    const bool in_world = world_uv && std::fabs(fn.z) > 0.99f;
+    Vec2 tuv[3];
+    for (int j = 0; j < 3; ++j)
+      if (textured) tuv[j] = in_world ? wp[idx[j]].xy() / kSandTextureWorldSize : mesh.uv()[idx[j]];
     // A tiled copy repeats its picture: uv are taken from the tile the triangle starts in.
     float umin = 1e30f, vmin = 1e30f;
     if (textured)
-      for (int i : idx) {
-        umin = std::min(umin, mesh.uv()[i].x);
-        vmin = std::min(vmin, mesh.uv()[i].y);
+      for (const Vec2& t : tuv) {
+        umin = std::min(umin, t.x);
+        vmin = std::min(vmin, t.y);
       }
     for (int j = 0; j < 3; ++j) {
       const int i = idx[j];
@@ -194,8 +204,8 @@ void DrawSurface(const MeshShape& s, const SdlRendererLook& look, SdlTriangleBui
         const float tiles = static_cast<float>(ct->tiles);
         const float fu = ct->tiles > 1 ? std::floor(umin) : 0.0f;
         const float fv = ct->tiles > 1 ? std::floor(vmin) : 0.0f;
-        uv[j] = {std::clamp((mesh.uv()[i].x - fu) / tiles, 0.0f, 1.0f),
-                 std::clamp((mesh.uv()[i].y - fv) / tiles, 0.0f, 1.0f)};
+        uv[j] = {std::clamp((tuv[j].x - fu) / tiles, 0.0f, 1.0f),
+                 std::clamp((tuv[j].y - fv) / tiles, 0.0f, 1.0f)};
       }
     }
     SDL_Texture* tri_tex = textured ? OneTint(*ct, col, out.textures()) : nullptr;

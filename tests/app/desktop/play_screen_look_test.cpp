@@ -327,6 +327,58 @@ TEST_F(PlayScreen, TheWinPanelCelebratesAsItOpensAndAgainWithNext) {
   EXPECT_EQ(session_->ui().Raycast({r.x + r.width / 2, r.y + r.height / 2}), next);
 }
 
+// Every control of a level-end panel sits on its card, and the card on the screen, at each shape
+// the game supports (a phone browser's 390x844 view at three pixels a point among them): the
+// buttons once hung below the card.
+TEST_F(PlayScreen, TheLevelEndPanelsHoldTheirButtonsOnEveryScreenShape) {
+  const auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+    return in.x >= out.x && in.x + in.width <= out.x + out.width && in.y >= out.y &&
+           in.y + in.height <= out.y + out.height;
+  };
+  struct Panel {
+    void (Kavro::PlayHud::*show)();
+    const char* card;
+    std::vector<const char*> controls;
+  };
+  const Panel panels[] = {
+      {&Kavro::PlayHud::ShowLevelComplete,
+       "LevelComplete/Panel",
+       {"LevelComplete/Videos/AdsGet", "LevelComplete/Videos/AdsNext", "LevelComplete/Next"}},
+      {&Kavro::PlayHud::ShowLevelFailed,
+       "LevelFailed/Panel",
+       {"LevelFailed/Retry", "LevelFailed/AdsNext"}},
+  };
+  for (const auto& [w, h] : {std::pair{540, 960}, {540, 1170}, {720, 960}, {1170, 2532}}) {
+    for (const Panel& panel : panels) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + panel.card);
+      Start(1, w, h);
+      auto* hud = dynamic_cast<Kavro::PlayHud*>(Kavro::GameManager::Current()->canvas.get());
+      ASSERT_NE(hud, nullptr);
+      (hud->*panel.show)();
+      // Shown all at once, as with a video ready and Next come up.
+      engine::GameObject* root = eng().Find("NEWCANVAS/Hud/PlayHud");
+      ASSERT_NE(root, nullptr);
+      std::vector<engine::GameObject*> controls;
+      for (const char* path : panel.controls) {
+        engine::Transform* t = root->transform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        for (engine::Transform* up = t; up != &root->transform(); up = up->parent())
+          up->gameObject().SetActive(true);
+        controls.push_back(&t->gameObject());
+      }
+      session_->ui().Layout();
+      engine::GameObject* card = Hud(panel.card);
+      ASSERT_NE(card, nullptr);
+      const engine::Rect c = card->GetComponent<engine::RectTransform>()->screenRect();
+      EXPECT_TRUE(inside(c, {0, 0, static_cast<float>(w), static_cast<float>(h)}))
+          << "the card leaves the screen";
+      for (engine::GameObject* o : controls)
+        EXPECT_TRUE(inside(o->GetComponent<engine::RectTransform>()->screenRect(), c))
+            << o->name() << " is not on the card";
+    }
+  }
+}
+
 TEST_F(PlayScreen, PauseStopsPhysicsAndResumeContinues) {
   Start(1);
   engine::Physics2D& world = session_->physics();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/quality_settings.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/soil/soil_path.h"
 #include "tests/game/manager/manager_fixture.h"
 
@@ -191,6 +192,26 @@ TEST_F(ManagerTest, CleanupDestroysEveryCellIncludingSplitPieces) {
   Step();
   for (auto& o : all) EXPECT_FALSE(o);
   EXPECT_EQ(eng().Find("GameLevel/Soil")->transform().childCount(), 0);
+}
+
+// Pieces a cut splits off are drawn with the level's sand, face and walls, as the cells they came
+// from: a piece drawn without it shows as a lit white patch at the cut.
+TEST_F(ManagerTest, PiecesACutSplitsOffWearTheLevelsSand) {
+  GameManager& gm = LoadGrid(/*withItems=*/false);
+  gm.StartLevel(1);
+  ASSERT_NE(gm.sandTexture, nullptr);
+  const size_t grid = Cells().size();
+  gm.CutRoundedLine({2, 6}, {18, 6}, 1.0f);
+  ASSERT_GT(Cells().size(), grid);
+  for (Kavro::Poly* cell : Cells()) {
+    std::vector<engine::MeshRenderer*> renderers;
+    cell->gameObject().GetComponentsInChildren(renderers, true);
+    ASSERT_EQ(renderers.size(), 2u);
+    for (auto* r : renderers) {
+      ASSERT_NE(r->sharedMaterial(), nullptr) << r->gameObject().path();
+      EXPECT_EQ(r->sharedMaterial()->mainTexture(), gm.sandTexture) << r->gameObject().path();
+    }
+  }
 }
 
 TEST_F(ManagerTest, StartLevelAgainRebuildsAFreshGrid) {

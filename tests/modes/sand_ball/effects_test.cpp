@@ -135,6 +135,27 @@ TEST_F(EffectsTest, DigDebrisSpreadsOverTheRadiusAndIsGoneWithinTwoSeconds) {
   EXPECT_FALSE(burst);
 }
 
+// A level's own clearing is cut when the level shows and again on the tap; neither throws debris
+// (it lingered behind the balls in the clearing), while the player's digs do.
+TEST_F(EffectsTest, TheLevelsOwnClearingsThrowNoDebrisWhileADigDoes) {
+  BuildLevel(10, 10);
+  auto* clearing = eng().CreateObject("Clearing");
+  clearing->transform().SetPosition({22, 30, 0});
+  gm_->boxes.emplace_back(clearing);
+  gm_->width = {7};
+  gm_->height = {7};
+  gm_->boxesangle = {0};
+  const auto debris = [&] { return eng().FindObjectsOfType<Kavro::SplitterScript>().size(); };
+  Step();
+  Step();
+  EXPECT_EQ(debris(), 0u) << "shown before the tap";
+  StartPlay();
+  Step();
+  EXPECT_EQ(debris(), 0u) << "set up on the tap";
+  gm_->CutRoundedLine({10, 12}, {18, 12}, 2.0f);
+  EXPECT_GE(debris(), 1u) << "a dig";
+}
+
 TEST_F(EffectsTest, TwentyStarsStartEvenlyRoundTheBorderAndFadeAway) {
   BuildLevel();
   Step();

@@ -295,6 +295,39 @@ TEST_F(TruckTest, ABallCountsOnceHoweverOftenItEntersTheCatchArea) {
   EXPECT_EQ(truck_->rules()->delivered(), 2);
 }
 
+// The cannon sits where the scene's 9:16 view ends; taller screens see further down, where its
+// paper showed stacked at the muzzle before it flew. It fires from just below the view on each.
+TEST_F(TruckTest, TheConfettiFiresFromJustBelowTheViewOnEveryScreenShape) {
+  for (const auto& [w, h] : {std::pair{540, 960}, {540, 1170}, {720, 960}, {1170, 2532}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    eng_ = std::make_unique<engine::Engine>();
+    auto& t = eng_->types();
+    kavro_app::RegisterAllTypes(t);
+    t.Register<StubPlayHud>("UIMANager");
+    flow_.current = Kavro::GameState::loading;
+    eng_->SetScreenSize(w, h);
+    BuildLevel();
+    auto* camera = cam_->GetComponent<engine::Camera>();
+    camera->orthographic = false;
+    camera->fieldOfView = 60;
+    auto* confetti = eng().CreateObject(Truck::kConfetti, &cam_->transform());
+    confetti->transform().SetLocalPosition({0, -20, 30});
+    auto* effect = confetti->AddComponent<engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->loop = false;
+    StartPlay();
+    Seconds(0.6f);
+    Arrive();
+    Arrive();
+    Seconds(3.5f);
+    ASSERT_TRUE(effect->isPlaying());
+    const engine::Vec3 seen = camera->WorldToViewportPoint(confetti->transform().position());
+    EXPECT_NEAR(seen.z, 30, 1e-3);
+    EXPECT_LT(seen.y, 0) << "the cannon is in view";
+    EXPECT_GT(seen.y, -0.05f) << "the paper takes long to come into view";
+  }
+}
+
 TEST_F(TruckTest, WonTruckSinksParksDrivesOffAndAsksForTheCompletePanelOnce) {
   BuildLevel();
   AddRestingBall();  // balls enough for the goal are left: the level stays open
