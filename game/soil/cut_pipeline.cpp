@@ -20,21 +20,6 @@ ClipperLib::Path Rect(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
-// Where a hole is opened: the column line through it nearest its middle, or its middle when no
-// column line runs through its inside.
-ClipperLib::cInt LineThrough(const PathBounds& b) {
-  const ClipperLib::cInt mid = b.minX + (b.maxX - b.minX) / 2;
-  // Floor division, so negative coordinates have their columns too.
-  ClipperLib::cInt below = mid / kStripColumn * kStripColumn;
-  if (below > mid) below -= kStripColumn;
-  const ClipperLib::cInt above = below + kStripColumn;
-  const bool belowInside = b.minX < below && below < b.maxX;
-  const bool aboveInside = b.minX < above && above < b.maxX;
-  if (belowInside && (!aboveInside || mid - below <= above - mid)) return below;
-  if (aboveInside) return above;
-  return mid;
-}
-
 // Vertical lines, each strictly inside some hole, so that every hole wider than 2 path units has
 // at least one of them running through its inside. A hole already crossed by an earlier line
 // needs none of its own, which keeps strips from coming out needlessly thin.
@@ -50,7 +35,7 @@ std::vector<ClipperLib::cInt> CutLines(const ClipperLib::Paths& holes) {
   for (const auto& b : spans) {
     const bool crossed = std::any_of(lines.begin(), lines.end(),
                                      [&](ClipperLib::cInt c) { return b.minX < c && c < b.maxX; });
-    if (!crossed) lines.push_back(LineThrough(b));
+    if (!crossed) lines.push_back(b.minX + (b.maxX - b.minX) / 2);
   }
   std::sort(lines.begin(), lines.end());
   return lines;

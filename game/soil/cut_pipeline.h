@@ -10,9 +10,8 @@
 //    self-intersections, no touching vertices).
 // 3. Holes opened: a cutter lying wholly inside a cell leaves the outline plus a hole, and a cell
 //    keeps one simple outline, so such a polygon is cut into strips by vertical lines through its
-//    holes (OpenHoles), on the fixed column lines where one runs through the hole. Every strip
-//    touches each hole it overlaps from the side, so no strip has a hole and the strips together
-//    cover exactly the holed polygon.
+//    holes (OpenHoles). Every strip touches each hole it overlaps from the side, so no strip has
+//    a hole and the strips together cover exactly the holed polygon.
 // 4. Every piece cleaned (CleanOutline) and made counter-clockwise; crumbs below kMinPieceArea
 //    are dropped and count as removed soil.
 // 5. Clipper rounds its intersections to whole path units, which now and then leaves a piece
@@ -33,19 +32,6 @@ namespace Kavro::soil {
 // Pieces smaller than this (square path units; 0.01 square world units) are crumbs not worth a
 // cell of their own: too small to see, and the source of sliver colliders.
 inline constexpr double kMinPieceArea = 100.0;
-
-// Holes are opened along the column lines x = k × kStripColumn (path units, a quarter of a world
-// unit) where one runs through the hole, and through the hole's middle otherwise. The column lines
-// stay where they are from cut to cut, so a later hole over a line already opened is two notches
-// in the strips beside it rather than one more strip: holes a quarter unit wide or more add at
-// most one strip per column of a cell, however often it is dug. Narrower holes still add a strip
-// each.
-//
-// Why strips and not cells that hold holes: a cell is one simple outline for its mesh, its bevel
-// and its chain collider, and a recorded dig replays against those outlines. The price is that a
-// cell dug full of small holes is many strips, and a cut over them pays a clip, a mesh and a
-// collider per strip it touches; the column lines bound that count for all but the smallest holes.
-inline constexpr ClipperLib::cInt kStripColumn = 25;
 
 struct CutOutcome {
   // Simple, counter-clockwise outlines in Clipper's order (strips of a holed piece in left to

@@ -119,33 +119,6 @@ TEST(CutHole, SelfOverlappingCutterLeavesAnIslandInsideItsHole) {
   EXPECT_NEAR(TotalArea(out.pieces), 16.0 - 4.0 + 1.0, 1e-9);
 }
 
-// Holes are opened on fixed column lines, so many small holes dug down one column of a cell all
-// open on the same line: the cell ends as two strips, not one more strip per hole, and no hole
-// refills or loses its soil's neighbours.
-TEST(CutHole, HolesDownOneColumnOpenOnTheSameLine) {
-  Paths cells{Cell(1, 1)};
-  double removed = 0;
-  // Boxes 0.2 wide around x = 6.0 ± 0.06, each over the column line at x = 6.0 (600 path units).
-  for (int k = 0; k < 12; ++k) {
-    const float x = 6.0f + (k % 3 - 1) * 0.06f;
-    const Path box = GetCutterBoxPath({x, 4.3f + 0.28f * k}, {0.2f, 0.2f}, 0);
-    Paths next;
-    for (const Path& cell : cells) {
-      const CutOutcome out = CutHole(cell, box);
-      removed += out.removedArea;
-      next.insert(next.end(), out.pieces.begin(), out.pieces.end());
-    }
-    cells = next;
-  }
-  EXPECT_EQ(cells.size(), 2u);
-  for (const Path& p : cells) {
-    const PathBounds b = BoundsOf(p);
-    EXPECT_TRUE(b.minX == 600 || b.maxX == 600) << "each strip ends on the column line";
-  }
-  EXPECT_NEAR(TotalArea(cells), 16.0 - removed, kRounding);
-  EXPECT_NEAR(removed, 12 * 0.04, 12 * kRounding);
-}
-
 TEST(OpenHoles, WithoutHolesTheOutlineIsKept) {
   EXPECT_EQ(OpenHoles(Cell(1, 1), {}), Paths{Cell(1, 1)});
 }
