@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,18 @@ TEST_F(DigTest, NarrowLineAcrossTheGridSplitsEveryCellItCrosses) {
   // The first piece stays in the cell that was cut; the other is a new cell.
   EXPECT_EQ(Cells().size(), 9u);
   ExpectSoundCells();
+  // Each piece stands on its grid cell's static body: six bodies, the split-off upper pieces on
+  // those of the cells below them.
+  std::set<const b2Body*> bodies;
+  for (const Kavro::Poly* c : Cells()) {
+    const auto* collider = c->GetComponent<engine::PolygonCollider2D>();
+    ASSERT_TRUE(collider && collider->built());
+    bodies.insert(collider->body());
+    for (const Kavro::Poly* d : Cells())
+      EXPECT_EQ(collider->body() == d->GetComponent<engine::PolygonCollider2D>()->body(),
+                c->bodyGroup == d->bodyGroup);
+  }
+  EXPECT_EQ(bodies.size(), 6u);
 }
 
 // The shared cell shape (benchmarks and the digging fuzzer build soil from it) must make live
