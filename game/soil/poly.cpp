@@ -105,6 +105,12 @@ void Poly::ApplyCollider() {
   collider->SetPaths(colliderPaths_);
 }
 
+std::shared_ptr<engine::Texture2D> Poly::sandTexture() const {
+  for (const auto* r : gameObject().GetComponents<engine::MeshRenderer>())
+    if (const auto m = r->sharedMaterial()) return m->mainTexture();
+  return nullptr;
+}
+
 void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture) {
   for (auto* r : gameObject().GetComponents<engine::MeshRenderer>()) {
     r->material()->SetMainTexture(texture);

@@ -69,6 +69,10 @@ class Poly : public engine::Component {
   bool UpdateMesh(const ClipperLib::Path& outline);
   // Clears and lets go of both meshes and destroys the bevel object.
   void CleanUp();
+  // The "_MainTex" of the cell's and its bevel's materials, as CreateMeshAt sets it; a piece split
+  // off a cell takes its cell's, or it would show the template's bare material.
+  std::shared_ptr<engine::Texture2D> sandTexture() const;
+  void ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
   // The outline of the collider, world units, counter-clockwise; empty when the cell is too thin
   // for the physics.
@@ -97,7 +101,6 @@ class Poly : public engine::Component {
  private:
   friend class soil::SoilCellIndex;
   void ApplyCollider();
-  void ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
   std::vector<std::vector<engine::Vec2>> colliderPaths_;
   // The indexes that list this cell, each with the cell's slot there (see soil_cell_index.h).

@@ -211,6 +211,8 @@ Poly* SoilDigger::NewCell(const Poly& from, const ClipperLib::Path& outline) {
   // static body.
   cell->size = 0;
   cell->bodyGroup = from.bodyGroup;
+  if (const auto sand = from.sandTexture(); sand && sand != cell->sandTexture())
+    cell->ApplySandTexture(sand);
   cell->UpdateMesh(outline);
   if (levelObjects) levelObjects->push_back(obj);
   return cell;

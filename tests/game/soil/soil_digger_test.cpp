@@ -171,14 +171,22 @@ TEST_F(DigTest, FirstCellCarriesItsMeshesAndBevel) {
   EXPECT_EQ(c->bevelMesh, nullptr);
 }
 
-TEST_F(DigTest, SandTextureGoesOnTheCellAndBevelMaterials) {
+// A piece split off a cell looks like the cell: without its sand it would show the template's
+// bare material, a pale patch wherever a tunnel leaves a corner of a cell.
+TEST_F(DigTest, SandTextureGoesOnTheCellAndBevelMaterialsAndOnEveryPieceSplitOff) {
   const engine::GameObject* tmpl = eng().resources().LoadTemplate("Poly");
   auto sand = std::make_shared<engine::Texture2D>("SandColor/3", 4, 4);
   Kavro::soil::BuildSoilGrid(eng(), *tmpl, &soil_->transform(), 1, 1, sand);
-  Poly* c = Cells().at(0);
-  EXPECT_EQ(c->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture(), sand);
-  EXPECT_EQ(c->bevelObject->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture(),
-            sand);
+  dig_.CutRoundedLine({2, 6}, {10, 6}, 1.0f);
+  ASSERT_EQ(Cells().size(), 2u);
+  const auto sandOf = [](const engine::GameObject& o) {
+    const auto material = o.GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    return material ? material->mainTexture() : nullptr;
+  };
+  for (const Poly* c : Cells()) {
+    EXPECT_EQ(sandOf(c->gameObject()), sand);
+    EXPECT_EQ(sandOf(*c->bevelObject), sand);
+  }
 }
 
 TEST_F(DigTest, TouchDownInTheSoilCutsAFingerCircle) {
