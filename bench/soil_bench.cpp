@@ -11,9 +11,9 @@
 // digging late in a level costs against its first touch. AgedDigSmallCuts: the same on soil aged
 // by 1,000 small random cuts.
 //
-// Triangulate: the ear clipper's growth over outline sizes. CutHistory: a small random cut on a
-// grid that has taken 10,000 of them (most of its soil still there, its outlines carrying the
-// holes) against the same mix of cuts on a fresh grid.
+// Triangulate: the ear clipper's growth over outline sizes. CutHistory: a small random cut, with a
+// quarter of a frame, on a grid that has taken 10,000 of them (most of its soil still there, its
+// outlines carrying the holes) against the same mix of cuts on a fresh grid.
 #include <benchmark/benchmark.h>
 
 #include <polyclipping/clipper.hpp>
@@ -226,18 +226,15 @@ void AgeBySmallCuts(SoilScene& scene, int cuts) {
   }
 }
 
-// kTimedCuts cuts of one random mix (the same on both sides), a frame every fourth one left out
-// of the time.
+// kTimedCuts cuts of one random mix (the same on both sides) with a frame every fourth one. The
+// frames are timed too: the cut cells hand their outlines to the physics at its next step, so the
+// colliders' part of a cut is paid there.
 void TimedCuts(benchmark::State& state, SoilScene& scene) {
   engine::Random rng(7);
   int i = 0;
   for (auto _ : state) {
     bench_support::CutSmall(scene, rng);
-    if (++i % 4 == 0) {
-      state.PauseTiming();
-      scene.eng.Frame(engine::kFixedDeltaTime);
-      state.ResumeTiming();
-    }
+    if (++i % 4 == 0) scene.eng.Frame(engine::kFixedDeltaTime);
   }
 }
 

@@ -44,6 +44,13 @@ void Collider2D::SetOffset(Vec2 o) {
   Rebuild();
 }
 
+void Collider2D::SetStaticBodyGroup(int64_t group) {
+  if (group < 0) group = -1;
+  if (group == body_group_) return;
+  body_group_ = group;
+  Rebuild();
+}
+
 void Collider2D::Rebuild() {
   if (!alive() || !awake() || !isActiveAndEnabled() || !gameObject().live()) return;
   Unbuild(true);
@@ -52,7 +59,9 @@ void Collider2D::Rebuild() {
 
 void Collider2D::Reshape() {
   if (!alive() || !awake() || !isActiveAndEnabled() || !gameObject().live()) return;
-  if (!body_ || building_ || rigidbody_ || body_ != own_body_ || world_->locked()) {
+  const bool ownStatic = body_ && body_ == own_body_;
+  const bool grouped = body_ && body_ == group_body_;
+  if (!body_ || building_ || rigidbody_ || !(ownStatic || grouped) || world_->locked()) {
     Rebuild();
     return;
   }
@@ -60,9 +69,11 @@ void Collider2D::Reshape() {
   const Vec3 wp = t.position();
   const float wa = t.eulerAngles().z * kDeg2Rad;
   const Vec3 ls = t.lossyScale();
-  // Kept fixtures are where the last build put them, so the body must not have moved since.
-  if (own_body_->GetPosition() != b2Vec2(wp.x, wp.y) || own_body_->GetAngle() != wa ||
-      ls.x != built_scale_.x || ls.y != built_scale_.y) {
+  // Kept fixtures are where the last build put them, so the object must not have moved since.
+  const bool moved =
+      ownStatic ? own_body_->GetPosition() != b2Vec2(wp.x, wp.y) || own_body_->GetAngle() != wa
+                : built_position_.x != wp.x || built_position_.y != wp.y || built_angle_ != wa;
+  if (moved || ls.x != built_scale_.x || ls.y != built_scale_.y) {
     Rebuild();
     return;
   }
@@ -70,7 +81,11 @@ void Collider2D::Reshape() {
   layer_ = gameObject().layer();
   ShapeFrame frame;
   frame.scale = built_scale_;
-  frame.to_body.SetIdentity();
+  if (ownStatic) {
+    frame.to_body.SetIdentity();
+  } else {
+    frame.to_body = built_to_body_;
+  }
   frame.static_body = true;
   previous_.clear();
   previous_.swap(fixtures_);
@@ -134,18 +149,44 @@ void Collider2D::Build() {
     frame.static_body = rigidbody_->bodyType() == RigidbodyType2D::Static;
     body_ = rb_body;
     rigidbody_->AttachCollider(this);
+    world_->RemoveSync(&sync_slot_);
     if (own_body_) {
-      world_->RemoveSync(&sync_slot_);
       world_->world().DestroyBody(own_body_);
       own_body_ = nullptr;
     }
+  } else if (body_group_ >= 0) {
+    rigidbody_ = nullptr;
+    if (own_body_) {
+      world_->world().DestroyBody(own_body_);
+      own_body_ = nullptr;
+    }
+    // The object stays watched, in the same place among the watched ones as a body of its own
+    // would be, so that moving it rebuilds the shapes where it now is.
+    if (sync_slot_ >= 0) {
+      world_->SetSyncBody(sync_slot_, nullptr, this);
+    } else {
+      world_->AddSync(&go, nullptr, false, &sync_slot_, this);
+    }
+    world_->MarkSynced(sync_slot_);
+    group_body_ = world_->AcquireGroupBody(body_group_, b2Vec2(wp.x, wp.y), wa);
+    built_group_ = body_group_;
+    frame.to_body = b2MulT(group_body_->GetTransform(), b2Transform(b2Vec2(wp.x, wp.y), b2Rot(wa)));
+    frame.static_body = true;
+    built_position_ = wp;
+    built_angle_ = wa;
+    built_to_body_ = frame.to_body;
+    body_ = group_body_;
   } else {
     rigidbody_ = nullptr;
     if (!own_body_) {
       b2BodyDef def;
       def.type = b2_staticBody;
       own_body_ = world_->world().CreateBody(&def);
-      world_->AddSync(&go, own_body_, false, &sync_slot_);
+      if (sync_slot_ >= 0) {
+        world_->SetSyncBody(sync_slot_, own_body_, nullptr);
+      } else {
+        world_->AddSync(&go, own_body_, false, &sync_slot_);
+      }
     }
     own_body_->SetTransform(b2Vec2(wp.x, wp.y), wa);
     world_->MarkSynced(sync_slot_);
@@ -189,9 +230,13 @@ void Collider2D::Unbuild(bool keep_own_body) {
     body_ = nullptr;
     rigidbody_ = nullptr;
   }
+  if (group_body_) {
+    group_body_ = nullptr;
+    if (world_) world_->ReleaseGroupBody(built_group_);
+  }
   if (!keep_own_body && world_) {
+    world_->RemoveSync(&sync_slot_);
     if (own_body_) {
-      world_->RemoveSync(&sync_slot_);
       world_->world().DestroyBody(own_body_);
       own_body_ = nullptr;
     }

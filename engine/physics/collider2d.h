@@ -6,6 +6,11 @@
 // units), "density" (1, used with a body's useAutoMass), "friction" (0.4), "bounciness" (0).
 // Sizes follow the object's scale at the time the shapes are built.
 //
+// Static colliders in a body group (SetStaticBodyGroup) share one static body instead: Box2D walks
+// every body each step, so thousands of soil pieces on bodies of their own cost every frame
+// whether or not anything touches them. A grouped collider's shapes are laid where its object was
+// when they were built and follow it only when rebuilt or reshaped (soil pieces never move).
+//
 // Shapes are built when the collider is enabled on an active object and rebuilt by Rebuild()
 // (and by the setters of the shape classes). Geometry that Box2D would reject is refused with a
 // logged error naming the object, and the collider then has no shape.
@@ -58,6 +63,12 @@ class Collider2D : public Component {
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
   b2Body* body() const { return body_; }
   int layer() const { return layer_; }
+
+  // Colliders without a Rigidbody2D that name the same group (>= 0) share one static body, made
+  // where the first of them stands and let go with the last; -1 (the default): a body of its own.
+  // Changing it rebuilds the shapes.
+  void SetStaticBodyGroup(int64_t group);
+  int64_t staticBodyGroup() const { return body_group_; }
 
   // Rebuilds the shapes from the current fields (cheap: the body is kept).
   void Rebuild();
@@ -113,6 +124,13 @@ class Collider2D : public Component {
   Physics2D* world_ = nullptr;
   b2Body* body_ = nullptr;
   b2Body* own_body_ = nullptr;
+  int64_t body_group_ = -1;
+  b2Body* group_body_ = nullptr;  // the group's body while shapes are on it
+  int64_t built_group_ = -1;      // and the group it was acquired for
+  // Where a grouped collider's object stood at its last build, and its frame on the group's body.
+  Vec3 built_position_;
+  float built_angle_ = 0;
+  b2Transform built_to_body_{};
   Rigidbody2D* rigidbody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   std::vector<b2Fixture*> previous_;  // Reshape's scratch

@@ -145,6 +145,11 @@ void Physics2D::TeleportMovedBodies() {
     if (SameBits(lp, e.local_position) && SameBits(lr, e.local_rotation)) continue;
     e.local_position = lp;
     e.local_rotation = lr;
+    if (!e.body) {
+      // Keeps its slot: a grouped collider's rebuild only moves its shapes on the group's body.
+      if (e.follower) e.follower->Rebuild();
+      continue;
+    }
     Vec3 p = t.position();
     float a = t.eulerAngles().z * kDeg2Rad;
     if (!p.finite() || !std::isfinite(a)) {
@@ -182,11 +187,19 @@ void Physics2D::WriteBackPoses() {
 
 // Bookkeeping for the behaviours
 
-void Physics2D::AddSync(GameObject* object, b2Body* body, bool write_back, int* slot) {
+void Physics2D::AddSync(GameObject* object, b2Body* body, bool write_back, int* slot,
+                        Collider2D* follower) {
   if (*slot >= 0) return;
   *slot = static_cast<int>(sync_.size());
-  sync_.push_back({object, body, slot, write_back, object->transform().localPosition(),
+  sync_.push_back({object, body, slot, write_back, follower, object->transform().localPosition(),
                    object->transform().localRotation()});
+}
+
+void Physics2D::SetSyncBody(int slot, b2Body* body, Collider2D* follower) {
+  if (slot < 0) return;
+  SyncEntry& e = sync_[static_cast<size_t>(slot)];
+  e.body = body;
+  e.follower = follower;
 }
 
 void Physics2D::RemoveSync(int* slot) {
@@ -253,6 +266,26 @@ void Physics2D::RemoveLoop(int* slot) {
 
 void Physics2D::ForgetCollider(Collider2D* c) {
   contacts_->Forget(c);
+}
+
+b2Body* Physics2D::AcquireGroupBody(int64_t group, b2Vec2 position, float angle) {
+  GroupBody& g = group_bodies_[group];
+  if (!g.body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = position;
+    def.angle = angle;
+    g.body = world_->CreateBody(&def);
+  }
+  ++g.users;
+  return g.body;
+}
+
+void Physics2D::ReleaseGroupBody(int64_t group) {
+  auto it = group_bodies_.find(group);
+  if (it == group_bodies_.end() || --it->second.users > 0) return;
+  world_->DestroyBody(it->second.body);
+  group_bodies_.erase(it);
 }
 
 void Physics2D::QueueJoint(HingeJoint2D* j) {

@@ -39,6 +39,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -102,7 +103,10 @@ class Physics2D final : public EngineModule {
   uint32_t NextSerial() { return ++serial_; }
   int64_t stepCount() const { return step_count_; }
   // Bodies whose transform is watched for teleports and, with write_back, follows the body.
-  void AddSync(GameObject* object, b2Body* body, bool write_back, int* slot);
+  // A null body with a `follower`: a grouped collider, rebuilt when its object moves.
+  void AddSync(GameObject* object, b2Body* body, bool write_back, int* slot,
+               Collider2D* follower = nullptr);
+  void SetSyncBody(int slot, b2Body* body, Collider2D* follower);
   void RemoveSync(int* slot);
   void SetSyncWriteBack(int slot, bool write_back);
   void MarkSynced(int slot);
@@ -113,6 +117,11 @@ class Physics2D final : public EngineModule {
   void RemoveLoop(int* slot);
   // A collider being destroyed: pending callbacks lose their pointer to it.
   void ForgetCollider(Collider2D* c);
+  // The static body of collider group `group` (Collider2D::SetStaticBodyGroup), made at `position`
+  // and `angle` (radians) for its first user; each Acquire is matched by one Release, and the
+  // body goes with its last user.
+  b2Body* AcquireGroupBody(int64_t group, b2Vec2 position, float angle);
+  void ReleaseGroupBody(int64_t group);
   void QueueJoint(HingeJoint2D* j);
   void UnqueueJoint(HingeJoint2D* j);
   // Within this scope contacts that end are held back until the next step decides.
@@ -126,6 +135,7 @@ class Physics2D final : public EngineModule {
     b2Body* body;
     int* slot;
     bool write_back;
+    Collider2D* follower;
     Vec3 local_position;
     Quat local_rotation;
   };
@@ -142,6 +152,11 @@ class Physics2D final : public EngineModule {
   std::vector<Collider2D*> loops_;
   std::vector<int*> loop_slots_;
   std::vector<HingeJoint2D*> pending_joints_;
+  struct GroupBody {
+    b2Body* body = nullptr;
+    int users = 0;
+  };
+  std::map<int64_t, GroupBody> group_bodies_;
   uint32_t ignore_[32] = {};
   uint32_t serial_ = 0;
   uint32_t query_stamp_ = 0;

@@ -90,7 +90,25 @@ void Poly::CleanUp() {
 
 void Poly::ApplyCollider() {
   auto* collider = GetComponent<engine::PolygonCollider2D>();
-  if (collider) collider->SetPaths(colliderPaths_);
+  if (!collider) return;
+  if (bodyGroup < 0 && !path.empty()) {
+    // Floor division, so cells left of or below the origin have squares of their own.
+    const auto square = [](ClipperLib::cInt v) {
+      return static_cast<int64_t>(v >= 0 ? v / kBodyTile : -((-v + kBodyTile - 1) / kBodyTile));
+    };
+    // Path coordinates stay within ±2^30, so each square index fits in 22 bits and a sign.
+    bodyGroup = ((square(bounds.minX) + (int64_t{1} << 23)) << 24) +
+                (square(bounds.minY) + (int64_t{1} << 23));
+  }
+  // Set before the new outline, so the shapes are laid once, on the group's body.
+  collider->SetStaticBodyGroup(bodyGroup);
+  collider->SetPaths(colliderPaths_);
+}
+
+std::shared_ptr<engine::Texture2D> Poly::sandTexture() const {
+  for (const auto* r : gameObject().GetComponents<engine::MeshRenderer>())
+    if (const auto m = r->sharedMaterial()) return m->mainTexture();
+  return nullptr;
 }
 
 void Poly::ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture) {

@@ -9,6 +9,21 @@
 //
 // The geometry itself is soil::BuildPolyGeometry (poly_geometry.h); a bad outline leaves the cell
 // empty (no triangles, no collider) with a warning, never a crash.
+//
+// What a level's digging costs, and why the soil is built this way:
+// - A cut costs a clip, a triangulation, two meshes and a collider for every cell it touches, so
+//   its cost follows the cells (pieces) under it and their outline points, not the level's cut
+//   count: the cell index (soil_cell_index.h) finds them without walking the others, and a
+//   recut collider replaces only the stretches of chain the cut changed.
+// - What grows with the digging is the number of pieces: a hole dug wholly inside a cell splits
+//   it into strips (cut_pipeline.h). Every piece keeps its cell's static body (bodyGroup), so a
+//   physics step walks one body per grid cell however many pieces there are, and a level dug for
+//   thousands of cuts steps about as fast as a fresh one.
+// - Pieces are not merged back, drawn outlines are not thinned, and colliders are neither
+//   simplified apart from the drawn outline nor deferred to the next step: each of those moves
+//   balls by a hair, the levels' recorded digs are tuned to the soil as it is cut exactly, and the
+//   outlines would no longer be the colliders the cut queries and the replays rely on. So soil
+//   dug full of small holes is still slower to cut than fresh soil, by the strips it has become.
 #pragma once
 
 #include <polyclipping/clipper.hpp>
@@ -54,6 +69,10 @@ class Poly : public engine::Component {
   bool UpdateMesh(const ClipperLib::Path& outline);
   // Clears and lets go of both meshes and destroys the bevel object.
   void CleanUp();
+  // The "_MainTex" of the cell's and its bevel's materials, as CreateMeshAt sets it; a piece split
+  // off a cell takes its cell's, or it would show the template's bare material.
+  std::shared_ptr<engine::Texture2D> sandTexture() const;
+  void ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
   // The outline of the collider, world units, counter-clockwise; empty when the cell is too thin
   // for the physics.
@@ -72,11 +91,16 @@ class Poly : public engine::Component {
   float size = 0;
   float size2 = 0;
   int XPOS = 0, YPOS = 0;
+  // The static body the collider shares (Collider2D::SetStaticBodyGroup): one per square of
+  // kBodyTile path units, the square of the cell's first outline's lowest corner; the pieces a cut
+  // splits off take their cell's. So a level keeps one static body per grid cell however many
+  // pieces its digging makes, and a physics step walks those instead of every piece.
+  static constexpr ClipperLib::cInt kBodyTile = 400;
+  int64_t bodyGroup = -1;
 
  private:
   friend class soil::SoilCellIndex;
   void ApplyCollider();
-  void ApplySandTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
   std::vector<std::vector<engine::Vec2>> colliderPaths_;
   // The indexes that list this cell, each with the cell's slot there (see soil_cell_index.h).

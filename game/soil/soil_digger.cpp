@@ -207,8 +207,12 @@ Poly* SoilDigger::NewCell(const Poly& from, const ClipperLib::Path& outline) {
     engine::Engine::Get().Destroy(obj);
     return nullptr;
   }
-  // A split-off cell computes its own texture square from its own outline.
+  // A split-off cell computes its own texture square from its own outline, and shares its cell's
+  // static body.
   cell->size = 0;
+  cell->bodyGroup = from.bodyGroup;
+  if (const auto sand = from.sandTexture(); sand && sand != cell->sandTexture())
+    cell->ApplySandTexture(sand);
   cell->UpdateMesh(outline);
   if (levelObjects) levelObjects->push_back(obj);
   return cell;

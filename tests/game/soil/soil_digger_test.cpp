@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,14 +171,22 @@ TEST_F(DigTest, FirstCellCarriesItsMeshesAndBevel) {
   EXPECT_EQ(c->bevelMesh, nullptr);
 }
 
-TEST_F(DigTest, SandTextureGoesOnTheCellAndBevelMaterials) {
+// A piece split off a cell looks like the cell: without its sand it would show the template's
+// bare material, a pale patch wherever a tunnel leaves a corner of a cell.
+TEST_F(DigTest, SandTextureGoesOnTheCellAndBevelMaterialsAndOnEveryPieceSplitOff) {
   const engine::GameObject* tmpl = eng().resources().LoadTemplate("Poly");
   auto sand = std::make_shared<engine::Texture2D>("SandColor/3", 4, 4);
   Kavro::soil::BuildSoilGrid(eng(), *tmpl, &soil_->transform(), 1, 1, sand);
-  Poly* c = Cells().at(0);
-  EXPECT_EQ(c->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture(), sand);
-  EXPECT_EQ(c->bevelObject->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture(),
-            sand);
+  dig_.CutRoundedLine({2, 6}, {10, 6}, 1.0f);
+  ASSERT_EQ(Cells().size(), 2u);
+  const auto sandOf = [](const engine::GameObject& o) {
+    const auto material = o.GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    return material ? material->mainTexture() : nullptr;
+  };
+  for (const Poly* c : Cells()) {
+    EXPECT_EQ(sandOf(c->gameObject()), sand);
+    EXPECT_EQ(sandOf(*c->bevelObject), sand);
+  }
 }
 
 TEST_F(DigTest, TouchDownInTheSoilCutsAFingerCircle) {
@@ -222,6 +231,18 @@ TEST_F(DigTest, NarrowLineAcrossTheGridSplitsEveryCellItCrosses) {
   // The first piece stays in the cell that was cut; the other is a new cell.
   EXPECT_EQ(Cells().size(), 9u);
   ExpectSoundCells();
+  // Each piece stands on its grid cell's static body: six bodies, the split-off upper pieces on
+  // those of the cells below them.
+  std::set<const b2Body*> bodies;
+  for (const Kavro::Poly* c : Cells()) {
+    const auto* collider = c->GetComponent<engine::PolygonCollider2D>();
+    ASSERT_TRUE(collider && collider->built());
+    bodies.insert(collider->body());
+    for (const Kavro::Poly* d : Cells())
+      EXPECT_EQ(collider->body() == d->GetComponent<engine::PolygonCollider2D>()->body(),
+                c->bodyGroup == d->bodyGroup);
+  }
+  EXPECT_EQ(bodies.size(), 6u);
 }
 
 // The shared cell shape (benchmarks and the digging fuzzer build soil from it) must make live
