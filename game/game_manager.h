@@ -247,9 +247,6 @@ class GameManager : public engine::Component, public OutcomeListener {
   // Instantiates template `name` at `pos` (no rotation), or logs and returns null.
   engine::GameObject* Spawn(const std::string& name, engine::Vec3 pos);
   const engine::GameObject* Template(const std::string& name);
-  // The soil cell template as this level wears it, with the level's sand on its renderers: the
-  // pieces a cut splits off are copies of it. The plain template when the level has no sand.
-  const engine::GameObject* SoilCellTemplate();
   void BroadcastToLevel(const char* message, const engine::MessageArg& arg = {});
   void ShowFlash(engine::Vec3 pos, float size);
   // Points the digger at the level's soil parent and object list, which set-up may replace.
@@ -273,10 +270,8 @@ class GameManager : public engine::Component, public OutcomeListener {
   engine::Vec2 RecordingScreenToWorld(engine::Vec2 screen);
 
   SoilDigger digger_;
-  std::unique_ptr<engine::GameObject> sandyCellTemplate_;
   // While the level's own holes are cut (CutLevelHoles).
   bool cuttingLevelHoles_ = false;
-  std::shared_ptr<engine::Texture2D> sandyCellTexture_;
   LevelBodies levelBodies_;
   bool resumeOnFirstRecordedStep_ = false;
   // Where the recorded finger stood on the soil this frame and the frame before.

@@ -6,11 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_builder.h"
 #include "engine/input/input.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
-#include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
 #include "game/level/level_sounds.h"
 #include "game/records/game_globals.h"
@@ -95,9 +93,7 @@ void GameManager::InstallDigHooks() {
   h.moveMarker = [this](Vec2 world) {
     if (tutHand) tutHand->transform().SetPosition(Vec3(world, kMarkerDepth));
   };
-  h.templateOf = [this](const std::string& name) {
-    return name == kSoilCellTemplate ? SoilCellTemplate() : Template(name);
-  };
+  h.templateOf = [this](const std::string& name) { return Template(name); };
   h.initSandBurst = [this](GameObject& burst, int amount, float radius) {
     if (auto* sand = burst.GetComponent<SandBurstLink>()) sand->Init(amount, radius);
     // The level's own clearings are part of its look, not a dig: they throw no debris, which
@@ -108,19 +104,6 @@ void GameManager::InstallDigHooks() {
       Engine::Get().Destroy(&burst);
     }
   };
-}
-
-const GameObject* GameManager::SoilCellTemplate() {
-  const GameObject* plain = Template(kSoilCellTemplate);
-  if (!plain || !sandTexture) return plain;
-  if (!sandyCellTemplate_ || sandyCellTexture_ != sandTexture) {
-    sandyCellTemplate_ = engine::SceneBuilder::Clone(*plain);
-    sandyCellTexture_ = sandTexture;
-    std::vector<engine::MeshRenderer*> renderers;
-    sandyCellTemplate_->GetComponentsInChildren(renderers, true);
-    for (auto* r : renderers) r->material()->SetMainTexture(sandTexture);
-  }
-  return sandyCellTemplate_.get();
 }
 
 void GameManager::WireDigger() {
