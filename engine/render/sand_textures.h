@@ -17,7 +17,7 @@ namespace engine {
 inline constexpr int kFirstSandTexture = 2;
 inline constexpr int kLastSandTexture = 7;
 // World units one repeat of a sand texture spans where the front end lays it on the soil's face.
-inline constexpr float kSandTextureWorldSize = 8.0f;
+inline constexpr float kSandTextureWorldSize = 16.0f;
 
 // "SandColor/<number>".
 std::string SandTextureName(int number);
