@@ -17,17 +17,17 @@ using engine::Vec3;
 
 LevelFraming::Pose LevelFraming::Fit(const Content& content, const Screen& screen) {
   const float aspect = std::max(screen.aspect, 0.01f);
-  const float below_hud = std::clamp(1.0f - screen.coveredTop, 0.05f, 1.0f);
+  // The pills in the bottom corners are kept clear too: the truck may stand under either.
+  const float bottom_band = std::clamp(screen.coveredBottom, 0.0f, 0.5f);
+  const float free_share = std::clamp(1.0f - screen.coveredTop - bottom_band, 0.05f, 1.0f);
   const float wide = std::max(content.right - content.left, 0.01f);
   const float tall = std::max(content.top + kTopGap - content.bottom, 0.01f);
   Pose pose;
   pose.x = (content.left + content.right) * 0.5f;
-  // As far back as the width or the height below the HUD needs, whichever is more.
-  pose.halfHeight = std::max(wide * 0.5f / aspect, tall * 0.5f / below_hud);
-  // The bottom of the view on the truck's ground, lowered under the pills where there is room.
-  const float spare = below_hud - tall / (2 * pose.halfHeight);
-  const float lift = std::clamp(std::min(screen.coveredBottom, spare), 0.0f, 1.0f);
-  pose.y = content.bottom + pose.halfHeight * (1 - 2 * lift);
+  // As far back as the width or the height between the HUD's bands needs, whichever is more.
+  pose.halfHeight = std::max(wide * 0.5f / aspect, tall * 0.5f / free_share);
+  // The truck's ground just above the pills' band; what height is left over goes above the soil.
+  pose.y = content.bottom + pose.halfHeight * (1 - 2 * bottom_band);
   const float half_angle = std::clamp(screen.verticalFov, 1.0f, 179.0f) * 0.5f * engine::kDeg2Rad;
   pose.distance = pose.halfHeight / std::tan(half_angle);
   return pose;

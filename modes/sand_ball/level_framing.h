@@ -1,9 +1,8 @@
 // LevelFraming: frames a sand-ball level for the screen it is shown on. A level shows whole: the
 // soil's full width with a margin, the soil's top just below the HUD's top rows (measured, see
-// screens/hud_bands.h), and the parked truck at the bottom of the screen. Where the screen's
-// shape leaves room over (a tall phone, whose view is as wide as the level), the truck first
-// rises clear of the reward pills in the bottom corners, and the rest goes above the soil, under
-// the HUD, not below the truck.
+// screens/hud_bands.h), and the parked truck just above the reward pills in the bottom corners
+// (it may park under either). Where the screen's shape leaves room over (a tall phone, whose view
+// is as wide as the level), the rest goes above the soil, under the HUD, not below the truck.
 //
 // It sits on the main camera beside the camera follow (which adds it) and refits whenever the
 // screen's size or the HUD's band changes. The soil's bounds are taken from the cells as the level

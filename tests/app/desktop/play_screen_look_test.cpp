@@ -38,6 +38,7 @@
 #include "modes/sand_ball/camera_follow.h"
 #include "modes/sand_ball/level_framing.h"
 #include "modes/sand_ball/truck.h"
+#include "screens/hud_bands.h"
 #include "screens/play_hud.h"
 #include "tests/app/desktop/desktop_test_support.h"
 
@@ -592,6 +593,8 @@ TEST_F(PlayScreen, EachScreenShapeFramesTheLevelBetweenTheGoalBarAndTheBottom) {
         const ScreenBox lorry = TruckOnScreen(*truck, *cam);
         ASSERT_FALSE(lorry.empty());
         EXPECT_GE(lorry.y0, 0.0f) << "the truck runs off the bottom";
+        EXPECT_GE(lorry.y0, Kavro::HudBands::InScene().bottom - 1.0f)
+            << "the truck stands under the reward pills";
         EXPECT_LT(lorry.y0, 0.1f * static_cast<float>(s.h))
             << "the screen is empty below the truck";
       };
