@@ -27,7 +27,7 @@ def stage3():
     L = []
     L.append(level(25, "Bomb", 1, [ball(GREEN, (24, 74), (36, 10))],
                    [*bomb(24, 50), wall(4, 32, 28), post(30, 37, 46)],
-                   [[(24, 69), (24, 60), (14, 54), (14, 36), (36, 32), (36, 14)]],
+                   [[(24, 69), (24, 60), (14, 54), (14, 42), (36, 32), (36, 14)]],
                    note="a bomb goes off when it is knocked about: dig past it, not under it"))
     L.append(level(26, "Minefield", 2, [ball(GREEN, (12, 74), (30, 10))],
                    [*bomb(14, 44), *bomb(30, 30), post(24, 4, 32), wall(26, 32, 22)],
@@ -135,10 +135,11 @@ def stage4():
                    [[(12, 69), (12, 52), (20, 46), (20, 28), (12, 18), (12, 14)], 10,
                     [(36, 69), (36, 52), (28, 46), (28, 28), (36, 18), (36, 14)]],
                    note="two balls, two heavy things"))
-    L.append(level(48, "Everything", 3, [ball(GREEN, (12, 74), (36, 10)), ball(YELLOW, (36, 74), (12, 10))],
-                   [post(24, 36, 64), *bomb(24, 20), ob("Logo_kav", (10, 50), 5, _height=2.5),
-                    ob("Logo_ro", (38, 50), 5, _height=2.5), wall(18, 30, 30), ob("Star", (24, 33))],
-                   [[(12, 69), (11, 58), (21, 54), (17, 41), (36, 24), (36, 15)], 200,
-                    [(36, 69), (35, 59), (27, 53), (29, 39), (11, 25), (12, 15)]],
-                   note="one ball after the other, past the halves of the name, and leave the bomb alone"))
+    L.append(level(48, "Everything", 3, [ball(GREEN, (12, 74), (12, 10)), ball(YELLOW, (36, 74), (36, 10))],
+                   [post(24, 30, 64), *bomb(24, 16), ob("Logo_kav", (10, 50), 5, _height=2.5),
+                    ob("Logo_ro", (38, 50), 5, _height=2.5), wall(18, 30, 24), ob("Star", (19, 46)),
+                    ob("Star", (29, 46))],
+                   [[(12, 69), (12, 58), (19, 53), (18, 40), (8, 32), (10, 20), (12, 14)], 20,
+                    [(36, 69), (36, 58), (29, 53), (30, 40), (40, 32), (38, 20), (36, 14)]],
+                   note="two balls past the halves of the name to the stars, and the bomb between the baskets left alone"))
     return {"id": 4, "title": "Heavy Things", "theme_index": 3, "required_score_to_unlock": 27, "levels": L}
