@@ -2,7 +2,7 @@
 -- once into the player's data folder on the first launch; rebuild it with build_local_db.sh after
 -- changing this file. Timestamps are "YYYY-MM-DD HH:MM:SS".
 PRAGMA page_size = 4096;
-PRAGMA user_version = 8;
+PRAGMA user_version = 9;
 
 CREATE TABLE stages (
   id INTEGER PRIMARY KEY,

@@ -54,10 +54,10 @@ def stage1():
 def stage2():
     L = []
     L.append(level(13, "Trapdoor", 1, [ball(GREEN, (24, 74), (36, 8))],
-                   [wall(4, 21, 44), wall(27, 44, 44), wall(28, 44, 24),
+                   [cave(24, 40, 4.5), wall(4, 21, 44), wall(27, 44, 44), wall(30, 44, 24),
                     ob("Trapdoor", (24, 44), 6, offset=0, _height=0.5)],
-                   [[(25, 69), (27, 28), (22, 28), (36, 16), (34, 12)]],
-                   note="a door in the floor opens once the soil under it is gone"))
+                   [[(25, 69), (27, 44), (26, 30), (36, 16), (36, 12)]],
+                   note="a door over a hollow opens under the ball's weight"))
     L.append(level(14, "Two Doors", 1, [ball(GREEN, (12, 74), (34, 8))],
                    [wall(4, 9, 50), wall(15, 44, 50), ob("Trapdoor", (12, 50), 6, offset=0, _height=0.5),
                     wall(4, 31, 30), wall(37, 44, 30), ob("Trapdoor", (34, 30), 6, offset=0, _height=0.5)],
@@ -87,28 +87,27 @@ def stage2():
                    [cave(24, 40, 6), ob("Cross", (24, 40), 8), wall(4, 20, 24), post(30, 26, 58)],
                    [[(20, 35), (23, 26), (12, 16), (12, 12)], 20, [(22, 69), (22, 43)]],
                    note="through the turnstile to the left"))
-    L.append(level(21, "Doors and Stars", 2, [ball(GREEN, (12, 74), (12, 8)), ball(YELLOW, (36, 74), (36, 8))],
-                   [post(24, 4, 60), wall(4, 17, 24), wall(31, 44, 24),
-                    ob("Trapdoor", (12, 44), 6, offset=0, _height=0.5), wall(4, 9, 44), wall(15, 23, 44),
+    L.append(level(21, "Roofs and Stars", 2, [ball(GREEN, (12, 74), (12, 8)), ball(YELLOW, (36, 74), (36, 8))],
+                   [post(24, 4, 60), wall(4, 17, 24), wall(31, 44, 24), wall(4, 9, 44), wall(15, 23, 44),
                     ob("Star", (36, 44)), ob("Star", (12, 36))],
                    [[(13, 69), (13, 36), (20, 31), (20, 27), (12, 18), (12, 12)], 10,
                     [(36, 69), (36, 36), (28, 31), (28, 27), (36, 18), (36, 12)]],
-                   note="two balls, each under its own roof"))
+                   note="two balls, each through its slot and under its own roof"))
     L.append(level(22, "Seesaw and Cross", 3, [ball(GREEN, (16, 74), (38, 8))],
                    [cave(14, 50, 6), ob("SeeSaw", (14, 48), 10, offset=0.5, _height=0.5),
                     cave(30, 34, 6), ob("Cross", (30, 34), 8), wall(4, 24, 40), wall(30, 44, 22)],
-                   [[(19, 45), (26, 40), (28, 38)], [(33, 30), (32, 26), (38, 18), (38, 12)], 20,
+                   [[(19, 45), (26, 40), (28, 38)], [(33, 30), (28, 24), (28, 20), (38, 15), (38, 12)], 20,
                     [(16, 69), (16, 55)]],
                    note="the seesaw hands the ball to the cross"))
     L.append(level(23, "Plank Bridge", 3, [ball(GREEN, (10, 74), (38, 8))],
-                   [ob("Board", (20, 46), 14, rotation=-12), wall(4, 16, 40), post(30, 32, 60),
+                   [ob("Board", (20, 46), 14, rotation=-12), wall(4, 16, 40), post(30, 41, 62),
                     ob("Trapdoor", (36, 30), 6, offset=0, _height=0.5), wall(24, 33, 30), wall(39, 44, 30)],
-                   [[(10, 69), (10, 50), (26, 42), (37, 36), (37, 18), (38, 12)]],
-                   note="over the plank, past the post's foot and through the door"))
-    L.append(level(24, "Moving Parts", 3, [ball(GREEN, (12, 74), (36, 8)), ball(YELLOW, (36, 74), (12, 8))],
-                   [post(24, 36, 64), cave(12, 50, 6), ob("SeeSaw", (12, 48), 10, offset=0.5, _height=0.5),
+                   [[(10, 69), (9, 49), (26, 41), (37, 36), (38, 17), (39, 12)]],
+                   note="over the plank, under the post's foot and through the door"))
+    L.append(level(24, "Moving Parts", 3, [ball(GREEN, (10, 74), (36, 8)), ball(YELLOW, (38, 74), (12, 8))],
+                   [post(24, 36, 64), cave(12, 50, 6), cave(8, 45, 3.5), ob("SeeSaw", (12, 48), 8, offset=0.5, _height=0.5),
                     cave(36, 50, 6), ob("Cross", (36, 50), 8), wall(18, 30, 30), ob("Star", (24, 24))],
-                   [[(8, 44), (10, 34), (36, 20), (36, 12)], 30, [(40, 44), (38, 32), (12, 20), (12, 12)], 30,
-                    [(12, 69), (12, 55)], 200, [(36, 69), (36, 55)]],
+                   [[(8, 45), (9, 38), (14, 32), (36, 20), (36, 12)], 30, [(10, 69), (10, 55)], 200,
+                    [(40, 44), (38, 32), (12, 20), (12, 12)], 30, [(38, 69), (38, 56)]],
                    note="one ball after the other, their roads cross"))
     return {"id": 2, "title": "Moving Parts", "theme_index": 1, "required_score_to_unlock": 9, "levels": L}

@@ -301,8 +301,8 @@ TEST_F(LocalDBTest, OlderWorkingCopyIsRefreshedKeepingThePlayersRows) {
   }
   engine::LogCapture log;
   const LocalDB db = Launch();
-  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 8"));
-  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "8");
+  EXPECT_TRUE(log.Contains("db refreshed from version 5 to 9"));
+  EXPECT_EQ(QueryText(working(), "PRAGMA user_version"), "9");
   EXPECT_EQ(QueryText(working(), "SELECT stars FROM level_stats WHERE level_id = 1"), "3");
   EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'player_note'"), "kept");
   EXPECT_EQ(QueryText(working(), "SELECT val FROM app_config WHERE prop = 'easter_egg_reward'"),
