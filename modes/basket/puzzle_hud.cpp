@@ -88,7 +88,7 @@ void PuzzleHud::Update() {
     plate->SetActive(false);
   skipClock_ += dt;
   if (!skipShowing_ && skipClock_ >= GameGlobals::popSkip &&
-      screen_flow::State() == GameState::gameView) {
+      screen_flow::State() == GameState::gameView && !ViewShown()) {
     skipShowing_ = true;
     slideFrom_ = kSkipHidden;
     slideTo_ = kSkipShown;
@@ -101,12 +101,26 @@ void PuzzleHud::Update() {
   }
 }
 
+bool PuzzleHud::ViewShown() const {
+  return (completeView && completeView->activeSelf()) || (failedView && failedView->activeSelf());
+}
+
+// A level that has ended is not skipped: the button goes back up under the top bar.
+void PuzzleHud::HideSkip() {
+  if (!skipShowing_) return;
+  skipShowing_ = false;
+  slideFrom_ = kSkipShown;
+  slideTo_ = kSkipHidden;
+  slideClock_ = 0;
+}
+
 void PuzzleHud::HideViews() {
   if (completeView) completeView->SetActive(false);
   if (failedView) failedView->SetActive(false);
 }
 
 void PuzzleHud::ShowLevelComplete() {
+  HideSkip();
   if (failedView) failedView->SetActive(false);
   if (completeView) completeView->SetActive(true);
   GameManager* gm = GameManager::Current();
@@ -123,6 +137,7 @@ void PuzzleHud::ShowLevelComplete() {
 
 void PuzzleHud::ShowLevelFailed() {
   if (completeView && completeView->activeSelf()) return;
+  HideSkip();
   if (failedView) failedView->SetActive(true);
 }
 

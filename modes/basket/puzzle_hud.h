@@ -63,6 +63,9 @@ class PuzzleHud : public PlayCanvas {
  private:
   void ShowPlate();
   void HideViews();
+  void HideSkip();
+  // Whether the level-complete or level-failed view is up.
+  bool ViewShown() const;
   int shownLevel_ = -1;
   float startClock_ = 0, plateClock_ = 0, skipClock_ = 0, slideClock_ = -1;
   float slideFrom_ = kSkipHidden, slideTo_ = kSkipHidden;

@@ -236,7 +236,7 @@ def canvas():
                  "noticePanel": "HintNotice"}],
              "children": [label("Text", "HINT", [0, 10], [136, 60], 32),
                           label("Count", "3", [40, -40], [54, 54], 30)]},
-            button("SkipButton", "SKIP", [0, 140], [300, 130], "SkipTapped", "ui/button_warning", (0.5, 1), (0.5, 1)),
+            button("SkipButton", "SKIP", [60, 140], [300, 130], "SkipTapped", "ui/button_warning", (0.5, 1), (0.5, 1)),
             {"name": "Plate", "layer": 5, "components": [
                 rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -330], [860, 200]),
                 {"type": "Image", "color": [1, 1, 1, 1], "sprite": "ui/pill", "raycastTarget": False}],
