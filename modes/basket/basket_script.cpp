@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/material.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "game/level/level_sounds.h"
 #include "platform/util/nq_lerp.h"
@@ -13,7 +14,7 @@
 namespace Kavro {
 
 void BasketScript::Fields(engine::FieldIO& io) {
-  io("rend", rend);
+  io("rend", rend)("materials", materials)("colourParts", colourParts);
 }
 
 void BasketScript::Start() {
@@ -24,6 +25,15 @@ void BasketScript::Start() {
 void BasketScript::Setup(const BallItem& item, int itemIndex) {
   ballItem = item;
   index = itemIndex;
+  const auto colour = static_cast<size_t>(item.ballColor);
+  auto* assets = engine::RenderAssets::Current();
+  if (colour >= materials.size() || !assets) return;
+  const auto material = assets->LoadMaterial(materials[colour]);
+  if (!material) return;
+  for (const std::string& name : colourParts)
+    if (engine::Transform* part = transform().Find(name))
+      if (auto* r = part->gameObject().GetComponent<engine::Renderer>())
+        r->SetSharedMaterial(material);
 }
 
 engine::Color BasketScript::glow() const {

@@ -4,9 +4,16 @@
 // flash of its glow: at most one every 0.5 s, rising in 0.08 s to (176, 240, 192) and falling
 // back to its own glow in 0.3 s. A new touch restarts the flash from the basket's own glow.
 //
+// Its frame wears its ball's colour, so a player sees which ball belongs where.
+//
 // Scene fields: "rend" (the object whose renderer carries the glow colour "_EmissionColor";
-// its "_Color" follows the glow too, so the flash shows on every renderer).
+// its "_Color" follows the glow too, so the flash shows on every renderer); "materials" (material
+// names, one per BallColor, as the ball has them) and "colourParts" (names of the children that
+// wear the ball's colour).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -25,6 +32,8 @@ class BasketScript : public engine::Component {
   static constexpr const char* kSound = "coin";
 
   engine::Ref<engine::GameObject> rend;
+  std::vector<std::string> materials;
+  std::vector<std::string> colourParts;
   float lastHit = -1000;
   engine::Color srcColor, dstColor = kFlashColor;
   BallItem ballItem;

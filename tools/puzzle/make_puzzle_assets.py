@@ -112,7 +112,9 @@ def basket():
     parts.append({"name": "Rim", "layer": "basket_ball", "position": [0, vertex + 0.05, 0.3],
                   "scale": [0.5, 0.5, 0.5], "components": mesh("Sphere", "Basket")})
     return template("basket/Basket", {"layer": "basket_ball",
-                                      "components": [{"type": "BasketScript", "rend": "FloorL"}],
+                                      "components": [{"type": "BasketScript", "rend": "FloorL",
+                                                      "materials": BALL_MATERIALS,
+                                                      "colourParts": ["WallL", "WallR", "LipL", "LipR"]}],
                                       "children": parts})
 
 

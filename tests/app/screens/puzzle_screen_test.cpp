@@ -1,5 +1,5 @@
 // The puzzle screen in the game's own Puzzle scene: the skip button slides in only while a level
-// is in play, and goes back up when the level ends.
+// is in play, and goes back up when the level ends; each basket wears its own ball's colour.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +8,11 @@
 
 #include "app/game_session.h"
 #include "engine/core/engine.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "game/records/game_globals.h"
+#include "modes/basket/basket_script.h"
 #include "modes/basket/puzzle_hud.h"
 
 namespace puzzle_screen_test {
@@ -68,6 +71,31 @@ TEST_F(PuzzleScreenTest, TheSkipButtonComesWhilePlayLastsAndLeavesWhenTheLevelEn
   eng.RunFrames(frames);
   EXPECT_FALSE(hud->skipShowing());
   EXPECT_FLOAT_EQ(SkipY(*hud), PuzzleHud::kSkipHidden);
+}
+
+TEST_F(PuzzleScreenTest, EachBasketWearsItsBallsColour) {
+  options_.puzzle = 24;  // a green and a yellow ball, each with its own basket
+  kavro_app::GameSession session(options_);
+  ASSERT_TRUE(session.LoadFirstLevel(options_.puzzle));
+  engine::Engine& eng = session.engine();
+  eng.RunFrames(60);
+  const auto baskets = eng.FindObjectsOfType<Kavro::BasketScript>();
+  ASSERT_EQ(baskets.size(), 2u);
+  std::vector<std::string> worn;
+  for (const Kavro::BasketScript* basket : baskets) {
+    const auto colour = static_cast<size_t>(basket->ballItem.ballColor);
+    ASSERT_LT(colour, basket->materials.size());
+    ASSERT_FALSE(basket->colourParts.empty());
+    for (const std::string& part : basket->colourParts) {
+      const engine::Transform* t = basket->transform().Find(part);
+      ASSERT_NE(t, nullptr) << part;
+      const auto* r = t->gameObject().GetComponent<engine::Renderer>();
+      ASSERT_TRUE(r && r->sharedMaterial()) << part;
+      EXPECT_EQ(r->sharedMaterial()->name(), basket->materials[colour]) << part;
+    }
+    worn.push_back(basket->materials[colour]);
+  }
+  EXPECT_NE(worn[0], worn[1]) << "two balls of different colours, two basket colours";
 }
 
 }  // namespace
