@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
   for (int index = 1;; ++index) {
     kavro_tools::LevelPlan p = kavro_tools::PlanLevel(assets, index);
     if (p.scene.empty()) break;
+    if (p.menu) continue;
     const bool in_range = index >= first && (last < 0 || index <= last);
     if (only < 0 ? in_range : index == only) plans.push_back(std::move(p));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -197,6 +198,10 @@ LevelPlan PlanLevel(const std::filesystem::path& assets, int level) {
   const nlohmann::json* objects =
       scene.is_object() && scene.contains("objects") ? &scene["objects"] : nullptr;
   const nlohmann::json* manager = objects ? FindObject(*objects, "GameManager") : nullptr;
+  if (!manager && !std::string_view(p.scene).starts_with("Level")) {
+    p.menu = true;
+    return p;
+  }
   int rows = 0, cols = 0;
   nlohmann::json gm;
   if (manager && manager->contains("components"))

@@ -52,6 +52,9 @@ struct LevelPlan {
   bool open_edge = false;
   bool has_bomb = false;
   std::string problem;  // why the level cannot be planned; empty when it can
+  // A menu scene in the build list (the home screen), not a level: named for no level and
+  // holding no level director, as the game tells them apart. Nothing is checked on it.
+  bool menu = false;
 };
 
 // Reads level `level` (its build index) under `assets`.
