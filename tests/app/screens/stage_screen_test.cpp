@@ -83,10 +83,12 @@ TEST_F(StageScreenTest, PagesAndOpenCellsComeFromTheDatabaseAndATapPlaysAnOpenLe
   EXPECT_FALSE(second->shaking());
   EXPECT_EQ(eng.activeScene().name, "Stages");
 
+  // The cell goes with the stage screen's scene.
+  const int firstLevel = first->level_id;
   EXPECT_TRUE(first->LevelCellButtonTapped());
   eng.RunFrames(2);
   EXPECT_EQ(eng.activeScene().name, "Puzzle");
-  EXPECT_EQ(Kavro::SessionState::Current().puzzleLevel, first->level_id);
+  EXPECT_EQ(Kavro::SessionState::Current().puzzleLevel, firstLevel);
 }
 
 TEST_F(StageScreenTest, ALevelWithABadRecordIsUnavailableAndTheScreenGoesOn) {
