@@ -38,8 +38,9 @@ struct GameOptions {
   std::optional<std::chrono::system_clock::time_point> clock;
   // The ad network's settings over its file (`--ads fill=F,latency=MS,fail=P`); empty: the file's.
   std::string ads;
-  // The ad network and the analytics providers, which run threads of their own. A tool that forks
-  // its work from a session (the level check) turns them off: a fork copies only the thread that
+  // The ad network and the analytics providers, which run threads of their own where the build
+  // has threads (the browser build serves them from the frame instead). A tool that forks its
+  // work from a session (the level check) turns them off: a fork copies only the thread that
   // forks, and a lock another thread held stays locked in the copy.
   bool threadedServices = true;
   int window_width = 540;  // window or off-screen frame size, pixels
